@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with its tests and runs them,
+# then builds the fuzz targets with clang and runs each one briefly.
+#   BUILD_DIR   build folder (default build/test)
+#   FUZZ_SECONDS  seconds per fuzz target (default 20; 0 skips fuzzing)
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$ROOT/scripts/setup.sh"
+
+BUILD_DIR="${BUILD_DIR:-$ROOT/build/test}"
+FUZZ_DIR="${FUZZ_DIR:-$ROOT/build/fuzz}"
+FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
+JOBS="${JOBS:-$(nproc)}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+export CCACHE_BASEDIR="$ROOT"
+
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" \
+  -DZORV_BUILD_TESTS=ON -DZORV_BUILD_BENCH=ON
+cmake --build "$BUILD_DIR" -j "$JOBS"
+(cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300)
+
+if [ "$FUZZ_SECONDS" != "0" ]; then
+  "$ROOT/scripts/fuzz.sh" "$FUZZ_SECONDS"
+fi
+echo "test: all passed"
