@@ -1,0 +1,128 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <asio/error_code.hpp>
+#include <asio/generic/stream_protocol.hpp>
+#include <asio/io_context.hpp>
+
+#include "connector_asio/connector.h"
+#include "connector_asio/reply_reader.h"
+
+namespace kovo {
+namespace zorv_sdk {
+
+/// The controller's local RPC socket, used when connect gets an empty host and
+/// port 0. Tests point it elsewhere; not part of the library's interface.
+std::string rpcLocalSocketPath();
+void setRpcLocalSocketPath(const std::string &path);
+
+/// The link over asio: TCP (IPv4, numeric addresses only) or a local stream
+/// socket. It has no thread of its own: the thread that sends a request runs
+/// the event loop until the reply with the request's id, a failure, or the
+/// request time-out.
+///
+/// Threads: requests are serialised by the request lock (a caller waits at
+/// most 100 ms, else -4). Only the lock's holder touches the socket. A
+/// disconnect or a failed probe from another thread while a request runs
+/// marks the link closed and stops the event loop; the request then ends with
+/// -7 and its thread releases the socket.
+class ConnectorAsio : public Connector
+{
+public:
+    using Socket = asio::generic::stream_protocol::socket;
+
+    ConnectorAsio();
+    ~ConnectorAsio() override;
+
+    ConnectorAsio(const ConnectorAsio &) = delete;
+    ConnectorAsio &operator=(const ConnectorAsio &) = delete;
+
+    std::string Send(const std::string &request) override;
+    void setLogHandler(LogHandler handler) override;
+    int setEventHandler(EventHandler handler) override;
+    /// An empty host with port 0 selects the local socket (rpcLocalSocketPath).
+    /// A host that is not a numeric address throws asio's system_error.
+    int connect(const std::string &host, int port) override;
+    bool hasConnected() override;
+    /// 0; -2 (nothing sent) when the user name or the password holds a line
+    /// feed, which would shift the login text's fields.
+    int login(const std::string &user, const std::string &password) override;
+    bool hasLogined() override;
+    int setRequestTimeout(int milliseconds) override;
+    int logout() override;
+    int disconnect() override;
+    void forceLogined(bool forced) override;
+    LogHandler getLogHandler() override;
+
+    /// Socket time-outs set at connect; the write of a request is also
+    /// bounded by the send time-out.
+    static constexpr int kSocketTimeoutMs = 10000;
+
+private:
+    class RequestLock;
+
+    std::string request(const std::string &text, int timeoutMs);
+    void writeHandler(const asio::error_code &error);
+    void readSome();
+    void onReceive(const asio::error_code &error, std::size_t bytes);
+    void setupNoDelay();
+
+    // Marks the link closed. With the request lock the socket is cancelled,
+    // closed and released and the event loop stopped; without it only the
+    // event loop is stopped, so that a running request ends and its thread
+    // releases the socket. False when the link was already closed.
+    bool shutDown(bool haveLock, asio::error_code &cancelError);
+    // disconnect's work once the lock question is settled.
+    int disconnectWith(bool haveLock);
+    // With the request lock: releases a socket left behind by a close that
+    // happened without the lock.
+    void releaseClosedSocket();
+
+    void notify(int event);
+    std::string lastRequest() const;
+    void setLastRequest(const std::string &request);
+    std::string readFailed(const std::string &request, const asio::error_code &error) const;
+
+    std::timed_mutex requestMutex_;
+    std::atomic<std::thread::id> owner_{};  // thread holding requestMutex_
+
+    mutable std::mutex linkMutex_;  // socket_ and ioContext_ pointers, and closing the socket
+    std::shared_ptr<asio::io_context> ioContext_;
+    std::shared_ptr<Socket> socket_;
+    bool local_ = false;
+
+    mutable std::mutex handlerMutex_;
+    LogHandler logHandler_;
+    EventHandler eventHandler_;
+
+    ReplyReader reader_;
+    std::array<uint8_t, 10240> recvBuffer_{};
+
+    mutable std::mutex lastRequestMutex_;
+    std::string lastRequest_;
+
+    // Used only by the thread that holds the request lock.
+    std::string lastResponse_;
+    std::optional<asio::error_code> timerResult_;
+    std::optional<asio::error_code> readResult_;
+    int requestCount_ = 0;
+    bool readPending_ = false;
+    bool writePending_ = false;
+    bool writeTimedOut_ = false;
+
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> logined_{false};
+    std::atomic<bool> forced_{false};
+    std::atomic<int> requestTimeout_{100};
+};
+
+}  // namespace zorv_sdk
+}  // namespace kovo

@@ -1,0 +1,89 @@
+#include "rpc/json_rpc_client.h"
+
+#include <exception>
+
+#include "zorv_sdk/common/zorv_exception.h"
+
+namespace kovo {
+namespace jsonrpc_client {
+
+using common_interface::ZorvException;
+namespace ec = common_interface::error_code;
+
+namespace {
+
+thread_local int lastErrorCode = 0;
+
+}  // namespace
+
+int sdkCodeOf(int jsonRpcCode)
+{
+    switch (jsonRpcCode) {
+    case jsonrpccxx::invalid_request:
+        return ec::kInvalidRequest;
+    case jsonrpccxx::method_not_found:
+        return ec::kMethodNotFound;
+    case jsonrpccxx::invalid_params:
+        return ec::kInvalidParams;
+    case jsonrpccxx::internal_error:
+        return ec::kInternalError;
+    case jsonrpccxx::parse_error:
+        return ec::kParseError;
+    default:
+        // The server range, and any code of the controller's own.
+        return ec::kServerError;
+    }
+}
+
+JsonRpcClient::JsonRpcClient(IClientConnector &connector, jsonrpccxx::version v)
+    : jsonrpccxx::JsonRpcClient(connector, v), sdkConnector_(connector)
+{
+}
+
+JsonRpcClient::~JsonRpcClient() = default;
+
+int JsonRpcClient::setExceptionFree(bool enable)
+{
+    sdkConnector_.exceptionFree = enable;
+    return 0;
+}
+
+bool JsonRpcClient::exceptionFree() const
+{
+    return sdkConnector_.exceptionFree;
+}
+
+int JsonRpcClient::errorCode()
+{
+    return lastErrorCode;
+}
+
+void JsonRpcClient::handleFailure(const std::string &method, bool allowMock)
+{
+    try {
+        throw;
+    } catch (const jsonrpccxx::JsonRpcException &e) {
+        lastErrorCode = sdkCodeOf(e.Code());
+        if (!allowMock || !sdkConnector_.exceptionFree) {
+            throw ZorvException(lastErrorCode, method, e.what());
+        }
+    } catch (const ZorvException &e) {
+        lastErrorCode = e.code();
+        if (!allowMock || !sdkConnector_.exceptionFree) {
+            throw;
+        }
+    } catch (const std::exception &e) {
+        lastErrorCode = ec::kParseError;
+        if (!allowMock || !sdkConnector_.exceptionFree) {
+            throw ZorvException(lastErrorCode, method, e.what());
+        }
+    } catch (...) {
+        lastErrorCode = ec::kParseError;
+        if (!allowMock || !sdkConnector_.exceptionFree) {
+            throw ZorvException(lastErrorCode, method, "Unkown exception");
+        }
+    }
+}
+
+}  // namespace jsonrpc_client
+}  // namespace kovo

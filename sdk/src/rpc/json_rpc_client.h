@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+
+#include "jsonrpc/client.h"
+#include "rpc/client_connector.h"
+#include "rpc/default_value.h"
+
+namespace kovo {
+namespace jsonrpc_client {
+
+/// Maps a JSON-RPC error code to an SDK error code: the standard codes to
+/// -9 .. -14, the server range -32099 .. -32000 and every other code the
+/// controller sends to -13.
+int sdkCodeOf(int jsonRpcCode);
+
+/// The typed call layer of one connection. Keeps no state between calls;
+/// every thread may call at once.
+class JsonRpcClient : public jsonrpccxx::JsonRpcClient
+{
+public:
+    JsonRpcClient(IClientConnector &connector, jsonrpccxx::version v);
+    ~JsonRpcClient() override;
+
+    /// Calls `method` with the named parameters and returns the reply's
+    /// "result" as T. A failure stores its SDK code as the calling thread's
+    /// last error and throws ZorvException (the link's own failures, -1 to
+    /// -7, unchanged; every other failure with the method name as prefix),
+    /// or, in exception-free mode, returns defaultValue<T>().
+    template <typename T>
+    T call(const std::string &id, const std::string &method, const jsonrpccxx::named_parameter &params)
+    {
+        try {
+            return CallMethodNamed(id, method, params).template get<T>();
+        } catch (...) {
+            handleFailure(method, true);
+        }
+        return defaultValue<T>();
+    }
+
+    /// As call, but always throws on failure, whatever the connection's
+    /// exception-free flag (used where a mock value would hide a failure).
+    template <typename T>
+    T callOrThrow(const std::string &id, const std::string &method, const jsonrpccxx::named_parameter &params)
+    {
+        try {
+            return CallMethodNamed(id, method, params).template get<T>();
+        } catch (...) {
+            handleFailure(method, false);
+        }
+        return defaultValue<T>();  // not reached
+    }
+
+    /// Sets the connection's exception-free flag; returns 0.
+    int setExceptionFree(bool enable);
+    bool exceptionFree() const;
+
+    /// The calling thread's last error (0 until a call on it fails).
+    static int errorCode();
+
+    IClientConnector &connector() { return sdkConnector_; }
+
+private:
+    // Called inside a catch block: stores the SDK code of the exception being
+    // handled and throws the matching ZorvException unless mock values are
+    // allowed and the connection is exception-free.
+    void handleFailure(const std::string &method, bool allowMock);
+
+    IClientConnector &sdkConnector_;
+};
+
+}  // namespace jsonrpc_client
+}  // namespace kovo

@@ -1,0 +1,190 @@
+#include "zorv_sdk/rpc/rpc_client.h"
+
+#include "common/log_macros.h"
+#include "connector_asio/connector_asio.h"
+#include "connector_asio/login_text.h"
+#include "rpc/request_id.h"
+#include "rpc/zorv_api_impl.h"
+#include "zorv_sdk/common/zorv_exception.h"
+
+namespace kovo {
+namespace zorv_sdk {
+
+using common_interface::ZorvException;
+namespace ec = common_interface::error_code;
+
+namespace {
+
+// Major part of kInterfaceVersion; minor and patch are not compared.
+constexpr int kInterfaceMajor = 0;
+
+}  // namespace
+
+RpcClient::RpcClient(int)
+{
+    d_ = new jsonrpc_client::ZorvApiImpl(std::make_shared<ConnectorAsio>(), false);
+}
+
+RpcClient::RpcClient(const RpcClient &other) : ZorvApi(other)
+{
+    ++d_->handles;
+}
+
+RpcClient &RpcClient::operator=(const RpcClient &other)
+{
+    if (d_ != other.d_) {
+        ++other.d_->handles;
+        release();
+        ZorvApi::operator=(other);
+    }
+    return *this;
+}
+
+RpcClient::~RpcClient()
+{
+    release();
+}
+
+void RpcClient::release()
+{
+    if (d_ && --d_->handles == 0) {
+        d_->link().logout();
+        d_->link().disconnect();
+        delete d_;
+    }
+    d_ = nullptr;
+}
+
+int RpcClient::connect(const std::string &host, int port)
+{
+    Connector &link = d_->link();
+    if (link.hasConnected() && d_->versionAccepted) {
+        return 0;
+    }
+    d_->versionAccepted = false;
+    const int result = link.connect(host, port);
+    if (result != 0) {
+        return result;
+    }
+
+    // The version query must pass before anything else is sent: it runs
+    // without login, and a failure is never hidden behind a mock value.
+    int code = 0;
+    link.forceLogined(true);
+    try {
+        code = d_->client().callOrThrow<int>(jsonrpc_client::makeRequestId(), "SystemInfo.getInterfaceVersionCode", {});
+    } catch (const ZorvException &e) {
+        link.forceLogined(false);
+        ZORV_LOG(link.getLogHandler(), kLogInfo) << "SDK getInterfaceVersionCode error: " << e.what();
+        if (e.code() == ec::kMethodNotFound) {
+            return ec::kRequestTimeout;
+        }
+        return e.code() <= ec::kNotConnected && e.code() >= ec::kParseError ? ec::kRecvFailed
+                                                                          : ec::kVersionQueryFailed;
+    } catch (...) {
+        link.forceLogined(false);
+        ZORV_LOG(link.getLogHandler(), kLogInfo) << "SDK getInterfaceVersionCode unkown error";
+        return ec::kVersionQueryFailed;
+    }
+    link.forceLogined(false);
+
+    const int major = code / 1000000;
+    const int minor = (code % 1000000) / 1000;
+    const int patch = code % 1000;
+    ZORV_LOG(link.getLogHandler(), kLogInfo) << "SDK INTERFACE VERSION: " << kInterfaceVersion;
+    ZORV_LOG(link.getLogHandler(), kLogInfo)
+        << "SERVER INTERFACE VERSION: " << major << "." << minor << "." << patch;
+    if (major != kInterfaceMajor) {
+        link.disconnect();
+        return ec::kVersionMismatch;
+    }
+    d_->versionAccepted = true;
+    return 0;
+}
+
+int RpcClient::disconnect()
+{
+    return d_->link().disconnect();
+}
+
+bool RpcClient::hasConnected() const
+{
+    return d_->link().hasConnected();
+}
+
+int RpcClient::login(const std::string &user, const std::string &password)
+{
+    const int result = d_->link().login(user, password);
+    if (result != 0) {
+        return result;  // refused before anything was sent
+    }
+    d_->updateNames();
+    return result;
+}
+
+int RpcClient::logout()
+{
+    d_->forgetRobots();
+    return d_->link().logout();
+}
+
+bool RpcClient::hasLogined()
+{
+    return d_->link().hasLogined();
+}
+
+int RpcClient::setRequestTimeout(int milliseconds)
+{
+    return d_->link().setRequestTimeout(milliseconds);
+}
+
+int RpcClient::setEventHandler(EventHandler handler)
+{
+    return d_->link().setEventHandler(std::move(handler));
+}
+
+void RpcClient::setLogHandler(LogHandler handler)
+{
+    d_->link().setLogHandler(std::move(handler));
+}
+
+int RpcClient::setExceptionFree(bool enable)
+{
+    return d_->client().setExceptionFree(enable);
+}
+
+int RpcClient::errorCode() const
+{
+    return jsonrpc_client::JsonRpcClient::errorCode();
+}
+
+int RpcClient::shutdown()
+{
+    if (!d_->link().hasLogined()) {
+        return 0;
+    }
+    d_->link().Send("__tp_shutdown__");
+    return 0;
+}
+
+int RpcClient::enableServerRpcLogging(bool enable)
+{
+    if (!d_->link().hasLogined()) {
+        return 0;
+    }
+    d_->link().Send(std::string("__enable_server_logging__\n") + (enable ? "true" : "false"));
+    return 0;
+}
+
+}  // namespace zorv_sdk
+}  // namespace kovo
+
+kovo::zorv_sdk::RpcClient *createRpcClient(int mode)
+{
+    return new kovo::zorv_sdk::RpcClient(mode);
+}
+
+void destroyRpcClient(kovo::zorv_sdk::RpcClient *client)
+{
+    delete client;
+}

@@ -1,0 +1,125 @@
+#include "rpc/zorv_api_impl.h"
+
+#include "connector_asio/connector.h"
+#include "rpc/request_id.h"
+#include "zorv_sdk/common/zorv_exception.h"
+
+namespace kovo {
+namespace jsonrpc_client {
+
+using common_interface::ZorvException;
+
+namespace {
+
+// One name list through the kit's call (no code mapping, no last error).
+std::vector<std::string> readNames(JsonRpcClient &client, const char *method)
+{
+    return client.CallMethodNamed(makeRequestId(), method).get<std::vector<std::string>>();
+}
+
+// The exception being handled, as the name update raises it.
+ZorvException nameUpdateError(const char *method)
+{
+    try {
+        throw;
+    } catch (const jsonrpccxx::JsonRpcException &e) {
+        return ZorvException(e.Code(), method, e.what());
+    } catch (const std::exception &e) {
+        return ZorvException(common_interface::error_code::kNotConnected, method, e.what());
+    } catch (...) {
+        return ZorvException(common_interface::error_code::kNotConnected, method, "Unkown exception");
+    }
+}
+
+}  // namespace
+
+ZorvApiImpl::ZorvApiImpl(std::shared_ptr<IClientConnector> connector, bool mock)
+    : connector_(std::move(connector)), client_(*connector_, jsonrpccxx::version::v2), mock_(mock)
+{
+}
+
+ZorvApiImpl::~ZorvApiImpl() = default;
+
+zorv_sdk::Connector &ZorvApiImpl::link()
+{
+    return static_cast<zorv_sdk::Connector &>(*connector_);
+}
+
+std::vector<std::string> ZorvApiImpl::getRobotNames()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return robotNames_;
+}
+
+std::vector<std::string> ZorvApiImpl::getAxisNames()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return axisNames_;
+}
+
+std::shared_ptr<common_interface::RobotInterface> ZorvApiImpl::getRobotInterface(const std::string &name)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = robots_.find(name);
+    if (it != robots_.end()) {
+        return it->second;
+    }
+    if (client_.exceptionFree()) {
+        return nullptr;
+    }
+    throw ZorvException(common_interface::error_code::kNotConnected, "No candidate robot names");
+}
+
+std::shared_ptr<common_interface::AxisInterface> ZorvApiImpl::getAxisInterface(const std::string &name)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = axes_.find(name);
+    return it != axes_.end() ? it->second : nullptr;
+}
+
+int ZorvApiImpl::updateNames()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    bool failed = false;
+    try {
+        robotNames_ = readNames(client_, "getRobotNames");
+        for (const auto &name : robotNames_) {
+            robots_[name] = makeRobotInterface(name);
+        }
+    } catch (...) {
+        if (!client_.exceptionFree()) {
+            throw nameUpdateError("getRobotNames");
+        }
+        failed = true;
+    }
+    try {
+        axisNames_ = readNames(client_, "getAxisNames");
+        for (const auto &name : axisNames_) {
+            axes_[name] = makeAxisInterface(name);
+        }
+    } catch (...) {
+        failed = true;
+    }
+    return failed ? -1 : 0;
+}
+
+void ZorvApiImpl::forgetRobots()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    robotNames_.clear();
+    robots_.clear();
+}
+
+// The interface objects are made by the interface classes' proxies.
+std::shared_ptr<common_interface::RobotInterface> ZorvApiImpl::makeRobotInterface(const std::string &)
+{
+    return nullptr;
+}
+
+std::shared_ptr<common_interface::AxisInterface> ZorvApiImpl::makeAxisInterface(const std::string &)
+{
+    return nullptr;
+}
+
+}  // namespace jsonrpc_client
+}  // namespace kovo
