@@ -1,0 +1,324 @@
+#pragma once
+
+// Records of the SDK interface and their JSON forms. A robot message is
+// only read from JSON; the parameter records are only written, each as one
+// object with every key present whatever its value.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "zorv_sdk/common/enums.h"
+
+namespace kovo {
+namespace common_interface {
+
+/// One robot message: a code of the message table, the texts that fill its
+/// template, its severity and its source.
+struct RobotMsg
+{
+    uint64_t timestamp = 0;
+    TraceLevel level = TraceLevel::FATAL;
+    int32_t code = 0;
+    std::string source;
+    std::vector<std::string> args;
+};
+
+struct CircleParameters
+{
+    std::vector<double> pose_via;
+    std::vector<double> pose_to;
+    double a = 0.0;
+    double v = 0.0;
+    double blend_radius = 0.0;
+    double duration = 0.0;
+    double helix = 0.0;
+    double spiral = 0.0;
+    double direction = 0.0;
+    int32_t loop_times = 0;
+};
+
+struct SpiralParameters
+{
+    std::vector<double> frame;
+    int32_t plane = 0;
+    double angle = 0.0;
+    double spiral = 0.0;
+    double helix = 0.0;
+};
+
+struct Enveloping
+{
+    EnvelopingShape shape = EnvelopingShape::Cube;
+    std::vector<double> ep_args;
+    std::string stl_path;
+};
+
+struct TrajConfig
+{
+    std::vector<Enveloping> envelopings;
+    PayloadIdentifyMoveAxis move_axis = PayloadIdentifyMoveAxis::Joint_2_6;
+    std::vector<double> init_joint;
+    std::vector<double> upper_joint_bound;
+    std::vector<double> lower_joint_bound;
+    std::vector<double> max_velocity;
+    std::vector<double> max_acceleration;
+};
+
+struct VibrationRecalibrationParameter
+{
+    double mass = 0.0;
+    std::vector<double> cog;
+    std::vector<double> inertia;
+    std::vector<std::vector<double>> points;
+    std::vector<std::vector<double>> stiff_section;
+    std::vector<std::vector<double>> stiff_param;
+};
+
+struct WObjectData
+{
+    bool remote_tool = false;
+    std::string attach_frame;
+    std::vector<double> user_coord;
+    std::vector<double> obj_coord;
+};
+
+/// The safety parameter set. Everything starts at zero or empty, except
+/// tp_3pe_for_handguide, which starts at 1.
+struct RobotSafetyParameterRange
+{
+    /// One safety limit set; the record holds two.
+    struct Params
+    {
+        float power = 0.0F;
+        float momentum = 0.0F;
+        float stop_time = 0.0F;
+        float stop_distance = 0.0F;
+        float unsent_1 = 0.0F;  // kept and copied, never sent
+        float unsent_2 = 0.0F;  // kept and copied, never sent
+        float tcp_speed = 0.0F;
+        float elbow_speed = 0.0F;
+        float tcp_force = 0.0F;
+        float elbow_force = 0.0F;
+        std::vector<float> qmin;
+        std::vector<float> qmax;
+        std::vector<float> qdmax;
+        std::vector<float> joint_torque;
+        std::array<float, 3> tool_orientation{};
+        float tool_deviation = 0.0F;
+        std::array<std::array<float, 4>, 8> planes{};
+        std::array<int32_t, 8> restrict_elbow{};
+    };
+
+    struct TriggerPlane
+    {
+        std::array<float, 4> plane{};
+        int32_t restrict_elbow = 0;
+    };
+
+    struct CubicZone
+    {
+        std::array<float, 6> orig{};
+        std::array<float, 3> size{};
+        int32_t restrict_elbow = 0;
+    };
+
+    RobotSafetyParameterRange() = default;
+
+    uint32_t crc32 = 0;
+    std::array<Params, 2> params{};
+    std::array<TriggerPlane, 8> trigger_planes{};
+    std::array<CubicZone, 10> cubic{};
+    std::array<std::array<float, 4>, 3> tools{};
+    float tool_inclination = 0.0F;
+    float tool_azimuth = 0.0F;
+    std::vector<float> safety_home;
+    uint32_t safety_input_emergency_stop = 0;
+    uint32_t safety_input_safeguard_stop = 0;
+    uint32_t safety_input_safeguard_reset = 0;
+    uint32_t safety_input_auto_safeguard_stop = 0;
+    uint32_t safety_input_auto_safeguard_reset = 0;
+    uint32_t safety_input_three_position_switch = 0;
+    uint32_t safety_input_operational_mode = 0;
+    uint32_t safety_input_reduced_mode = 0;
+    uint32_t safety_input_handguide = 0;
+    uint32_t safety_output_emergency_stop = 0;
+    uint32_t safety_output_not_emergency_stop = 0;
+    uint32_t safety_output_robot_moving = 0;
+    uint32_t safety_output_robot_steady = 0;
+    uint32_t safety_output_reduced_mode = 0;
+    uint32_t safety_output_not_reduced_mode = 0;
+    uint32_t safety_output_safe_home = 0;
+    uint32_t safety_output_robot_not_stopping = 0;
+    uint32_t safety_output_safetyguard_stop = 0;
+    int32_t tp_3pe_for_handguide = 1;
+    int32_t allow_manual_high_speed = 0;
+};
+
+/// Reads the keys in the order level, timestamp, code, source, args. Never
+/// throws: a message that is not an object, lacks a key or holds a value of
+/// another type stops at that key and gets code -1; fields read before keep
+/// their new values, later ones keep theirs.
+inline void from_json(const nlohmann::json &j, RobotMsg &msg)
+{
+    using json = nlohmann::json;
+    // The member under key when it exists and passes the type check (none: any type).
+    const auto member = [&j](const char *key, bool (json::*isType)() const noexcept) -> const json * {
+        const auto it = j.find(key);
+        if (it == j.end() || (isType != nullptr && !((*it).*isType)())) {
+            return nullptr;
+        }
+        return &*it;
+    };
+    try {
+        const json *v = nullptr;
+        if (!j.is_object() || (v = member("level", nullptr)) == nullptr) {
+            msg.code = -1;
+            return;
+        }
+        msg.level = v->get<TraceLevel>();  // an unknown name reads as FATAL
+        if ((v = member("timestamp", &json::is_number)) == nullptr) {
+            msg.code = -1;
+            return;
+        }
+        msg.timestamp = v->get<uint64_t>();
+        if ((v = member("code", &json::is_number)) == nullptr) {
+            msg.code = -1;
+            return;
+        }
+        msg.code = v->get<int32_t>();
+        if ((v = member("source", &json::is_string)) == nullptr) {
+            msg.code = -1;
+            return;
+        }
+        msg.source = v->get<std::string>();
+        if ((v = member("args", &json::is_array)) == nullptr) {
+            msg.code = -1;
+            return;
+        }
+        msg.args = v->get<std::vector<std::string>>();  // throws on an element that is not a string
+    } catch (const json::exception &) {
+        msg.code = -1;
+    }
+}
+
+inline void to_json(nlohmann::json &j, const CircleParameters &p)
+{
+    j = nlohmann::json{{"pose_via", p.pose_via}, {"pose_to", p.pose_to},   {"a", p.a},
+                       {"v", p.v},               {"blend_radius", p.blend_radius},
+                       {"duration", p.duration}, {"helix", p.helix},       {"spiral", p.spiral},
+                       {"direction", p.direction}, {"loop_times", p.loop_times}};
+}
+
+inline void to_json(nlohmann::json &j, const SpiralParameters &p)
+{
+    j = nlohmann::json{
+        {"frame", p.frame}, {"plane", p.plane}, {"angle", p.angle}, {"spiral", p.spiral}, {"helix", p.helix}};
+}
+
+inline void to_json(nlohmann::json &j, const Enveloping &e)
+{
+    j = nlohmann::json{{"shape", e.shape}, {"ep_args", e.ep_args}, {"stl_path", e.stl_path}};
+}
+
+inline void to_json(nlohmann::json &j, const TrajConfig &t)
+{
+    nlohmann::json envelopings = nlohmann::json::array();
+    for (const auto &e : t.envelopings) {
+        envelopings.push_back(e);
+    }
+    j = nlohmann::json{{"envelopings", std::move(envelopings)},
+                       {"move_axis", t.move_axis},
+                       {"init_joint", t.init_joint},
+                       {"upper_joint_bound", t.upper_joint_bound},
+                       {"lower_joint_bound", t.lower_joint_bound},
+                       {"max_velocity", t.max_velocity},
+                       {"max_acceleration", t.max_acceleration}};
+}
+
+inline void to_json(nlohmann::json &j, const VibrationRecalibrationParameter &v)
+{
+    j = nlohmann::json{{"mass", v.mass},
+                       {"cog", v.cog},
+                       {"inertia", v.inertia},
+                       {"points", v.points},
+                       {"stiff_section", v.stiff_section},
+                       {"stiff_param", v.stiff_param}};
+}
+
+inline void to_json(nlohmann::json &j, const WObjectData &w)
+{
+    j = nlohmann::json{{"remote_tool", w.remote_tool},
+                       {"attach_frame", w.attach_frame},
+                       {"user_coord", w.user_coord},
+                       {"obj_coord", w.obj_coord}};
+}
+
+inline void to_json(nlohmann::json &j, const RobotSafetyParameterRange::Params &p)
+{
+    // unsent_1 and unsent_2 have no key.
+    j = nlohmann::json{{"power", p.power},
+                       {"momentum", p.momentum},
+                       {"stop_time", p.stop_time},
+                       {"stop_distance", p.stop_distance},
+                       {"tcp_speed", p.tcp_speed},
+                       {"elbow_speed", p.elbow_speed},
+                       {"tcp_force", p.tcp_force},
+                       {"elbow_force", p.elbow_force},
+                       {"qmin", p.qmin},
+                       {"qmax", p.qmax},
+                       {"qdmax", p.qdmax},
+                       {"joint_torque", p.joint_torque},
+                       {"tool_orientation", p.tool_orientation},
+                       {"tool_deviation", p.tool_deviation},
+                       {"planes", p.planes},
+                       {"restrict_elbow", p.restrict_elbow}};
+}
+
+inline void to_json(nlohmann::json &j, const RobotSafetyParameterRange::TriggerPlane &t)
+{
+    j = nlohmann::json{{"plane", t.plane}, {"restrict_elbow", t.restrict_elbow}};
+}
+
+inline void to_json(nlohmann::json &j, const RobotSafetyParameterRange::CubicZone &c)
+{
+    j = nlohmann::json{{"orig", c.orig}, {"size", c.size}, {"restrict_elbow", c.restrict_elbow}};
+}
+
+inline void to_json(nlohmann::json &j, const RobotSafetyParameterRange &r)
+{
+    j = nlohmann::json{{"crc32", r.crc32},
+                       {"params", r.params},
+                       {"trigger_planes", r.trigger_planes},
+                       {"cubic", r.cubic},
+                       {"tools", r.tools},
+                       {"tool_inclination", r.tool_inclination},
+                       {"tool_azimuth", r.tool_azimuth},
+                       {"safety_home", r.safety_home},
+                       {"safety_input_emergency_stop", r.safety_input_emergency_stop},
+                       {"safety_input_safeguard_stop", r.safety_input_safeguard_stop},
+                       {"safety_input_safeguard_reset", r.safety_input_safeguard_reset},
+                       {"safety_input_auto_safeguard_stop", r.safety_input_auto_safeguard_stop},
+                       {"safety_input_auto_safeguard_reset", r.safety_input_auto_safeguard_reset},
+                       {"safety_input_three_position_switch", r.safety_input_three_position_switch},
+                       {"safety_input_operational_mode", r.safety_input_operational_mode},
+                       {"safety_input_reduced_mode", r.safety_input_reduced_mode},
+                       {"safety_input_handguide", r.safety_input_handguide},
+                       {"safety_output_emergency_stop", r.safety_output_emergency_stop},
+                       {"safety_output_not_emergency_stop", r.safety_output_not_emergency_stop},
+                       {"safety_output_robot_moving", r.safety_output_robot_moving},
+                       {"safety_output_robot_steady", r.safety_output_robot_steady},
+                       {"safety_output_reduced_mode", r.safety_output_reduced_mode},
+                       {"safety_output_not_reduced_mode", r.safety_output_not_reduced_mode},
+                       {"safety_output_safe_home", r.safety_output_safe_home},
+                       {"safety_output_robot_not_stopping", r.safety_output_robot_not_stopping},
+                       {"safety_output_safetyguard_stop", r.safety_output_safetyguard_stop},
+                       {"tp_3pe_for_handguide", r.tp_3pe_for_handguide},
+                       {"allow_manual_high_speed", r.allow_manual_high_speed}};
+}
+
+}  // namespace common_interface
+}  // namespace kovo
