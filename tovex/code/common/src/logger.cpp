@@ -1,0 +1,211 @@
+#include "logger.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace kovo {
+namespace tovex {
+namespace logkit {
+
+namespace {
+
+void complain(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+QString levelText(Level level)
+{
+    switch (level) {
+    case Level::Trace: return QStringLiteral("TRACE");
+    case Level::Debug: return QStringLiteral("DEBUG");
+    case Level::Info: return QStringLiteral("INFO ");
+    case Level::Warn: return QStringLiteral("WARN ");
+    case Level::Error: return QStringLiteral("ERROR");
+    case Level::Fatal: return QStringLiteral("FATAL");
+    case Level::Off: break;
+    }
+    return QStringLiteral("OFF  ");
+}
+
+QString formatLine(Level level, const QDateTime& time, const QString& text)
+{
+    return levelText(level) + QLatin1Char(' ') + time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
+        + QLatin1Char(' ') + text;
+}
+
+// --- FileDestination ---------------------------------------------------------
+
+FileDestination::FileDestination(const QString& path, const RotationPolicy& policy)
+    : path_(path), policy_(policy), file_(path)
+{
+    if (!open()) {
+        complain(QStringLiteral("QsLog: could not open log file ") + path_);
+    }
+}
+
+FileDestination::~FileDestination() = default;
+
+bool FileDestination::open()
+{
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        return false;
+    }
+    size_ = file_.size();
+    return true;
+}
+
+void FileDestination::write(const QString& line, Level)
+{
+    const QByteArray bytes = line.toUtf8();
+    if (policy_.enabled) {
+        size_ += bytes.size();
+        if (size_ > policy_.maxSize) {
+            rotate();
+        }
+    }
+    if (!file_.isOpen()) {
+        return;
+    }
+    file_.write(bytes);
+    file_.write("\n", 1);
+    file_.flush();
+}
+
+void FileDestination::rotate()
+{
+    file_.close();
+
+    const auto backup = [this](int n) { return path_ + QLatin1Char('.') + QString::number(n); };
+    int existing = 0;
+    while (existing < policy_.backups - 1 && QFile::exists(backup(existing + 1))) {
+        ++existing;
+    }
+    for (int n = existing; n >= 1; --n) {
+        const QString from = backup(n);
+        const QString to = backup(n + 1);
+        if (QFile::exists(to)) {
+            QFile::remove(to);
+        }
+        if (!QFile::rename(from, to)) {
+            complain(QStringLiteral("QsLog: could not rename backup ") + from + QStringLiteral(" to ") + to);
+        }
+    }
+    if (policy_.backups > 0) {
+        const QString first = backup(1);
+        if (QFile::exists(first)) {
+            QFile::remove(first);
+        }
+        if (!QFile::rename(path_, first)) {
+            complain(QStringLiteral("QsLog: could not rename log ") + path_ + QStringLiteral(" to ") + first);
+        }
+    } else {
+        QFile::remove(path_);
+    }
+
+    if (!open()) {
+        complain(QStringLiteral("QsLog: could not reopen log file ") + path_);
+    }
+}
+
+// --- FunctorDestination ------------------------------------------------------
+
+FunctorDestination::FunctorDestination(QObject* receiver, const char* member)
+{
+    connect(this, SIGNAL(sigLog(QString, int)), receiver, member, Qt::QueuedConnection);
+}
+
+void FunctorDestination::write(const QString& line, Level level)
+{
+    emit sigLog(line, static_cast<int>(level));
+}
+
+// --- Logger ------------------------------------------------------------------
+
+Logger& Logger::instance()
+{
+    static Logger* const logger = new Logger;
+    return *logger;
+}
+
+Logger::Logger() : writer_([this] { run(); }) {}
+
+Logger::~Logger()
+{
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueChanged_.notify_all();
+    writer_.join();
+}
+
+void Logger::addDestination(const DestinationPtr& destination)
+{
+    if (!destination) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(destinationsMutex_);
+    destinations_.push_back(destination);
+}
+
+void Logger::removeDestination(const DestinationPtr& destination)
+{
+    std::lock_guard<std::mutex> lock(destinationsMutex_);
+    destinations_.erase(std::remove(destinations_.begin(), destinations_.end(), destination), destinations_.end());
+}
+
+void Logger::write(Level level, const QString& text)
+{
+    if (level == Level::Off || static_cast<int>(level) < level_.load()) {
+        return;
+    }
+    Entry entry{formatLine(level, QDateTime::currentDateTime(), text), level};
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.push_back(std::move(entry));
+    }
+    queueChanged_.notify_all();
+}
+
+bool Logger::waitForDone(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    return queueChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [this] { return queue_.empty() && !busy_; });
+}
+
+void Logger::run()
+{
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    for (;;) {
+        queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) {
+            return; // stopping, and everything is written
+        }
+        Entry entry = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        {
+            std::lock_guard<std::mutex> destinationsLock(destinationsMutex_);
+            for (const DestinationPtr& destination : destinations_) {
+                destination->write(entry.line, entry.level);
+            }
+        }
+        lock.lock();
+        busy_ = false;
+        queueChanged_.notify_all();
+    }
+}
+
+} // namespace logkit
+} // namespace tovex
+} // namespace kovo

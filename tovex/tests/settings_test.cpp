@@ -1,0 +1,167 @@
+#include <QFileInfo>
+#include <QSettings>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "settings.h"
+#include "test_support.h"
+
+using kovo::tovex::Settings;
+using tovex_test::TempWorkspace;
+
+namespace {
+
+// One row per key: how to read and write it, its default and another value.
+struct Accessor
+{
+    const char* name;
+    const char* key; // as written in the file (group/key)
+    QVariant fallback;
+    QVariant other;
+    std::function<QVariant()> get;
+    std::function<void(const QVariant&)> set;
+};
+
+template <typename Get, typename Set>
+Accessor text(const char* name, const char* key, const char* fallback, const char* other, Get get, Set set)
+{
+    return {name, key, QString::fromUtf8(fallback), QString::fromUtf8(other),
+            [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toString()); }};
+}
+
+const std::vector<Accessor>& accessors()
+{
+    static const std::vector<Accessor> rows = {
+        text("ip address", "connection/ip_address", "192.168.1.1", "10.0.0.7", &Settings::getIpAddress,
+             &Settings::setIpAddress),
+        text("io master", "connection/ip_address_io_auto_test_local", "192.168.1.1", "10.0.0.8",
+             &Settings::getIpAddressIoAutoTestMaster, &Settings::setIpAddressIoAutoTestMaster),
+        text("io slave", "connection/ip_address_io_auto_test_target", "192.168.1.1", "10.0.0.9",
+             &Settings::getIpAddressIoAutoTestSlave, &Settings::setIpAddressIoAutoTestSlave),
+        text("io plc", "connection/ip_address_io_auto_test_plc", "192.168.22.88", "10.0.0.10",
+             &Settings::getIpAddressIoAutoTestPlc, &Settings::setIpAddressIoAutoTestPlc),
+        text("language", "system/language", "zh_CN", "de", &Settings::getLanguage, &Settings::setLanguage),
+        text("test object", "system/test_object", "Robot and Controller", "Robot", &Settings::getTestObject,
+             &Settings::setTestObject),
+        text("themes", "system/themes", "orange", "blue", &Settings::getThemes, &Settings::setThemes),
+        {"window size", "mainwindow_size", QSize(1024, 768), QSize(1280, 720),
+         [] { return QVariant(Settings::getWindowSize()); },
+         [](const QVariant& v) { Settings::setWindowSize(v.toSize()); }},
+    };
+    return rows;
+}
+
+const QString kIni = QStringLiteral("config/tovex.ini");
+
+} // namespace
+
+class SettingsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempWorkspace> ws_;
+
+    void addAccessorRows()
+    {
+        QTest::addColumn<int>("row");
+        for (size_t i = 0; i < accessors().size(); ++i) {
+            QTest::newRow(accessors()[i].name) << static_cast<int>(i);
+        }
+    }
+
+private slots:
+    void init() { ws_ = std::make_unique<TempWorkspace>(); }
+    void cleanup() { ws_.reset(); }
+
+    void defaultsWithoutFile_data() { addAccessorRows(); }
+    void defaultsWithoutFile()
+    {
+        QFETCH(int, row);
+        const Accessor& a = accessors()[row];
+        QCOMPARE(a.get(), a.fallback);
+        QVERIFY2(!QFile::exists(ws_->file(kIni)), "reading must not create the file");
+    }
+
+    void settingTheDefaultWritesNothing_data() { addAccessorRows(); }
+    void settingTheDefaultWritesNothing()
+    {
+        QFETCH(int, row);
+        const Accessor& a = accessors()[row];
+        a.set(a.fallback);
+        QVERIFY(!QFile::exists(ws_->file(kIni)));
+    }
+
+    void changedValueIsWrittenAndRead_data() { addAccessorRows(); }
+    void changedValueIsWrittenAndRead()
+    {
+        QFETCH(int, row);
+        const Accessor& a = accessors()[row];
+        a.set(a.other);
+        QCOMPARE(a.get(), a.other);
+        QSettings raw(ws_->file(kIni), QSettings::IniFormat);
+        QVERIFY(raw.contains(QLatin1String(a.key)));
+        a.set(a.fallback); // back to the default is a change too
+        QCOMPARE(a.get(), a.fallback);
+    }
+
+    void sameValueLeavesFileUntouched_data() { addAccessorRows(); }
+    void sameValueLeavesFileUntouched()
+    {
+        QFETCH(int, row);
+        const Accessor& a = accessors()[row];
+        a.set(a.other);
+        // A rewrite by the store would drop this comment line.
+        const QByteArray marked = tovex_test::readAll(ws_->file(kIni)) + "; hand note\n";
+        QVERIFY(tovex_test::writeAll(ws_->file(kIni), marked));
+        a.set(a.other);
+        QCOMPARE(tovex_test::readAll(ws_->file(kIni)), marked);
+    }
+
+    void handEditedFileIsSeen()
+    {
+        QCOMPARE(Settings::getIpAddress(), QStringLiteral("192.168.1.1"));
+        QVERIFY(tovex_test::writeAll(ws_->file(kIni),
+                                     "[connection]\nip_address=10.1.2.3\n[system]\nthemes=blue\n"
+                                     "[General]\nmainwindow_size=@Size(800 600)\n"));
+        QCOMPARE(Settings::getIpAddress(), QStringLiteral("10.1.2.3"));
+        QCOMPARE(Settings::getThemes(), QStringLiteral("blue"));
+        QCOMPARE(Settings::getWindowSize(), QSize(800, 600));
+        QCOMPARE(Settings::getLanguage(), QStringLiteral("zh_CN")); // absent key: default
+
+        // A second edit while the program runs is seen by the next call.
+        QVERIFY(tovex_test::writeAll(ws_->file(kIni), "[connection]\nip_address=172.16.254.200\n"));
+        QCOMPARE(Settings::getIpAddress(), QStringLiteral("172.16.254.200"));
+        QCOMPARE(Settings::getThemes(), QStringLiteral("orange"));
+    }
+
+    void windowSizeWithOtherHeightIsWritten()
+    {
+        Settings::setWindowSize(QSize(1280, 720));
+        Settings::setWindowSize(QSize(1280, 800));
+        QCOMPARE(Settings::getWindowSize(), QSize(1280, 800));
+        // The key without a group lands in the general section.
+        const QByteArray raw = tovex_test::readAll(ws_->file(kIni));
+        QVERIFY2(raw.contains("[General]\nmainwindow_size=@Size(1280 800)"), raw.constData());
+    }
+
+    void unreadableWindowSizeGivesDefault()
+    {
+        QVERIFY(tovex_test::writeAll(ws_->file(kIni), "[General]\nmainwindow_size=big\n"));
+        QCOMPARE(Settings::getWindowSize(), QSize(1024, 768));
+    }
+
+    void textIsStoredAsUtf8()
+    {
+        const QString name = QStringLiteral("机器人与控制柜");
+        Settings::setTestObject(name);
+        QCOMPARE(Settings::getTestObject(), name);
+        QVERIFY(tovex_test::readAll(ws_->file(kIni)).contains(name.toUtf8()));
+    }
+};
+
+QTEST_MAIN(SettingsTest)
+#include "settings_test.moc"

@@ -1,0 +1,137 @@
+#include <QApplication>
+#include <QFontDatabase>
+#include <QImageReader>
+#include <QLabel>
+#include <QMovie>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+#include "languages_manager.h"
+#include "settings.h"
+#include "skin.h"
+#include "test_support.h"
+
+using kovo::tovex::LanguagesManager;
+using kovo::tovex::Settings;
+using kovo::tovex::Skin;
+
+// Runs from the tovex executable's folder: checks that the build staged the
+// skins and translations where the program looks for them, and that the
+// skins style what the pages rely on.
+class StagingTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<tovex_test::TempWorkspace> ws_;
+
+    static QString styleText()
+    {
+        return QString::fromUtf8(tovex_test::readAll(QStringLiteral("qss:style.qss")));
+    }
+
+private slots:
+    void init() { ws_ = std::make_unique<tovex_test::TempWorkspace>(); }
+    void cleanup()
+    {
+        qApp->setStyleSheet(QString());
+        ws_.reset();
+    }
+
+    void skins_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("qdarkstyle") << "qdarkstyle";
+        QTest::newRow("blue_style") << "blue_style";
+    }
+
+    void skins()
+    {
+        QFETCH(QString, skin);
+        Skin::setSkin(skin);
+
+        const QString qss = styleText();
+        QVERIFY(!qss.isEmpty());
+        QVERIFY2(!qss.contains(QLatin1Char('@')), "a palette colour was left unfilled");
+
+        // Every picture the sheet names is there and readable.
+        const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
+        int pictures = 0;
+        for (auto it = url.globalMatch(qss); it.hasNext(); ++pictures) {
+            const QString file = it.next().captured(1);
+            QImageReader reader(file);
+            QVERIFY2(reader.canRead(), qPrintable(file));
+        }
+        QVERIFY(pictures > 20);
+
+        QMovie refresh(QStringLiteral("img:refresh.gif"));
+        QVERIFY(refresh.isValid());
+        QVERIFY(refresh.frameCount() > 1);
+        QVERIFY(qss.contains(QStringLiteral("qproperty-windowFilePath: \"img:refresh.gif\"")));
+
+        QVERIFY(QFontDatabase::applicationFontFamilies(0).contains(QStringLiteral("DejaVu Sans")));
+
+        // The states the pages show through dynamic properties.
+        const QStringList selectors = {
+            "[test_status=\"no_test\"]", "[test_status=\"testing\"]", "[test_status=\"pass_test\"]",
+            "[test_status=\"warning\"]", "[test_status=\"NG\"]",
+            "[io_test_status=\"no_test\"]", "[io_test_status=\"pass_test\"]", "[io_test_status=\"NG\"]",
+            "[uploaded=\"true\"]", "[uploaded=\"false\"]",
+            "[qproperty=\"pbn_0\"]", "[qproperty=\"pbn_6\"]", "[qproperty=\"pbn_8\"]", "[qproperty=\"pbn_10\"]",
+            "[qproperty=\"pbn_set_apply_18\"]", "[qproperty=\"frm_settings\"]",
+            "[qproperty=\"unknown\"]", "[qproperty=\"success\"]", "[qproperty=\"warning\"]", "[qproperty=\"fault\"]",
+            "[qproperty-border-image=\"info\"]", "[qproperty-border-image=\"warning\"]",
+            "[qproperty-border-image=\"fatal\"]", "[qproperty-border-image=\"question\"]",
+            "[qproperty-border-image=\"off\"]",
+            "[qproperty-icon=\"unfinished\"]", "[qproperty-icon=\"finished_red\"]", "[qproperty-icon=\"up\"]",
+            "[qproperty-icon=\"down\"]",
+            "[type=\"1\"]", "[type=\"2\"]", "[type=\"3\"]", "[type=\"4\"]",
+        };
+        for (const QString& s : selectors) {
+            QVERIFY2(qss.contains(s), qPrintable(s));
+        }
+    }
+
+    void skinDrawsPropertyStates()
+    {
+        Skin::setSkin(QStringLiteral("qdarkstyle"));
+        Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
+        QVERIFY(!qApp->styleSheet().isEmpty());
+
+        // Message box icon: a picture only once the kind is set.
+        QWidget box;
+        box.setObjectName(QStringLiteral("MessageBox"));
+        QLabel* pic = new QLabel(&box);
+        pic->setObjectName(QStringLiteral("lbl_pic"));
+        pic->setGeometry(0, 0, 22, 22);
+        box.resize(40, 40);
+        box.show();
+        const QImage before = pic->grab().toImage();
+        Skin::setPropertyPlus("qproperty-border-image", QStringLiteral("fatal"), pic, false);
+        const QImage after = pic->grab().toImage();
+        QVERIFY(after != before);
+
+        // Progress box icon button: the icon comes with the property.
+        QPushButton button;
+        button.setFlat(true);
+        Skin::setPropertyPlus("qproperty-icon", QStringLiteral("up"), &button, false);
+        button.ensurePolished();
+        QVERIFY(!button.icon().isNull());
+    }
+
+    void translations()
+    {
+        Settings::setLanguage(QStringLiteral("zh_CN"));
+        LanguagesManager manager;
+        QVERIFY(manager.getLangPacks().contains(QStringLiteral("en")));
+        QVERIFY(manager.getLangPacks().contains(QStringLiteral("zh_CN")));
+        QCOMPARE(manager.getCurrentLanguage(), QStringLiteral("zh_CN"));
+        QCOMPARE(QCoreApplication::translate("MessageBox", "OK"), QStringLiteral("确定"));
+    }
+};
+
+QTEST_MAIN(StagingTest)
+#include "staging_test.moc"
