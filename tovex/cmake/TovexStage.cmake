@@ -3,7 +3,8 @@
 # Skins: resources/skins/<name>/ holds palette.cmake (the skin's colours),
 # images/ and icons/; style.qss.in and svg/*.svg.in under resources/skins/ are
 # shared templates filled with each skin's palette. The font under
-# resources/fonts/ is staged into every skin's fonts/ folder.
+# resources/fonts/ (with its licence) is staged into every skin's fonts/
+# folder. The pictures are drawn by resources/tools/make_images.py.
 
 set(TOVEX_SKINS qdarkstyle blue_style)
 set(_skins_src ${CMAKE_CURRENT_SOURCE_DIR}/resources/skins)
@@ -42,6 +43,8 @@ qt5_add_translation(TOVEX_QM_FILES ${TOVEX_TS_FILES})
 add_custom_target(tovex_translations ALL DEPENDS ${TOVEX_QM_FILES})
 
 # Refreshes the .ts sources from the code (run by hand: --target tovex_lupdate).
+# Entries whose text no longer appears in the code are kept but marked
+# vanished, and lrelease then leaves them out.
 add_custom_target(tovex_lupdate
   COMMAND Qt5::lupdate -locations relative ${CMAKE_CURRENT_SOURCE_DIR}/code -ts ${TOVEX_TS_FILES}
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
