@@ -1,0 +1,276 @@
+// RpcClient against the fake controller: connect with the interface-version
+// check, login with the name update, logout, control texts and copies.
+
+#include <algorithm>
+#include <system_error>
+
+#include <gtest/gtest.h>
+
+#include "connector_asio/connector_asio.h"
+#include "rpc_service.h"
+#include "rpc_test_support.h"
+#include "zorv_sdk/common/zorv_exception.h"
+#include "zorv_sdk/rpc/rpc_client.h"
+
+namespace {
+
+using fake_controller::RpcReply;
+using fake_controller::RpcService;
+using fake_controller::RpcServiceOptions;
+using kovo::common_interface::ZorvException;
+using kovo::zorv_sdk::RpcClient;
+using namespace rpc_test;
+
+const std::string kVersionMethod = "SystemInfo.getInterfaceVersionCode";
+
+RpcServiceOptions twoRobots()
+{
+    RpcServiceOptions options;
+    options.robots = {"rob1", "rob2"};
+    options.axes = {"ax1"};
+    return options;
+}
+
+size_t countOf(const std::vector<std::string> &payloads, const std::string &part)
+{
+    return static_cast<size_t>(std::count_if(payloads.begin(), payloads.end(),
+                                             [&](const std::string &p) { return contains(p, part); }));
+}
+
+class Client : public ::testing::Test
+{
+protected:
+    Client() : service(twoRobots())
+    {
+        client.setLogHandler(capture.logHandler());
+        client.setEventHandler(capture.eventHandler());
+    }
+
+    int connect() { return client.connect("127.0.0.1", service.port()); }
+
+    Capture capture;  // outlives the client, which logs while it goes
+    RpcService service;
+    RpcClient client;
+};
+
+TEST_F(Client, InterfaceVersionCheck)
+{
+    struct Case
+    {
+        const char *what;
+        RpcReply reply;
+        int result;
+        bool staysConnected;
+    };
+    RpcReply late = RpcReply::withResult(26000);
+    late.delay = std::chrono::milliseconds(250);
+    const std::vector<Case> cases = {
+        {"0.26.0", RpcReply::withResult(26000), 0, true},
+        {"0.99.999", RpcReply::withResult(99999), 0, true},
+        {"1.2.3", RpcReply::withResult(1002003), -15, false},
+        {"unknown method", RpcReply::withError(-32601, "Method not found"), -6, true},
+        {"server error", RpcReply::withError(-32000, "down"), -7, true},
+        {"not a number", RpcReply::withResult("x"), -7, true},
+        {"late answer", late, -7, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Capture log;
+        RpcClient fresh;
+        fresh.setLogHandler(log.logHandler());
+        service.once(kVersionMethod, c.reply);
+        EXPECT_EQ(fresh.connect("127.0.0.1", service.port()), c.result);
+        EXPECT_EQ(fresh.hasConnected(), c.staysConnected);
+        EXPECT_FALSE(fresh.hasLogined());
+        if (c.result == 0 || c.result == -15) {
+            EXPECT_TRUE(log.anyContains("SDK INTERFACE VERSION: 0.26.0"));
+            EXPECT_TRUE(log.anyContains(std::string("SERVER INTERFACE VERSION: ") + c.what));
+        } else {
+            EXPECT_EQ(log.levelOf("SDK getInterfaceVersionCode error: "), kovo::kLogInfo);
+        }
+    }
+}
+
+TEST_F(Client, FailedVersionCheckIsRepeatedByTheNextConnect)
+{
+    service.once(kVersionMethod, RpcReply::withError(-32601, "Method not found"));
+    ASSERT_EQ(connect(), -6);
+    EXPECT_TRUE(client.hasConnected());
+    EXPECT_FALSE(client.hasLogined());
+    EXPECT_EQ(connect(), 0);
+    EXPECT_EQ(countOf(service.received(), kVersionMethod), 2u);
+    EXPECT_EQ(connect(), 0);  // checked now: nothing more is sent
+    EXPECT_EQ(countOf(service.received(), kVersionMethod), 2u);
+}
+
+TEST_F(Client, ExceptionFreeModeDoesNotHideAFailedVersionQuery)
+{
+    client.setExceptionFree(true);
+    service.once(kVersionMethod, RpcReply::withError(-32000, "down"));
+    EXPECT_EQ(connect(), -7);
+    EXPECT_EQ(client.errorCode(), -13);
+}
+
+TEST_F(Client, ConnectWhenConnectedAndAfterADrop)
+{
+    ASSERT_EQ(connect(), 0);
+    EXPECT_EQ(connect(), 0);
+    EXPECT_EQ(service.received().size(), 1u);
+    EXPECT_EQ(service.connections(), 1u);
+
+    service.closeConnections();
+    // The drop is noticed by the probe inside connect, which connects anew.
+    int result = -1;
+    for (int i = 0; i < 50 && service.connections() < 2; ++i) {
+        result = connect();
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(service.connections(), 2u);
+    EXPECT_EQ(countOf(service.received(), kVersionMethod), 2u);
+    EXPECT_EQ(capture.events(), std::vector<int>{1});
+}
+
+TEST_F(Client, ConnectArguments)
+{
+    EXPECT_THROW(client.connect("", 1234), std::system_error);
+    EXPECT_EQ(client.connect("127.0.0.2", 1), -8);
+}
+
+TEST_F(Client, LoginLearnsNamesAndLogoutForgetsRobots)
+{
+    ASSERT_EQ(connect(), 0);
+    EXPECT_TRUE(client.getRobotNames().empty());
+    EXPECT_EQ(client.login("u", "p"), 0);
+    EXPECT_TRUE(client.hasLogined());
+    EXPECT_EQ(client.getRobotNames(), (std::vector<std::string>{"rob1", "rob2"}));
+    EXPECT_EQ(client.getAxisNames(), std::vector<std::string>{"ax1"});
+    EXPECT_EQ(client.getRobotInterface("rob1"), client.getRobotInterface("rob1"));
+    EXPECT_EQ(client.getAxisInterface("nope"), nullptr);
+    try {
+        client.getRobotInterface("nope");
+        ADD_FAILURE() << "no exception";
+    } catch (const ZorvException &e) {
+        EXPECT_EQ(e.code(), -1);
+        EXPECT_STREQ(e.what(), "No candidate robot names");
+    }
+
+    EXPECT_EQ(client.logout(), 0);
+    EXPECT_FALSE(client.hasLogined());
+    EXPECT_TRUE(client.getRobotNames().empty());
+    EXPECT_EQ(client.getAxisNames(), std::vector<std::string>{"ax1"});
+    EXPECT_THROW(client.getRobotInterface("rob1"), ZorvException);
+
+    client.setExceptionFree(true);
+    EXPECT_EQ(client.getRobotInterface("rob1"), nullptr);
+    EXPECT_EQ(client.getAxisInterface("nope"), nullptr);
+}
+
+TEST_F(Client, RobotNamesRefused)
+{
+    ASSERT_EQ(connect(), 0);
+    service.on("getRobotNames", RpcReply::withError(-32601, "Method not found"));
+    try {
+        client.login("u", "p");
+        ADD_FAILURE() << "no exception";
+    } catch (const ZorvException &e) {
+        EXPECT_EQ(e.code(), -32601);
+        EXPECT_STREQ(e.what(), "getRobotNames--32601: Method not found");
+    }
+    EXPECT_EQ(countOf(service.received(), "getAxisNames"), 0u);
+
+    client.setExceptionFree(true);
+    EXPECT_EQ(client.login("u", "p"), 0);
+    EXPECT_EQ(countOf(service.received(), "getAxisNames"), 1u);
+    EXPECT_EQ(client.getAxisNames(), std::vector<std::string>{"ax1"});
+}
+
+TEST_F(Client, RobotNamesLinkFailureCarriesCodeMinusOne)
+{
+    ASSERT_EQ(connect(), 0);
+    service.on("getRobotNames", RpcReply::noReply());
+    try {
+        client.login("u", "p");
+        ADD_FAILURE() << "no exception";
+    } catch (const ZorvException &e) {
+        EXPECT_EQ(e.code(), -1);
+        EXPECT_TRUE(startsWith(e.what(), "getRobotNames-RPC request timeout. request: ")) << e.what();
+    }
+}
+
+TEST_F(Client, LoginRefusedLocallyForALineFeed)
+{
+    ASSERT_EQ(connect(), 0);
+    const size_t before = service.received().size();
+    EXPECT_EQ(client.login("u\n", "p"), -2);
+    EXPECT_FALSE(client.hasLogined());
+    EXPECT_EQ(service.received().size(), before);
+}
+
+TEST_F(Client, ControlTexts)
+{
+    ASSERT_EQ(connect(), 0);
+    EXPECT_EQ(client.shutdown(), 0);  // not logged in: nothing sent
+    EXPECT_EQ(client.enableServerRpcLogging(true), 0);
+    EXPECT_EQ(service.received().size(), 1u);
+
+    ASSERT_EQ(client.login("u", "p"), 0);
+    EXPECT_EQ(client.enableServerRpcLogging(true), 0);
+    EXPECT_EQ(client.enableServerRpcLogging(false), 0);
+    EXPECT_EQ(client.shutdown(), 0);
+    const auto received = service.received();
+    ASSERT_GE(received.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(received.end() - 3, received.end()),
+              (std::vector<std::string>{"__enable_server_logging__\ntrue", "__enable_server_logging__\nfalse",
+                                        "__tp_shutdown__"}));
+
+    service.once("__tp_shutdown__", RpcReply::noReply());
+    EXPECT_THROW(client.shutdown(), ZorvException);
+}
+
+TEST_F(Client, CopiesShareTheConnection)
+{
+    Capture events;
+    auto original = std::make_unique<RpcClient>();
+    original->setEventHandler(events.eventHandler());
+    ASSERT_EQ(original->connect("127.0.0.1", service.port()), 0);
+    ASSERT_EQ(original->login("u", "p"), 0);
+
+    RpcClient copy(*original);
+    RpcClient assigned;
+    assigned = copy;
+    original.reset();
+    EXPECT_TRUE(events.events().empty());
+    EXPECT_TRUE(copy.hasLogined());
+    EXPECT_EQ(copy.getRobotNames(), (std::vector<std::string>{"rob1", "rob2"}));
+
+    copy = RpcClient();  // one handle left
+    EXPECT_TRUE(events.events().empty());
+    EXPECT_TRUE(assigned.hasConnected());
+    assigned = RpcClient();  // the last handle: logged out and disconnected
+    EXPECT_EQ(events.events(), std::vector<int>{1});
+}
+
+TEST_F(Client, CreateAndDestroy)
+{
+    RpcClient *made = createRpcClient(0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->connect("127.0.0.1", service.port()), 0);
+    destroyRpcClient(made);
+    destroyRpcClient(nullptr);
+}
+
+TEST(ClientLocalSocket, EmptyHostAndPortZero)
+{
+    const std::string path = std::string(::testing::TempDir()) + "zorv-client-" + std::to_string(::getpid()) + ".socket";
+    RpcServiceOptions options;
+    options.socketPath = path;
+    RpcService service(options);
+    kovo::zorv_sdk::setRpcLocalSocketPath(path);
+    RpcClient client;
+    EXPECT_EQ(client.connect("", 0), 0);
+    EXPECT_EQ(client.login("u", "p"), 0);
+    EXPECT_EQ(client.getRobotNames(), std::vector<std::string>{"rob1"});
+    kovo::zorv_sdk::setRpcLocalSocketPath("/run/kovo/rpc.socket");
+}
+
+}  // namespace
