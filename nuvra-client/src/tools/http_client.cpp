@@ -1,0 +1,137 @@
+#include "tools/http_client.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+
+#include "tools/settings.h"
+
+namespace kovo::nuvra::tools {
+namespace {
+
+constexpr long kConnectTimeoutS = 15;
+constexpr long kRequestTimeoutS = 60;
+// A put slower than this for this long is given up.
+constexpr long kLowSpeedBytesPerS = 1024;
+constexpr long kLowSpeedTimeS = 60;
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* headers = static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        headers->clear();  // an interim answer (100 Continue) came before
+        return size * count;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) return size * count;
+    std::string value = line.substr(colon + 1);
+    const auto first = value.find_first_not_of(" \t");
+    value = first == std::string::npos ? std::string() : value.substr(first);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+    headers->emplace_back(line.substr(0, colon), value);
+    return size * count;
+}
+
+std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* user) {
+    auto* file = static_cast<std::FILE*>(user);
+    const std::size_t n = std::fread(buffer, 1, size * count, file);
+    if (n == 0 && std::ferror(file)) return CURL_READFUNC_ABORT;
+    return n;
+}
+
+struct HeaderList {
+    curl_slist* list = nullptr;
+    explicit HeaderList(const std::vector<std::string>& headers) {
+        for (const auto& h : headers) list = curl_slist_append(list, h.c_str());
+    }
+    ~HeaderList() { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+HttpClient::HttpClient() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    curl_ = curl_easy_init();
+    if (!curl_) throw std::runtime_error("cannot create an HTTP transfer handle");
+    ca_file_ = settings::caFile();
+}
+
+HttpClient::~HttpClient() { curl_easy_cleanup(curl_); }
+
+MaybeError HttpClient::perform(const std::string& url, const std::vector<std::string>& headers,
+                               HttpResponse& response) {
+    response = HttpResponse{};
+    HeaderList list(headers);
+    char errbuf[CURL_ERROR_SIZE] = {0};
+
+    curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca_file_.empty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, ca_file_.c_str());
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl_, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
+    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, list.list);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &response.headers);
+    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errbuf);
+
+    const CURLcode rc = curl_easy_perform(curl_);
+    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
+    if (rc != CURLE_OK) {
+        std::string text = curl_easy_strerror(rc);
+        if (errbuf[0] != '\0' && text != errbuf) text += std::string(": ") + errbuf;
+        return Error{text};
+    }
+    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &response.status);
+    return std::nullopt;
+}
+
+MaybeError HttpClient::send(const std::string& method, const std::string& url,
+                            const std::vector<std::string>& headers, const std::string* body,
+                            HttpResponse& response) {
+    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl_, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl_, CURLOPT_TIMEOUT, kRequestTimeoutS);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 0L);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, 0L);
+    if (body) {
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body->data());
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+    }
+    curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, method == "GET" || method == "POST" ? nullptr : method.c_str());
+    MaybeError err = perform(url, headers, response);
+    curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, nullptr);
+    return err;
+}
+
+MaybeError HttpClient::putFile(const std::string& url, const std::vector<std::string>& headers,
+                               std::FILE* file, std::int64_t size, HttpResponse& response) {
+    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl_, CURLOPT_READFUNCTION, onRead);
+    curl_easy_setopt(curl_, CURLOPT_READDATA, file);
+    curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    curl_easy_setopt(curl_, CURLOPT_TIMEOUT, 0L);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerS);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, kLowSpeedTimeS);
+    MaybeError err = perform(url, headers, response);
+    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl_, CURLOPT_READDATA, nullptr);
+    return err;
+}
+
+}  // namespace kovo::nuvra::tools

@@ -1,0 +1,83 @@
+// The command line: help, parse errors and their exit statuses, and the
+// placeholder commands. None of these reach the drive.
+#include <gmock/gmock.h>
+
+#include "program.h"
+
+namespace kovo::nuvra::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct CliCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> outHas;  // standard output contains each
+    std::vector<std::string> errHas;  // standard error contains each
+};
+
+class CliTest : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CliTest, StatusAndOutput) {
+    const CliCase& c = GetParam();
+    const auto result = runNuvra(c.args);
+    EXPECT_EQ(result.exitStatus, c.status) << result.out << result.err;
+    for (const auto& text : c.outHas) EXPECT_THAT(result.out, HasSubstr(text));
+    for (const auto& text : c.errHas) EXPECT_THAT(result.err, HasSubstr(text));
+    if (c.status == 0) {
+        EXPECT_EQ(result.err, "");
+    } else {
+        // An error line, then the usage of the command that failed.
+        EXPECT_EQ(result.err.rfind("Error: ", 0), 0u) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nuvra, CliTest,
+    ::testing::Values(
+        CliCase{"NoArguments", {}, 0, {"用来管理钉盘上的文件.", "Usage: nuvra-client", "upload", "Upload file to nuvra"}, {}},
+        CliCase{"HelpCommand", {"help"}, 0, {"Usage: nuvra-client", "获取信息"}, {}},
+        CliCase{"HelpOfUpload", {"help", "upload"}, 0, {"上传文件到钉盘中:", "--filepath", "指定需要上传文件路径"}, {}},
+        CliCase{"DashHelpOfGet", {"get", "--help"}, 0, {"获取信息:", "--appKey", "-k", "指定父目录ID"}, {}},
+        CliCase{"ShortHelpOfCreate", {"config", "create", "-h"}, 0, {"创建配置文件需要执行nuvra-client config create.", "--user"}, {}},
+        CliCase{"RootToggleOnly", {"-t"}, 0, {"Usage: nuvra-client"}, {}},
+        CliCase{"UnknownCommand", {"frobnicate"}, 1, {}, {"frobnicate", "Usage: nuvra-client"}},
+        CliCase{"UnknownOption", {"get", "--bogus", "x"}, 1, {}, {"--bogus", "Usage: nuvra-client get"}},
+        CliCase{"ParentWithoutValue", {"get", "-p"}, 1, {}, {"parentId", "Usage: nuvra-client get"}},
+        CliCase{"FileWithoutValue", {"upload", "-k", "key", "-f"}, 1, {}, {"filepath", "Usage: nuvra-client upload"}},
+        CliCase{"UserWithoutValue", {"config", "create", "--user"}, 1, {}, {"user", "Usage: nuvra-client config create"}},
+        CliCase{"RootOptionIsLocal", {"get", "-t"}, 1, {}, {"-t", "Usage: nuvra-client get"}}),
+    [](const auto& info) { return info.param.name; });
+
+struct ConfigCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;  // the whole of standard output
+};
+
+class ConfigTest : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ConfigTest, PrintsExactly) {
+    const auto result = runNuvra(GetParam().args);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_THAT(result.out, Not(HasSubstr("hunter2")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nuvra, ConfigTest,
+    ::testing::Values(
+        ConfigCase{"Config", {"config"}, "config called\n"},
+        ConfigCase{"CreateWithoutArguments", {"config", "create"}, "[]string{}\n"},
+        ConfigCase{"CreateKeepsPasswordOut",
+                   {"config", "create", "-p", "hunter2", "first", "second \"arg\"", "--user", "me"},
+                   "[]string{\"first\", \"second \\\"arg\\\"\"}\n"},
+        ConfigCase{"CreateLongPassword", {"config", "create", "--password=hunter2", "x"}, "[]string{\"x\"}\n"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kovo::nuvra::test

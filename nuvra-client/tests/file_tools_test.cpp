@@ -1,0 +1,170 @@
+// The upload's file functions and the checks on what the drive hands back.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "handler/object_storage.h"
+#include "tools/text.h"
+#include "tools/tools.h"
+
+namespace kovo::nuvra::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "nuvra_tools_XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+std::string bytes(std::size_t size) {
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 131 + i / 977) & 0xff);
+    return data;
+}
+
+void writeFile(const fs::path& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+std::string md5sumOf(const fs::path& path) {
+    const auto result = kovo::testing::runChild("/usr/bin/md5sum", {path.string()});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    return result.out.substr(0, 32);
+}
+
+// Empty, just under, exactly and just over one digest block, and several.
+class Md5SumTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(Md5SumTest, EqualsMd5sum) {
+    TempDir dir;
+    const auto path = dir / "data.bin";
+    writeFile(path, bytes(GetParam()));
+    std::string hex;
+    ASSERT_FALSE(tools::Md5Sum(path.string(), hex));
+    EXPECT_EQ(hex, md5sumOf(path));
+    EXPECT_EQ(tools::FileSize(path.string()), static_cast<std::int64_t>(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Md5SumTest,
+                         ::testing::Values(0, 1, tools::kMd5BlockSize - 1, tools::kMd5BlockSize,
+                                           tools::kMd5BlockSize + 1, 3 * tools::kMd5BlockSize + 17));
+
+// A pipe hands its bytes over in the pieces they were written in, so single
+// reads come back short; the digest must still cover every byte in order.
+TEST(Md5Sum, ShortReadsStillCoverEveryByte) {
+    TempDir dir;
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string data = bytes(3 * tools::kMd5BlockSize + 100);
+    writeFile(dir / "copy.bin", data);
+
+    std::thread writer([&] {
+        std::FILE* out = std::fopen(fifo.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        for (std::size_t at = 0; at < data.size(); at += 1000) {
+            std::fwrite(data.data() + at, 1, std::min<std::size_t>(1000, data.size() - at), out);
+            std::fflush(out);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::fclose(out);
+    });
+    std::string hex;
+    const auto err = tools::Md5Sum(fifo.string(), hex);
+    writer.join();
+    ASSERT_FALSE(err);
+    EXPECT_EQ(hex, md5sumOf(dir / "copy.bin"));
+}
+
+TEST(Md5Sum, MissingFileGivesTheOpenError) {
+    std::string hex;
+    const auto err = tools::Md5Sum("/nonexistent/nuvra/report.txt", hex);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->text, "open /nonexistent/nuvra/report.txt: No such file or directory");
+    EXPECT_EQ(tools::FileSize("/nonexistent/nuvra/report.txt"), 0);
+}
+
+TEST(GetFileName, SplitsAfterTheLastSeparator) {
+    struct Case {
+        std::string path, dir, name;
+    };
+    const Case cases[] = {
+        {"C:\\tovex_ws\\report\\re_robot_1.txt", "C:\\tovex_ws\\report\\", "re_robot_1.txt"},
+        {"report/robot_and_control/re_1.txt", "report/robot_and_control/", "re_1.txt"},
+        {"C:/ws\\mixed/re_2.txt", "C:/ws\\mixed/", "re_2.txt"},
+        {"re_3.txt", "", "re_3.txt"},
+        {"C:re_4.txt", "C:", "re_4.txt"},
+        {"report/", "report/", ""},
+        {"C:\\", "C:\\", ""},
+    };
+    for (const auto& c : cases) {
+        const auto [dir, name] = tools::GetFileName(c.path);
+        EXPECT_EQ(dir, c.dir) << c.path;
+        EXPECT_EQ(name, c.name) << c.path;
+    }
+}
+
+TEST(BucketName, FollowsTheStorageRule) {
+    const std::pair<std::string, bool> cases[] = {
+        {"abc", true},         {"zorv-reports-01", true}, {std::string(63, 'a'), true},
+        {"ab", false},         {std::string(64, 'a'), false}, {"Abc", false},
+        {"abc-", false},       {"-abc", false},           {"a_b", false},
+        {"a.b", false},        {"", false},               {"abc/..", false},
+    };
+    for (const auto& [bucket, ok] : cases) {
+        EXPECT_EQ(!objectstorage::checkBucketName(bucket), ok) << bucket;
+    }
+}
+
+// The drive's endPoint becomes the host of a URL: nothing else may ride along.
+TEST(HostAndPort, AcceptsOnlyAHostWithAnOptionalPort) {
+    const std::pair<std::string, bool> cases[] = {
+        {"oss-cn-hangzhou.example.com", true},
+        {"127.0.0.1:8443", true},
+        {"[::1]:443", true},
+        {"localhost", true},
+        {"", false},
+        {"host:", false},
+        {"host:0", false},
+        {"host:65536", false},
+        {"host:44x", false},
+        {"evil.example/x", false},
+        {"user@evil.example", false},
+        {"evil.example?x=1", false},
+        {"evil.example#frag", false},
+        {"evil.example\r\nX-Injected: 1", false},
+        {"-bad.example", false},
+        {"a..b", false},
+        {"[::1", false},
+        {"https://host", false},
+    };
+    for (const auto& [text, ok] : cases) EXPECT_EQ(tools::isHostAndPort(text), ok) << text;
+    EXPECT_TRUE(tools::isIpLiteralHost("127.0.0.1:443"));
+    EXPECT_TRUE(tools::isIpLiteralHost("[::1]"));
+    EXPECT_FALSE(tools::isIpLiteralHost("oss.example.com:443"));
+}
+
+TEST(PercentEncode, KeepsOnlyUnreservedCharacters) {
+    EXPECT_EQ(tools::percentEncode("a b+c/d~e_f.g-h?&=%"), "a%20b%2Bc%2Fd~e_f.g-h%3F%26%3D%25");
+    EXPECT_EQ(tools::percentEncode("报告"), "%E6%8A%A5%E5%91%8A");
+    EXPECT_EQ(tools::percentEncode("dir/a b", true), "dir/a%20b");
+}
+
+}  // namespace
+}  // namespace kovo::nuvra::test

@@ -1,0 +1,278 @@
+// "upload": token, upload information, the signed object put and the file
+// registration, end to end against the fake drive, and each way it can fail.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+#include "program.h"
+
+namespace kovo::nuvra::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using Script = testing::FakeDrive::Script;
+namespace fs = std::filesystem;
+
+class UploadTest : public DriveTest {
+protected:
+    UploadTest() {
+        std::string pattern = (fs::temp_directory_path() / "nuvra_upload_XXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data());
+    }
+    ~UploadTest() override { fs::remove_all(dir_); }
+
+    std::string makeFile(const std::string& name, std::size_t size) {
+        const fs::path path = dir_ / name;
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>('a' + i % 23));
+        return path.string();
+    }
+    std::string md5sumOf(const std::string& path) {
+        return testing::runChild("/usr/bin/md5sum", {path}).out.substr(0, 32);
+    }
+    std::vector<std::string> uploadArgs(const std::string& path, const std::string& parent = "123") const {
+        std::vector<std::string> args = {"upload", "-f", path};
+        for (const auto& a : account(parent)) args.push_back(a);
+        return args;
+    }
+    // "METHOD path" of every request the drive saw, in order.
+    std::vector<std::string> requestLines() const {
+        std::vector<std::string> lines;
+        for (const auto& e : drive.exchanges()) lines.push_back(e.request.method + " " + e.request.path);
+        return lines;
+    }
+    std::string filesPath() const { return "/v1.0/drive/spaces/" + drive.account().spaceId + "/files"; }
+
+    fs::path dir_;
+};
+
+struct UploadCase {
+    const char* name;
+    std::string fileName;
+    std::size_t size;
+    Script script;
+};
+
+class UploadEndToEnd : public UploadTest, public ::testing::WithParamInterface<UploadCase> {};
+
+TEST_P(UploadEndToEnd, PutsSignedObjectAndRegistersIt) {
+    const UploadCase& c = GetParam();
+    drive.setScript(c.script);
+    const std::string path = makeFile(c.fileName, c.size);
+    const std::string md5 = md5sumOf(path);
+
+    const auto result = run(uploadArgs(path));
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, MatchesRegex("[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} .*\n"));
+    EXPECT_THAT(result.err, ::testing::EndsWith("上传文件: " + path + " 成功! \n"));
+
+    const auto grants = drive.grants();
+    ASSERT_EQ(grants.size(), 1u);
+    const auto& grant = grants[0];
+    EXPECT_EQ(requestLines(), (std::vector<std::string>{
+                                  "POST /v1.0/oauth2/accessToken",
+                                  "GET " + filesPath() + "/123/uploadInfos",
+                                  "PUT /" + grant.bucket + "/" + grant.objectKey,
+                                  "POST " + filesPath(),
+                              }));
+    const auto exchanges = drive.exchanges();
+    for (const auto& e : exchanges) EXPECT_EQ(e.response.status, 200) << e.request.path << "\n" << e.response.body;
+
+    const auto& info = exchanges[1].request;
+    EXPECT_EQ(info.query, (std::vector<std::pair<std::string, std::string>>{
+                              {"unionId", drive.account().unionId},
+                              {"fileName", c.fileName},
+                              {"fileSize", std::to_string(c.size)},
+                              {"md5", md5},
+                              {"addConflictPolicy", "overwrite"},
+                          }));
+    EXPECT_EQ(exchanges[2].request.header("x-oss-security-token"), grant.securityToken);
+
+    const auto objects = drive.objects();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].md5Hex, md5);
+    EXPECT_EQ(objects[0].size, c.size);
+
+    EXPECT_EQ(nlohmann::json::parse(exchanges[3].request.body),
+              (nlohmann::json{{"addConflictPolicy", "overwrite"},
+                              {"fileName", c.fileName},
+                              {"fileType", "file"},
+                              {"mediaId", grant.objectKey},
+                              {"parentId", "123"},
+                              {"unionId", drive.account().unionId}}));
+    ASSERT_EQ(drive.files().size(), 1u);
+    EXPECT_EQ(drive.files()[0]["fileName"], c.fileName);
+}
+
+Script objectKey(const std::string& key) {
+    Script s;
+    s.objectKey = key;
+    return s;
+}
+Script tokenSuffix(const std::string& suffix) {
+    Script s;
+    s.securityTokenSuffix = suffix;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nuvra, UploadEndToEnd,
+    ::testing::Values(UploadCase{"Report", "re_robot_ZR20240601.txt", 20000, {}},
+                      UploadCase{"EmptyFile", "empty.txt", 0, {}},
+                      UploadCase{"NamesNeedEncoding", "检测 报告 #1+2&x=y.txt", 8193,
+                                 objectKey("dingdrive/a b+c/报告?.txt")},
+                      UploadCase{"SecurityTokenWithLineEnd", "r.txt", 10, tokenSuffix(" \r\n\t\n")}),
+    [](const auto& info) { return info.param.name; });
+
+struct UploadFailure {
+    const char* name;
+    Script script;
+    int status;
+    std::string outPrefix;  // standard output starts with it ("" for empty output)
+    std::string errHas;     // standard error contains it
+    std::size_t requests;   // how many requests reached the drive
+};
+
+class UploadFailureTest : public UploadTest, public ::testing::WithParamInterface<UploadFailure> {};
+
+TEST_P(UploadFailureTest, StopsWithItsStatusAndMessage) {
+    const UploadFailure& c = GetParam();
+    drive.setScript(c.script);
+    const auto result = run(uploadArgs(makeFile("report.txt", 1000)));
+    EXPECT_EQ(result.exitStatus, c.status);
+    if (c.outPrefix.empty()) {
+        EXPECT_EQ(result.out, "");
+    } else {
+        EXPECT_EQ(result.out.rfind(c.outPrefix, 0), 0u) << result.out;
+        EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+    }
+    EXPECT_THAT(result.err, HasSubstr(c.errHas));
+    if (c.status == 1) {
+        EXPECT_THAT(result.err, HasSubstr("Usage: nuvra-client upload"));
+    }
+    EXPECT_EQ(drive.exchanges().size(), c.requests);
+}
+
+Script with(void (*set)(Script&)) {
+    Script s;
+    set(s);
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nuvra, UploadFailureTest,
+    ::testing::Values(
+        UploadFailure{"TokenRefused", with([](Script& s) { s.tokenUnauthorized = true; }), 1, "",
+                      "Error: 获取accesstoken失败，不能为空或获取失败: \"HTTP 401 Unauthorized: scripted: token refused\"", 1},
+        UploadFailure{"BucketTooShort", with([](Script& s) { s.bucket = "ab"; }), kStorageFailureStatus,
+                      "Error1: bucket name \"ab\" is invalid", "", 2},
+        UploadFailure{"BucketUpperCase", with([](Script& s) { s.bucket = "Reports"; }), kStorageFailureStatus,
+                      "Error1: bucket name \"Reports\" is invalid", "", 2},
+        UploadFailure{"BucketEndsWithDash", with([](Script& s) { s.bucket = "reports-"; }), kStorageFailureStatus,
+                      "Error1: bucket name \"reports-\" is invalid", "", 2},
+        UploadFailure{"EndpointWithPath", with([](Script& s) { s.endPoint = "127.0.0.1/steal?x="; }),
+                      kStorageFailureStatus, "Error: invalid storage endpoint \"https://127.0.0.1/steal?x=\"", "", 2},
+        UploadFailure{"EndpointWithUser", with([](Script& s) { s.endPoint = "me@127.0.0.1"; }),
+                      kStorageFailureStatus, "Error: invalid storage endpoint", "", 2},
+        UploadFailure{"PutForbidden", with([](Script& s) { s.putForbidden = true; }), kStorageFailureStatus,
+                      "Error2: HTTP 403 AccessDenied: scripted: the put is forbidden", "", 3},
+        UploadFailure{"RegistrationFails", with([](Script& s) { s.registrationFails = true; }), 1, "",
+                      "Error: 添加元数据信息失败: \"HTTP 500 InternalError: scripted: registration failed\"", 4}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(UploadTest, RegistrationFailureLeavesThePutObject) {
+    Script s;
+    s.registrationFails = true;
+    drive.setScript(s);
+    const auto result = run(uploadArgs(makeFile("report.txt", 10)));
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(drive.objects().size(), 1u);
+    EXPECT_TRUE(drive.files().empty());
+}
+
+TEST_F(UploadTest, MissingFileStopsAfterTheToken) {
+    const std::string path = (dir_ / "no such report.txt").string();
+    const auto result = run(uploadArgs(path));
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err.rfind("Error: open " + path + ": No such file or directory\n", 0), 0u) << result.err;
+    EXPECT_EQ(requestLines(), (std::vector<std::string>{"POST /v1.0/oauth2/accessToken"}));
+}
+
+TEST_F(UploadTest, EmptyParentIsSentAsItIs) {
+    const auto result = run(uploadArgs(makeFile("report.txt", 10), ""));
+    // The drive refuses an empty folder id; the request went out with it.
+    EXPECT_EQ(result.exitStatus, 1);
+    const auto info = drive.exchangesTo(filesPath() + "/", "GET");
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_THAT(info[0].request.target, HasSubstr("/files//uploadInfos?"));
+    EXPECT_THAT(result.err, HasSubstr("Error: HTTP 400 InvalidParameter"));
+    EXPECT_TRUE(drive.objects().empty());
+}
+
+// Callers can keep the key and secret off the command line; an option given
+// still wins over the environment.
+TEST_F(UploadTest, KeyAndSecretFromTheEnvironment) {
+    const auto& a = drive.account();
+    const std::string path = makeFile("report.txt", 10);
+    const auto fromEnv = run({"upload", "-f", path, "-u", a.unionId, "-p", "123"},
+                             {"NUVRA_APP_KEY=" + a.appKey, "NUVRA_APP_SECRET=" + a.appSecret});
+    EXPECT_EQ(fromEnv.exitStatus, 0) << fromEnv.err;
+    const auto optionWins = run(uploadArgs(path), {"NUVRA_APP_KEY=wrong", "NUVRA_APP_SECRET=wrong"});
+    EXPECT_EQ(optionWins.exitStatus, 0) << optionWins.err;
+    const auto wrong = run({"upload", "-f", path, "-u", a.unionId, "-p", "123", "-s", "not-the-secret"},
+                           {"NUVRA_APP_KEY=" + a.appKey});
+    EXPECT_EQ(wrong.exitStatus, 1);
+    EXPECT_THAT(wrong.err, HasSubstr("HTTP 400 invalidClientIdOrSecret"));
+}
+
+// Where the drive is and whom to trust come from settings that default to
+// the real service: https only, the peer always verified.
+TEST_F(UploadTest, TransportSettings) {
+    const std::string path = makeFile("report.txt", 10);
+    const std::string http = "http://127.0.0.1:" + std::to_string(drive.port());
+    struct Case {
+        const char* name;
+        std::vector<std::string> env;
+        std::string errHas;
+    };
+    const Case cases[] = {
+        {"untrusted peer", {"NUVRA_OPENAPI_ENDPOINT=" + drive.openApiEndpoint(), "NUVRA_SPACE_ID=1"}, "SSL"},
+        {"plain http", {"NUVRA_OPENAPI_ENDPOINT=" + http, "NUVRA_CA_FILE=" + drive.caFile(), "NUVRA_SPACE_ID=1"},
+         "invalid open-interface address \\\"" + http + "\\\""},
+        {"address with a path",
+         {"NUVRA_OPENAPI_ENDPOINT=" + drive.openApiEndpoint() + "/x", "NUVRA_CA_FILE=" + drive.caFile(),
+          "NUVRA_SPACE_ID=1"},
+         "invalid open-interface address"},
+    };
+    for (const auto& c : cases) {
+        const auto result = runNuvra(uploadArgs(path), c.env);
+        expectNoSecrets(result);
+        EXPECT_EQ(result.exitStatus, 1) << c.name;
+        EXPECT_THAT(result.err, HasSubstr("获取accesstoken失败")) << c.name;
+        EXPECT_THAT(result.err, HasSubstr(c.errHas)) << c.name;
+    }
+    EXPECT_TRUE(drive.issuedAccessTokens().empty());
+}
+
+TEST_F(UploadTest, SpaceIdFromTheDeployment) {
+    if (std::string(NUVRA_BUILT_IN_SPACE_ID).empty()) {
+        const auto result = runNuvra(uploadArgs(makeFile("report.txt", 10)),
+                                     {"NUVRA_OPENAPI_ENDPOINT=" + drive.openApiEndpoint(), "NUVRA_CA_FILE=" + drive.caFile()});
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_THAT(result.err, HasSubstr("Error: the drive space id is not set"));
+        EXPECT_TRUE(drive.exchanges().empty());
+    }
+    // The environment's space id is the one in the request paths.
+    const auto result = run({"get", "-k", drive.account().appKey, "-s", drive.account().appSecret, "-u",
+                             drive.account().unionId});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(drive.exchangesTo(filesPath(), "GET").size(), 1u);
+}
+
+}  // namespace
+}  // namespace kovo::nuvra::test
