@@ -1,0 +1,195 @@
+#pragma once
+
+// The fake controller's real-time data exchange service: serves one client at
+// a time over TCP, UDP or a local stream socket, records what the client
+// registers and sends, pushes scripted values on the output topics the client
+// registers, and can misbehave in the ways the tests need.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fake_controller {
+
+enum class RtdeTransport { Tcp, Udp, Uds };
+
+/// How the service writes frames (pushed topics and injected payloads).
+enum class RtdeWriteStyle {
+    Whole,       ///< one write (one datagram) per frame
+    ByteByByte,  ///< every byte on its own write (datagram)
+    Batched,     ///< all frames of one step in one write, junk bytes before and between them
+};
+
+/// What a value function learns about the frame it fills.
+struct RtdeFrameInfo
+{
+    int chanel = 0;
+    uint64_t seq = 0;  ///< frame number within the topic, from 0
+    std::chrono::steady_clock::time_point scheduled;
+};
+
+using RtdeValueFunction = std::function<nlohmann::json(const RtdeFrameInfo &)>;
+
+struct RtdeServiceOptions
+{
+    RtdeTransport transport = RtdeTransport::Tcp;
+    std::string address = "127.0.0.1";  ///< TCP and UDP
+    uint16_t port = 0;                   ///< 0: an ephemeral port
+    std::string socketPath;              ///< local socket; empty: a fresh path in /tmp
+    std::string protocol = "rtde";
+    int version = 1;
+    /// The variable maps of the connect information; empty: a default set.
+    std::map<std::string, int> inputs;
+    std::map<std::string, int> outputs;
+};
+
+/// Misbehaviour switches; all off by default.
+struct RtdeFaults
+{
+    bool silent = false;        ///< accept (or take the map request) but never answer
+    bool stopReading = false;   ///< stop reading what the client sends
+    bool pushOutputs = true;    ///< push registered output topics at their rate
+    uint8_t frameMode = 0;      ///< mode byte of the frames the service writes (0 or 1)
+    bool jsonText = false;      ///< payloads as JSON text instead of CBOR
+    RtdeWriteStyle style = RtdeWriteStyle::Whole;
+};
+
+class RtdeService
+{
+public:
+    /// Listening (or bound, for UDP) when the constructor returns.
+    explicit RtdeService(RtdeServiceOptions options = RtdeServiceOptions());
+    ~RtdeService();
+
+    RtdeService(const RtdeService &) = delete;
+    RtdeService &operator=(const RtdeService &) = delete;
+
+    RtdeTransport transport() const { return options_.transport; }
+    uint16_t port() const { return port_; }
+    const std::string &socketPath() const { return socketPath_; }
+    /// The UDP port the last map request came from (0 before one came).
+    uint16_t clientPort() const;
+
+    // --- Connect information -------------------------------------------
+    /// The JSON text the service sends as connect information (without the
+    /// two line feeds that end it on stream transports).
+    std::string connectInfoJson() const;
+    /// Replaces the connect information by exact bytes, sent as given (on
+    /// stream transports include the "\n\n" end mark yourself).
+    void setConnectInfoText(const std::string &text);
+
+    // --- Scripted values -------------------------------------------------
+    /// Value of an output variable in every pushed frame (default 0).
+    void setValue(const std::string &name, const nlohmann::json &value);
+    void setValueFunction(const std::string &name, RtdeValueFunction function);
+
+    // --- Faults ------------------------------------------------------------
+    void setFaults(const RtdeFaults &faults);
+    RtdeFaults faults() const;
+
+    // --- Injection to the current client ------------------------------------
+    /// Frames (by the current faults' mode, coding and style) and writes the
+    /// arrays. False when no client is there.
+    bool sendPayloads(const std::vector<nlohmann::json> &arrays);
+    bool sendPayload(const nlohmann::json &array) { return sendPayloads({array}); }
+    /// Writes a frame around raw payload bytes.
+    bool sendFrame(uint8_t mode, const std::vector<uint8_t> &payload);
+    /// Writes bytes as they are (one write or datagram).
+    bool sendRaw(const std::vector<uint8_t> &bytes);
+    /// Sends exactly `count` frames of the registered output topic `chanel`,
+    /// evenly spread over `window`; returns the number written.
+    int sendBurst(int chanel, int count, std::chrono::milliseconds window);
+    /// End of stream: the service closes its side in order (FIN).
+    void closeClient();
+    /// Abortive close: the client sees a connection reset.
+    void resetClient();
+
+    // --- Records -------------------------------------------------------------
+    /// Every recipe message (element 1 of payloads on chanel 100), in order.
+    std::vector<nlohmann::json> recipes() const;
+    /// Topics registered now, keyed by (to_server, chanel).
+    std::map<std::pair<bool, int>, nlohmann::json> topics() const;
+    /// Data arrays the client sent on a chanel other than 100, in order.
+    std::vector<nlohmann::json> inputs(int chanel) const;
+    /// Payloads that were neither CBOR nor JSON text of a non-empty array.
+    int badPayloads() const;
+    int pings() const;
+    std::vector<std::chrono::steady_clock::time_point> pingTimes() const;
+    int connections() const;   ///< accepted connections (UDP: map requests)
+    int disconnects() const;   ///< connections the client ended
+    int framesPushed() const;  ///< frames written by the pusher and bursts
+
+    // --- Bounded waits ---------------------------------------------------------
+    bool waitForRecipes(size_t count, std::chrono::milliseconds timeout) const;
+    bool waitForInputs(int chanel, size_t count, std::chrono::milliseconds timeout) const;
+    bool waitForPings(int count, std::chrono::milliseconds timeout) const;
+    bool waitForConnections(int count, std::chrono::milliseconds timeout) const;
+    bool waitForDisconnects(int count, std::chrono::milliseconds timeout) const;
+
+private:
+    struct Connection;
+    struct Schedule
+    {
+        nlohmann::json recipe;
+        std::chrono::steady_clock::duration period{};
+        std::chrono::steady_clock::time_point next;
+        uint64_t seq = 0;
+    };
+
+    void setUpStream();
+    void setUpUdp();
+    void acceptLoop();
+    void readLoop(std::shared_ptr<Connection> connection);
+    void udpLoop();
+    void pushLoop();
+    void onPayload(const std::vector<uint8_t> &payload);
+    std::string connectInfoText(bool stream) const;
+    nlohmann::json frameFor(int chanel, Schedule &schedule);
+    std::vector<uint8_t> encode(const std::vector<nlohmann::json> &arrays, const RtdeFaults &faults) const;
+    bool writeToClient(const std::vector<uint8_t> &bytes, RtdeWriteStyle style);
+    void dropConnection(const std::shared_ptr<Connection> &connection, bool abortive);
+    bool waitUntil(std::chrono::milliseconds timeout, const std::function<bool()> &done) const;
+
+    RtdeServiceOptions options_;
+    uint16_t port_ = 0;
+    std::string socketPath_;
+    int listenFd_ = -1;
+    int wakePipe_[2] = {-1, -1};
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    bool stopping_ = false;
+    RtdeFaults faults_;
+    std::string connectInfoOverride_;
+    bool hasConnectInfoOverride_ = false;
+    std::map<std::string, nlohmann::json> values_;
+    std::map<std::string, RtdeValueFunction> valueFunctions_;
+    std::shared_ptr<Connection> current_;
+    std::vector<std::shared_ptr<Connection>> all_;  // every accepted connection, joined at the end
+    std::vector<uint8_t> udpClient_;  // sockaddr bytes of the UDP client
+    std::map<int, Schedule> schedules_;  // output topics being pushed
+    std::vector<nlohmann::json> recipes_;
+    std::map<std::pair<bool, int>, nlohmann::json> topics_;
+    std::map<int, std::vector<nlohmann::json>> inputs_;
+    int badPayloads_ = 0;
+    std::vector<std::chrono::steady_clock::time_point> pingTimes_;
+    int connections_ = 0;
+    int disconnects_ = 0;
+    int framesPushed_ = 0;
+
+    std::mutex udpWriteMutex_;
+    std::thread ioThread_;
+    std::thread pushThread_;
+};
+
+}  // namespace fake_controller
