@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     FakeDrive drive;
     const auto& account = drive.account();
     ChildOptions clientEnv;
-    clientEnv.unsetEnv = {"NUVRA_*"};
+    clientEnv.unsetEnv = {"NUVRA_*", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"};
     clientEnv.setEnv = {"NUVRA_OPENAPI_ENDPOINT=" + drive.openApiEndpoint(), "NUVRA_CA_FILE=" + drive.caFile(),
                         "NUVRA_SPACE_ID=" + account.spaceId, "NUVRA_APP_SECRET=" + account.appSecret};
     clientEnv.timeout = std::chrono::minutes(10);
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
                      "-H", "Authorization: " + FakeDrive::signPut(grant, "", kContentType, date),
                      "-H", "x-oss-security-token: " + grant.securityToken,
                      "https://127.0.0.1:" + std::to_string(drive.port()) + "/" + grant.bucket + "/" + grant.objectKey},
-                    {{}, {}, std::chrono::minutes(10)});
+                    {{}, clientEnv.unsetEnv, std::chrono::minutes(10)});
                 const double put = lastPutSeconds(drive);
                 if (failed("curl", curl, put)) return 1;
                 keep(baseline, curl, put);

@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"ShortHelpOfCreate", {"config", "create", "-h"}, 0, {"创建配置文件需要执行nuvra-client config create.", "--user"}, {}},
         CliCase{"RootToggleOnly", {"-t"}, 0, {"Usage: nuvra-client"}, {}},
         CliCase{"UnknownCommand", {"frobnicate"}, 1, {}, {"frobnicate", "Usage: nuvra-client"}},
+        CliCase{"HelpOfUnknownCommand", {"help", "config", "frobnicate"}, 1, {}, {"unknown command \"frobnicate\"", "Usage: nuvra-client help"}},
         CliCase{"UnknownOption", {"get", "--bogus", "x"}, 1, {}, {"--bogus", "Usage: nuvra-client get"}},
         CliCase{"ParentWithoutValue", {"get", "-p"}, 1, {}, {"parentId", "Usage: nuvra-client get"}},
         CliCase{"FileWithoutValue", {"upload", "-k", "key", "-f"}, 1, {}, {"filepath", "Usage: nuvra-client upload"}},
@@ -72,11 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
     Nuvra, ConfigTest,
     ::testing::Values(
         ConfigCase{"Config", {"config"}, "config called\n"},
-        ConfigCase{"CreateWithoutArguments", {"config", "create"}, "[]string{}\n"},
+        ConfigCase{"CreateWithoutArguments", {"config", "create"}, "args{}\n"},
         ConfigCase{"CreateKeepsPasswordOut",
                    {"config", "create", "-p", "hunter2", "first", "second \"arg\"", "--user", "me"},
-                   "[]string{\"first\", \"second \\\"arg\\\"\"}\n"},
-        ConfigCase{"CreateLongPassword", {"config", "create", "--password=hunter2", "x"}, "[]string{\"x\"}\n"}),
+                   "args{\"first\", \"second \\\"arg\\\"\"}\n"},
+        ConfigCase{"CreateLongPassword", {"config", "create", "--password=hunter2", "x"}, "args{\"x\"}\n"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

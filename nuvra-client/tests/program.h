@@ -15,10 +15,10 @@ namespace kovo::nuvra::test {
 constexpr int kStorageFailureStatus = 255;  // the program's -1
 
 // Runs nuvra-client with an environment that holds none of the caller's
-// NUVRA_ settings, only `env`.
+// NUVRA_ settings, only `env`, and no proxy between it and the loopback fake.
 inline testing::ChildResult runNuvra(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
     testing::ChildOptions options;
-    options.unsetEnv = {"NUVRA_*"};
+    options.unsetEnv = {"NUVRA_*", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"};
     options.setEnv = std::move(env);
     options.timeout = std::chrono::seconds(120);
     auto result = testing::runChild(NUVRA_CLIENT_PATH, args, options);

@@ -185,6 +185,46 @@ INSTANTIATE_TEST_SUITE_P(
                       "Error: 添加元数据信息失败: \"HTTP 500 InternalError: scripted: registration failed\"", 4}),
     [](const auto& info) { return info.param.name; });
 
+// Answers a real service should never give: a clear error, never a crash.
+struct BrokenAnswer {
+    const char* name;
+    Script script;
+    const char* command;
+    std::string out;     // the whole of standard output
+    std::string errHas;  // standard error contains it
+};
+
+class BrokenAnswerTest : public UploadTest, public ::testing::WithParamInterface<BrokenAnswer> {};
+
+TEST_P(BrokenAnswerTest, FailsWithAClearError) {
+    const BrokenAnswer& c = GetParam();
+    drive.setFiles({{{"fileName", "a.txt"}, {"fileSize", 1}}});
+    drive.setScript(c.script);
+    std::vector<std::string> args = std::string(c.command) == "get"
+                                        ? std::vector<std::string>{"get"}
+                                        : std::vector<std::string>{"upload", "-f", makeFile("r.txt", 10)};
+    for (const auto& a : account("123")) args.push_back(a);
+    const auto result = run(args);
+    EXPECT_EQ(result.exitStatus, 1) << result.out << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err.find("Error: "), result.err.rfind("Error: ")) << "one error line";
+    EXPECT_THAT(result.err, HasSubstr(c.errHas));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nuvra, BrokenAnswerTest,
+    ::testing::Values(
+        BrokenAnswer{"TokenConnectionDropped", with([](Script& s) { s.dropTokenRequest = true; }), "get", "",
+                     "Error: 获取accesstoken失败，不能为空或获取失败: \""},
+        BrokenAnswer{"ListingNotJson", with([](Script& s) { s.listingNotJson = true; }), "get",
+                     "\"invalid answer to GET /v1.0/drive/spaces/20240601/files: not a JSON object\"\n",
+                     "Error: 获取文件列表失败"},
+        BrokenAnswer{"ListingSizeAsText", with([](Script& s) { s.listingSizeAsText = true; }), "get",
+                     "\"invalid listing answer: file member fileSize has the wrong type\"\n", "Error: 获取文件列表失败"},
+        BrokenAnswer{"UploadInfoWithoutGrant", with([](Script& s) { s.uploadInfoWithoutGrant = true; }), "upload",
+                     "", "Error: invalid upload information: no stsUploadInfo in the answer"}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(UploadTest, RegistrationFailureLeavesThePutObject) {
     Script s;
     s.registrationFails = true;

@@ -290,6 +290,11 @@ HttpResponse FakeDrive::handleToken(const HttpRequest& request) {
     const auto body = nlohmann::json::parse(request.body, nullptr, false);
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (script_.dropTokenRequest) {
+            HttpResponse dropped;
+            dropped.drop = true;
+            return dropped;
+        }
         if (script_.tokenUnauthorized) {
             return HttpResponse{401, {{"content-type", "application/json"}},
                                 ojson{{"code", "Unauthorized"}, {"message", "scripted: token refused"}}.dump()};
@@ -339,9 +344,15 @@ HttpResponse FakeDrive::handleListing(const HttpRequest& request) {
             return HttpResponse{500, {{"content-type", "application/json"}},
                                 ojson{{"code", "InternalError"}, {"message", "scripted: listing page failed"}}.dump()};
         }
+        if (script_.listingNotJson) {
+            return HttpResponse{200, {{"content-type", "application/json"}}, "<html>gateway error</html>"};
+        }
         ojson files = ojson::array();
         for (std::size_t i = offset; i < files_.size() && i < offset + static_cast<std::size_t>(max); ++i) {
             files.push_back(files_[i]);
+            if (script_.listingSizeAsText && files.back().contains("fileSize")) {
+                files.back()["fileSize"] = files.back()["fileSize"].dump();
+            }
         }
         body["files"] = std::move(files);
         if (script_.endlessListing || offset + static_cast<std::size_t>(max) < files_.size()) {
@@ -366,6 +377,7 @@ HttpResponse FakeDrive::handleUploadInfo(const HttpRequest& request, const std::
     std::string suffix;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (script_.uploadInfoWithoutGrant) return HttpResponse{200, {}, R"({"protocol":"HEADER_SIGNATURE"})"};
         grant = makeGrantLocked(*request.queryValue("md5"));
         suffix = script_.securityTokenSuffix;
     }

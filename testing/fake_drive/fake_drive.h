@@ -40,6 +40,11 @@ public:
         std::string securityTokenSuffix;       // appended to the announced security token
         bool putForbidden = false;             // 403 on the object put
         bool registrationFails = false;        // 500 on the file registration
+        // Broken answers.
+        bool dropTokenRequest = false;         // the token request's connection closes unanswered
+        bool listingNotJson = false;           // a listing answer that is not JSON
+        bool listingSizeAsText = false;        // listed entries carry fileSize as a text
+        bool uploadInfoWithoutGrant = false;   // upload information without stsUploadInfo
     };
 
     // What the upload information grants for one object.

@@ -313,6 +313,7 @@ void HttpServer::serve(Connection& connection) {
         const bool close = lower(request.header("connection")) == "close";
         const HttpResponse response = withFraming(rejected ? *rejected : handler_(request), close);
         if (observer_) observer_(request, response);
+        if (response.drop) return;
         if (!stream.write(serialize(response)) || close) return;
     }
 }

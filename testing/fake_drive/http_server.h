@@ -40,6 +40,7 @@ struct HttpResponse {
     // an observer sees the fields as sent.
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    bool drop = false;  // close the connection instead of answering
 };
 
 // A small HTTP/1.1 server over TLS on 127.0.0.1, ephemeral port, one thread

@@ -70,7 +70,7 @@ struct Tree {
         create->add_option("args", createArgs)->group("");
         actions[create] = [this] {
             // The password is read and deliberately never shown.
-            std::string list = "[]string{";
+            std::string list = "args{";
             for (std::size_t i = 0; i < createArgs.size(); ++i) {
                 if (i) list += ", ";
                 list += tools::quote(createArgs[i]);
@@ -90,10 +90,10 @@ struct Tree {
         addAccountOptions(upload);
         actions[upload] = [upload] { return runUpload(*upload); };
 
-        CLI::App* help = root.add_subcommand("help", "Help about any command");
+        CLI::App* help = root.add_subcommand("help", "Shows the help of a command");
         help->add_option("command", helpTopic)->group("");
-        formatter->setLongHelp(help, "Help provides help for any command in the application.\n"
-                                     "Simply type nuvra-client help [path to command] for full details.");
+        formatter->setLongHelp(help, "Shows the help of the command that its arguments name,\n"
+                                     "for example: nuvra-client help config create");
         actions[help] = [this] { return showHelpTopic(); };
     }
 
@@ -112,9 +112,7 @@ struct Tree {
             try {
                 topic = topic->get_subcommand(name);
             } catch (const CLI::OptionNotFound&) {
-                std::cout << "Unknown help topic " << tools::quote(name) << "\n";
-                topic = &root;
-                break;
+                return Outcome::fail("unknown command " + tools::quote(name));
             }
         }
         std::cout << helpText(topic);
@@ -151,7 +149,7 @@ std::string spaceIdMissing() {
 MaybeError readText(const CLI::App& app, const std::string& name, std::string& value) {
     value.clear();
     const CLI::Option* option = app.get_option_no_throw("--" + name);
-    if (!option) return Error{"flag accessed but not defined: " + name};
+    if (!option) return Error{"no option named " + name + " is registered"};
     if (option->count() > 0) {
         value = option->as<std::string>();
     } else if (name == Key) {

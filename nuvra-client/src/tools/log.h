@@ -4,7 +4,7 @@
 
 namespace kovo::nuvra {
 
-// The program's log: standard error, one line each, "2006/01/02 15:04:05 text"
+// The program's log: standard error, one line each, "yyyy/mm/dd hh:mm:ss text"
 // in local time. Nothing secret is ever written to it.
 spdlog::logger& log();
 
