@@ -127,6 +127,23 @@ TEST(RobotMathRotation, SlerpMatchesEigen)
                          a, 1e-12);
 }
 
+TEST(RobotMathRotation, SlerpThresholdIsTheSinglePrecisionConstant)
+{
+    // 0.99995f is 0.99994999170... as a double. Between it and 0.99995 the
+    // weights are linear (normalised lerp); below it they are spherical. The
+    // two differ by about 1e-8 at t = 0.25 for angles this small.
+    const double t = 0.25;
+    const Vec q0{1, 0, 0, 0};
+    for (double d : {0.9999499970, 0.9999499900}) {
+        const Vec q1{d, std::sqrt(1 - d * d), 0, 0};
+        const Eigen::Vector4d lerp = ((1 - t) * Eigen::Vector4d(1, 0, 0, 0) + t * Eigen::Vector4d(q1[0], q1[1], 0, 0)).normalized();
+        const Eigen::Quaterniond spherical = Eigen::Quaterniond(1, 0, 0, 0).slerp(t, Eigen::Quaterniond(q1[0], q1[1], 0, 0));
+        const Vec expected = d > static_cast<double>(0.99995f) ? Vec{lerp[0], lerp[1], 0, 0} : fromEigen(spherical);
+        ASSERT_GT(std::abs(lerp[1] - spherical.x()), 1e-9);  // the two really differ here
+        expectVecNear(rm::quaternionSlerp(q0, q1, t), expected, 1e-12);
+    }
+}
+
 TEST(RobotMathRotation, SlerpEndsSignFlipAndExtrapolation)
 {
     const Vec q{0.5, 0.5, -0.5, 0.5};
