@@ -115,6 +115,32 @@ void setRpcLocalSocketPath(const std::string &path)
     localPath() = path;
 }
 
+void ConnectorAsio::TimedMutex::lock()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    released_.wait(lock, [this] { return !locked_; });
+    locked_ = true;
+}
+
+bool ConnectorAsio::TimedMutex::try_lock_for(std::chrono::milliseconds wait)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!released_.wait_for(lock, wait, [this] { return !locked_; })) {
+        return false;
+    }
+    locked_ = true;
+    return true;
+}
+
+void ConnectorAsio::TimedMutex::unlock()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        locked_ = false;
+    }
+    released_.notify_one();
+}
+
 // The request lock, tried for a while. On the thread that already holds it
 // (a handler of the program called back from inside a request) it counts as
 // held but is not taken again.

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include <condition_variable>
+
 #include <asio/error_code.hpp>
 #include <asio/generic/stream_protocol.hpp>
 #include <asio/io_context.hpp>
@@ -69,6 +71,21 @@ public:
 private:
     class RequestLock;
 
+    // A timed lock built on a plain mutex and a condition variable, so that
+    // thread checkers see every hand-over.
+    class TimedMutex
+    {
+    public:
+        void lock();
+        bool try_lock_for(std::chrono::milliseconds wait);
+        void unlock();
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable released_;
+        bool locked_ = false;
+    };
+
     std::string request(const std::string &text, int timeoutMs);
     void writeHandler(const asio::error_code &error);
     void readSome();
@@ -91,7 +108,7 @@ private:
     void setLastRequest(const std::string &request);
     std::string readFailed(const std::string &request, const asio::error_code &error) const;
 
-    std::timed_mutex requestMutex_;
+    TimedMutex requestMutex_;
     std::atomic<std::thread::id> owner_{};  // thread holding requestMutex_
 
     mutable std::mutex linkMutex_;  // socket_ and ioContext_ pointers, and closing the socket
