@@ -18,6 +18,8 @@ struct CliCase {
     std::vector<std::string> errHas;  // standard error contains each
 };
 
+void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+
 class CliTest : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(CliTest, StatusAndOutput) {
@@ -58,6 +60,8 @@ struct ConfigCase {
     std::vector<std::string> args;
     std::string out;  // the whole of standard output
 };
+
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfigTest : public ::testing::TestWithParam<ConfigCase> {};
 

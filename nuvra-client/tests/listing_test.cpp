@@ -153,6 +153,8 @@ struct ListingFailure {
     std::string errHas;  // standard error contains
 };
 
+void PrintTo(const ListingFailure& c, std::ostream* os) { *os << c.name; }
+
 class ListingFailureTest : public DriveTest, public ::testing::WithParamInterface<ListingFailure> {};
 
 TEST_P(ListingFailureTest, ReportsAndPrintsNoListing) {

@@ -57,6 +57,8 @@ struct UploadCase {
     Script script;
 };
 
+void PrintTo(const UploadCase& c, std::ostream* os) { *os << c.name; }
+
 class UploadEndToEnd : public UploadTest, public ::testing::WithParamInterface<UploadCase> {};
 
 TEST_P(UploadEndToEnd, PutsSignedObjectAndRegistersIt) {
@@ -138,6 +140,8 @@ struct UploadFailure {
     std::size_t requests;   // how many requests reached the drive
 };
 
+void PrintTo(const UploadFailure& c, std::ostream* os) { *os << c.name; }
+
 class UploadFailureTest : public UploadTest, public ::testing::WithParamInterface<UploadFailure> {};
 
 TEST_P(UploadFailureTest, StopsWithItsStatusAndMessage) {
@@ -193,6 +197,8 @@ struct BrokenAnswer {
     std::string out;     // the whole of standard output
     std::string errHas;  // standard error contains it
 };
+
+void PrintTo(const BrokenAnswer& c, std::ostream* os) { *os << c.name; }
 
 class BrokenAnswerTest : public UploadTest, public ::testing::WithParamInterface<BrokenAnswer> {};
 
