@@ -1,0 +1,88 @@
+#include "connector_script_tcp/connector_script_tcp.h"
+
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include <asio/ip/tcp.hpp>
+
+#include "common/log_macros.h"
+
+namespace kovo {
+namespace zorv_sdk {
+
+namespace {
+
+constexpr int kSendBufferSize = 10485760;
+constexpr int kSocketTimeoutMs = 10000;
+
+const ConnectorScriptStream::Profile kTcpProfile = {
+    true,
+    "connector_script_tcp.cpp",
+    "Script Client login",
+    "RTDE client login TIMEOUT: ",
+    "Script Tcp Client logout",
+    "SCRIPT Tcp client disconnected FAILED: ",
+    "Script Tcp client recv package failed: ",
+    {"SCRIPT Tcp client send FAILED: not connected", "SCRIPT client send FAILED: not logined",
+     "SCRIPT Tcp client write FAILED: "},
+    {"SCRIPT Tcp client send FAILED: not connected", "SCRIPT Tcp client send FAILED: not logined",
+     "SCRIPT Tcp client write FAILED: "},
+    {"SCRIPT Tcp client send FAILED: not connected", "SCRIPT Tcp client send FAILED: not logined",
+     "SCRIPT Tcp client write FAILED: "},
+    kSocketTimeoutMs,
+};
+
+void setTimeout(int fd, int option, int ms)
+{
+    timeval limit{ms / 1000, (ms % 1000) * 1000};
+    if (::setsockopt(fd, SOL_SOCKET, option, &limit, sizeof(limit)) != 0) {
+        throw std::system_error(errno, std::system_category(), "setsockopt");
+    }
+}
+
+}  // namespace
+
+ConnectorScriptTcp::ConnectorScriptTcp() : ConnectorScriptStream(kTcpProfile)
+{
+}
+
+ConnectorScriptTcp::~ConnectorScriptTcp() = default;
+
+int ConnectorScriptTcp::connect(const std::string &address, int port)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex());
+    if (hasConnected()) {
+        ZORV_LOG(logHandler(), kLogWarning) << "SCRIPT client already connected";
+        return 1;
+    }
+    auto link = newLink();
+
+    // A text that is not a numeric address throws here. The socket is opened
+    // for the address's own family, so IPv6 addresses work too.
+    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(address), static_cast<unsigned short>(port));
+    const asio::generic::stream_protocol::endpoint target(endpoint);
+    std::error_code error;
+    link->socket.open(target.protocol(), error);
+    if (error) {
+        ZORV_LOG(logHandler(), kLogError) << "SCRIPT client connected FAILED: " << error.message();
+        return -1;
+    }
+    link->socket.set_option(asio::ip::tcp::no_delay(true));
+    link->socket.set_option(asio::socket_base::send_buffer_size(kSendBufferSize));
+    setTimeout(link->socket.native_handle(), SO_RCVTIMEO, kSocketTimeoutMs);
+    setTimeout(link->socket.native_handle(), SO_SNDTIMEO, kSocketTimeoutMs);
+
+    link->socket.connect(target, error);
+    if (error) {
+        ZORV_LOG(logHandler(), kLogError) << "SCRIPT client connected FAILED: " << error.message();
+        return -1;
+    }
+    setConnected();
+    return 0;
+}
+
+}  // namespace zorv_sdk
+}  // namespace kovo

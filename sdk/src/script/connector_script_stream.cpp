@@ -1,0 +1,438 @@
+#include "script/connector_script_stream.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <asio/ip/tcp.hpp>
+
+#include "script/detail_script_writer.h"
+
+namespace kovo {
+namespace zorv_sdk {
+
+namespace {
+
+const std::string kMarker = "\r\n\r\n";
+
+}  // namespace
+
+// Log lines carry the transport's file name.
+#define SCRIPT_LOG(level) ::kovo::Log(logHandler_).Get((level), profile_.logFile, __LINE__)
+
+ConnectorScriptStream::ConnectorScriptStream(const Profile &profile)
+    : profile_(profile),
+      reader_(profile.tcp ? ScriptReplyReader::Transport::Tcp : ScriptReplyReader::Transport::Local, logHandler_,
+              profile.logFile)
+{
+    thread_ = std::make_unique<std::thread>([this] { recvPolling(); });
+}
+
+ConnectorScriptStream::~ConnectorScriptStream()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        running_ = false;
+        logined_ = false;
+        wakeup_.notify_all();
+    }
+    {
+        // Ends the read in progress and the loop that waits for it.
+        std::lock_guard<std::mutex> lock(linkMutex_);
+        if (link_) {
+            std::error_code ignored;
+            link_->socket.close(ignored);
+            link_->context.stop();
+        }
+    }
+    if (thread_ && thread_->joinable()) {
+        thread_->join();
+    }
+    thread_.reset();
+}
+
+void ConnectorScriptStream::setLogHandler(LogHandler handler)
+{
+    if (handler) {
+        logHandler_ = std::move(handler);
+    }
+}
+
+int ConnectorScriptStream::setEventHandler(std::function<void(int)> handler)
+{
+    eventHandler_ = std::move(handler);
+    return 0;
+}
+
+int ConnectorScriptStream::subscribeVariableUpdate(VariableUpdateCallback callback)
+{
+    reader_.variableUpdate = std::move(callback);
+    return 0;
+}
+
+int ConnectorScriptStream::subscribeScriptError2(ScriptError2Callback callback)
+{
+    reader_.scriptError2 = std::move(callback);
+    return 0;
+}
+
+int ConnectorScriptStream::subscribeScriptError(ScriptErrorCallback callback)
+{
+    reader_.scriptError = std::move(callback);
+    return 0;
+}
+
+std::shared_ptr<ConnectorScriptStream::Link> ConnectorScriptStream::currentLink()
+{
+    std::lock_guard<std::mutex> lock(linkMutex_);
+    return link_;
+}
+
+std::shared_ptr<ConnectorScriptStream::Link> ConnectorScriptStream::newLink()
+{
+    auto fresh = std::make_shared<Link>();
+    std::lock_guard<std::mutex> lock(linkMutex_);
+    if (link_) {
+        std::error_code ignored;
+        link_->socket.close(ignored);
+    }
+    // A receive thread still reading the old link keeps its own reference.
+    link_ = fresh;
+    return fresh;
+}
+
+bool ConnectorScriptStream::hasConnected()
+{
+    if (!connected_) {
+        return false;
+    }
+    std::shared_ptr<Link> link;
+    bool alive = false;
+    {
+        std::lock_guard<std::mutex> lock(linkMutex_);
+        link = link_;
+        if (link && link->socket.is_open()) {
+            // Peek without waiting: nothing is taken out of the reply stream
+            // and the socket's blocking mode stays as it is.
+            char scratch;
+            for (;;) {
+                ssize_t n = ::recv(link->socket.native_handle(), &scratch, 1, MSG_PEEK | MSG_DONTWAIT);
+                if (n < 0 && errno == EINTR) {
+                    continue;
+                }
+                alive = n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+                break;
+            }
+        }
+        if (alive) {
+            return true;
+        }
+    }
+    // Closed by the peer, reset or otherwise broken. Whoever clears the flag
+    // first reports the loss, so it is reported once.
+    if (!connected_.exchange(false)) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(linkMutex_);
+        if (link) {
+            std::error_code ignored;
+            link->socket.cancel(ignored);
+        }
+        if (link_ == link) {
+            link_.reset();
+        }
+    }
+    logined_ = false;
+    if (eventHandler_) {
+        eventHandler_(1);
+    }
+    return false;
+}
+
+int ConnectorScriptStream::login(const std::string &, const std::string &)
+{
+    if (!hasConnected()) {
+        return -1;
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        logined_ = true;
+        polling_ = false;
+        wakeup_.notify_all();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (polling_) {
+            SCRIPT_LOG(kLogInfo) << profile_.loginDone;
+            return 0;
+        }
+        std::this_thread::yield();
+        auto elapsed =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+        if (elapsed > 1000000) {
+            SCRIPT_LOG(kLogError) << profile_.loginTimeout << elapsed << "us";
+            return -1;
+        }
+    }
+}
+
+bool ConnectorScriptStream::hasLogined()
+{
+    return logined_;
+}
+
+int ConnectorScriptStream::logout()
+{
+    logined_ = false;
+    SCRIPT_LOG(kLogInfo) << profile_.logout;
+    return 0;
+}
+
+int ConnectorScriptStream::disconnect()
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!connected_.exchange(false)) {
+        return 0;
+    }
+    std::error_code cancelError;
+    {
+        std::lock_guard<std::mutex> linkLock(linkMutex_);
+        if (link_) {
+            link_->socket.cancel(cancelError);
+            std::error_code ignored;
+            link_->socket.close(ignored);
+            link_.reset();
+        }
+    }
+    logined_ = false;
+    if (cancelError) {
+        SCRIPT_LOG(kLogInfo) << profile_.disconnectFailed << cancelError.message();
+        return -1;
+    }
+    SCRIPT_LOG(kLogInfo) << "SCRIPT Tcp client disconnected.";
+    wakeup_.notify_all();
+    if (eventHandler_) {
+        eventHandler_(1);
+    }
+    return 0;
+}
+
+void ConnectorScriptStream::recvPolling()
+{
+    while (running_) {
+        {
+            std::unique_lock<std::recursive_mutex> lock(mutex_);
+            if (running_ && !logined_) {
+                wakeup_.wait(lock);
+            }
+            polling_ = true;
+        }
+        if (!running_) {
+            return;
+        }
+        if (logined_) {
+            readSession();
+        }
+    }
+}
+
+void ConnectorScriptStream::readSession()
+{
+    // The session stays with the link it started on; a connect that
+    // replaces the link closes the old socket, which ends this session.
+    auto link = currentLink();
+    if (link && link->context.stopped()) {
+        link->context.restart();
+    }
+    doRead(link);
+    SCRIPT_LOG(kLogInfo) << "Start zorv_script recv polling...";
+    while (logined_) {
+        if (!link || link->context.run_one() == 0) {
+            // Nothing left to wait for: the link is closed or gone.
+            logined_ = false;
+        }
+    }
+    SCRIPT_LOG(kLogInfo) << "Pause zorv_script recv polling...";
+}
+
+int ConnectorScriptStream::doRead(const std::shared_ptr<Link> &link)
+{
+    if (!connected_ || !link) {
+        SCRIPT_LOG(kLogError) << "doRead FAILED: SCRIPT client has not connected, socket will be closed";
+        return -1;
+    }
+    if (readingLink_ == link) {
+        // The read re-armed before the last pause is still pending.
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(linkMutex_);
+    if (profile_.tcp) {
+        std::error_code ignored;
+        link->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    }
+    readBuffer_.fill(0);
+    readingLink_ = link;
+    ++readsStarted_;
+    Link *raw = link.get();
+    link->socket.async_read_some(asio::buffer(readBuffer_), [this, raw](const std::error_code &error, std::size_t bytes) {
+        onReceive(raw, error, bytes);
+    });
+    return 0;
+}
+
+void ConnectorScriptStream::onReceive(Link *link, const std::error_code &error, std::size_t bytes)
+{
+    if (readingLink_.get() == link) {
+        readingLink_.reset();
+    }
+    auto current = currentLink();
+    const bool isCurrent = current.get() == link;
+
+    if (error) {
+        // End of stream counts as a lost link too: reading on would only
+        // get the same empty completion again and again.
+        bool open;
+        {
+            std::lock_guard<std::mutex> lock(linkMutex_);
+            open = link->socket.is_open();
+        }
+        if (isCurrent && (open || error != asio::error::operation_aborted)) {
+            disconnect();
+            SCRIPT_LOG(kLogError) << profile_.recvFailed << error.message();
+        }
+    } else if (bytes > 0) {
+        reader_.feed(readBuffer_.data(), bytes);
+        bytesReceived_ += bytes;
+        ++chunksReceived_;
+    }
+
+    if (connected_ && isCurrent) {
+        doRead(current);
+    }
+}
+
+std::error_code ConnectorScriptStream::writeAll(Socket &socket, const std::string &bytes)
+{
+    // Never blocks inside send(), so the outcome does not depend on the
+    // socket's blocking mode; a write that makes no progress for the send
+    // time-out fails.
+    const int fd = socket.native_handle();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            return std::error_code(errno, std::system_category());
+        }
+        pollfd waitFor{fd, POLLOUT, 0};
+        int ready = ::poll(&waitFor, 1, profile_.sendTimeoutMs);
+        if (ready == 0) {
+            return std::error_code(ETIMEDOUT, std::system_category());
+        }
+        if (ready < 0 && errno != EINTR) {
+            return std::error_code(errno, std::system_category());
+        }
+    }
+    return {};
+}
+
+int ConnectorScriptStream::sendText(const std::string &text, const Profile::SendTexts &texts, bool checkMarker,
+                                    bool reportLoss)
+{
+    if (checkMarker) {
+        auto at = text.find(kMarker);
+        if (at != std::string::npos && at != text.size() - kMarker.size()) {
+            SCRIPT_LOG(kLogError) << "Script send fail! The script contains '\\r\\n\\r\\n' at index [" << at << "]"
+                                  << std::endl;
+            return -1;
+        }
+    }
+    auto link = currentLink();
+    std::error_code error = link ? writeAll(link->socket, text + kMarker) : asio::error::bad_descriptor;
+    if (!error) {
+        return 0;
+    }
+    SCRIPT_LOG(kLogError) << texts.writeFailed << error.message();
+    const bool wasConnected = connected_.exchange(false);
+    if (link) {
+        std::lock_guard<std::mutex> lock(linkMutex_);
+        // The closed socket stays until the next connect; the receive thread
+        // finds it closed and clears the logged-in flag.
+        link->socket.close();
+    }
+    if (reportLoss && wasConnected && eventHandler_) {
+        eventHandler_(1);
+    }
+    return -1;
+}
+
+int ConnectorScriptStream::sendString(const std::string &script)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!connected_) {
+        SCRIPT_LOG(kLogError) << profile_.sendString.notConnected;
+        return -1;
+    }
+    if (!logined_) {
+        SCRIPT_LOG(kLogError) << profile_.sendString.notLogined;
+        return -1;
+    }
+    return sendText(script, profile_.sendString, true, false);
+}
+
+int ConnectorScriptStream::sendFile(const std::string &path)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!connected_) {
+        SCRIPT_LOG(kLogError) << profile_.sendFile.notConnected;
+        return -1;
+    }
+    if (!logined_) {
+        SCRIPT_LOG(kLogError) << profile_.sendFile.notLogined;
+        return -1;
+    }
+    std::ostringstream content;
+    std::ifstream file(path);
+    char piece[512];
+    while (file) {
+        file.read(piece, sizeof(piece));
+        if (file.gcount() <= 0) {
+            break;
+        }
+        content.write(piece, file.gcount());
+    }
+    return sendText(content.str(), profile_.sendFile, true, true);
+}
+
+int ConnectorScriptStream::send(const std::string &name, std::function<int(ScriptWriter &)> writer)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!connected_) {
+        SCRIPT_LOG(kLogError) << profile_.send.notConnected;
+        return -1;
+    }
+    if (!logined_) {
+        SCRIPT_LOG(kLogError) << profile_.send.notLogined;
+        return -1;
+    }
+    detail::ScriptWriter scriptWriter(name);
+    writer(scriptWriter);
+    return sendText(scriptWriter.str(), profile_.send, false, false);
+}
+
+#undef SCRIPT_LOG
+
+}  // namespace zorv_sdk
+}  // namespace kovo

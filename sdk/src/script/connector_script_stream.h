@@ -1,0 +1,129 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include <asio/generic/stream_protocol.hpp>
+#include <asio/io_context.hpp>
+
+#include "script/connector_script.h"
+#include "script/script_reply.h"
+
+namespace kovo {
+namespace zorv_sdk {
+
+/// What the TCP and local-socket transports share: everything but connect.
+/// The derived transport opens and connects the socket of a fresh link
+/// (newLink) inside its connect, with mutex() held, and then calls
+/// setConnected().
+class ConnectorScriptStream : public ConnectorScript
+{
+public:
+    /// The texts and settings in which the two transports differ.
+    struct Profile
+    {
+        bool tcp;
+        const char *logFile;
+        const char *loginDone;
+        const char *loginTimeout;
+        const char *logout;
+        const char *disconnectFailed;
+        const char *recvFailed;
+        // Per send operation: not connected, not logged in, write failed.
+        struct SendTexts
+        {
+            const char *notConnected;
+            const char *notLogined;
+            const char *writeFailed;
+        };
+        SendTexts send;
+        SendTexts sendString;
+        SendTexts sendFile;
+        /// Longest wait for a stalled write to make progress; -1 for none.
+        int sendTimeoutMs;
+    };
+
+    ~ConnectorScriptStream() override;
+
+    void setLogHandler(LogHandler handler) override;
+    bool hasConnected() override;
+    int login(const std::string &user, const std::string &password) override;
+    bool hasLogined() override;
+    int logout() override;
+    int disconnect() override;
+    int sendFile(const std::string &path) override;
+    int sendString(const std::string &script) override;
+    int send(const std::string &name, std::function<int(ScriptWriter &)> writer) override;
+    int subscribeVariableUpdate(VariableUpdateCallback callback) override;
+    int subscribeScriptError2(ScriptError2Callback callback) override;
+    int subscribeScriptError(ScriptErrorCallback callback) override;
+    int setEventHandler(std::function<void(int)> handler) override;
+
+    /// For tests: reads started, and chunks received and fully handled
+    /// (callbacks included), so far.
+    std::uint64_t readsStarted() const { return readsStarted_; }
+    std::uint64_t chunksReceived() const { return chunksReceived_; }
+    std::uint64_t bytesReceived() const { return bytesReceived_; }
+
+protected:
+    using Socket = asio::generic::stream_protocol::socket;
+
+    /// One connection: its event loop and its socket (destroyed first).
+    struct Link
+    {
+        asio::io_context context;
+        Socket socket{context};
+    };
+
+    explicit ConnectorScriptStream(const Profile &profile);
+
+    std::recursive_mutex &mutex() { return mutex_; }
+    const LogHandler &logHandler() const { return logHandler_; }
+    /// Closes and releases the current link and installs a fresh one.
+    std::shared_ptr<Link> newLink();
+    void setConnected() { connected_ = true; }
+
+private:
+    std::shared_ptr<Link> currentLink();
+    void recvPolling();
+    void readSession();
+    int doRead(const std::shared_ptr<Link> &link);
+    void onReceive(Link *link, const std::error_code &error, std::size_t bytes);
+    int sendText(const std::string &text, const Profile::SendTexts &texts, bool checkMarker, bool reportLoss);
+    std::error_code writeAll(Socket &socket, const std::string &bytes);
+
+    const Profile profile_;
+
+    std::recursive_mutex mutex_;
+    std::condition_variable_any wakeup_;
+    // Guards link_ and the socket calls made outside the receive thread's
+    // event loop (cancel, close, starting a read, the probe). Short holds only.
+    std::mutex linkMutex_;
+    std::shared_ptr<Link> link_;
+    std::unique_ptr<std::thread> thread_;
+    LogHandler logHandler_;
+    std::atomic<bool> running_{true};
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> logined_{false};
+    std::atomic<bool> polling_{false};
+
+    // Receive thread only: the link on which a read is pending.
+    std::shared_ptr<Link> readingLink_;
+    std::array<char, 65536> readBuffer_{};
+    ScriptReplyReader reader_;
+    std::function<void(int)> eventHandler_;
+
+    std::atomic<std::uint64_t> readsStarted_{0};
+    std::atomic<std::uint64_t> chunksReceived_{0};
+    std::atomic<std::uint64_t> bytesReceived_{0};
+};
+
+}  // namespace zorv_sdk
+}  // namespace kovo

@@ -1,0 +1,201 @@
+#include "script/script_reply.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace kovo {
+namespace zorv_sdk {
+
+namespace {
+
+constexpr char kMarker[] = "\r\n\r\n";
+constexpr std::size_t kMarkerSize = 4;
+
+// The characters of the ECMAScript class \s in the classic locale.
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+std::string valueToScriptText(const nlohmann::json &value)
+{
+    switch (value.type()) {
+    case nlohmann::json::value_t::array: {
+        std::string text = "{";
+        bool first = true;
+        for (const auto &element : value) {
+            if (!first) {
+                text += ',';
+            }
+            first = false;
+            text += valueToScriptText(element);
+        }
+        return text + "}";
+    }
+    case nlohmann::json::value_t::object: {
+        std::string text = "{";
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!first) {
+                text += ',';
+            }
+            first = false;
+            text += it.key();
+            text += " = ";
+            text += valueToScriptText(it.value());
+        }
+        return text + "}";
+    }
+    case nlohmann::json::value_t::null:
+        return "nil";
+    default:
+        return value.dump();
+    }
+}
+
+ScriptReplyReader::ScriptReplyReader(Transport transport, const LogHandler &handler, const char *logFile,
+                                     std::size_t maxPendingText)
+    : transport_(transport), logHandler_(handler), logFile_(logFile), maxPendingText_(maxPendingText)
+{
+}
+
+bool ScriptReplyReader::completesBatch(const char *data, std::size_t size) const
+{
+    // Only the chunk just read counts: a marker split over two reads ends
+    // the batch through the short-chunk rule.
+    const bool endsWithMarker = size >= kMarkerSize && std::memcmp(data + size - kMarkerSize, kMarker, kMarkerSize) == 0;
+    if (transport_ == Transport::Tcp) {
+        return size <= kMarkerSize || endsWithMarker;
+    }
+    return size < kMarkerSize || endsWithMarker;
+}
+
+void ScriptReplyReader::feed(const char *data, std::size_t size)
+{
+    if (size == 0) {
+        return;
+    }
+    if (!completesBatch(data, size)) {
+        if (discarding_) {
+            return;
+        }
+        if (pendingText_.size() + size > maxPendingText_) {
+            Log(logHandler_).Get(kLogError, logFile_, __LINE__)
+                << "Script reply exceeds " << maxPendingText_ << " bytes without an end marker, dropped";
+            pendingText_.clear();
+            pendingText_.shrink_to_fit();
+            discarding_ = true;
+            return;
+        }
+        pendingText_.append(data, size);
+        return;
+    }
+    if (discarding_) {
+        // The end of the oversized batch: start afresh after it.
+        discarding_ = false;
+        return;
+    }
+    pendingText_.append(data, size);
+    std::string batch;
+    batch.swap(pendingText_);
+    if (transport_ == Transport::Local) {
+        updateDelivered_ = false;
+    }
+    processBatch(batch);
+}
+
+void ScriptReplyReader::processBatch(const std::string &batch)
+{
+    // Objects are cut where a closing brace, whitespace and an opening brace
+    // meet; each cut keeps its brace on both sides.
+    const std::size_t size = batch.size();
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < size) {
+        if (batch[i] != '}') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < size && isSpace(batch[j])) {
+            ++j;
+        }
+        if (j > i + 1 && j < size && batch[j] == '{') {
+            std::string object = start == 0 ? std::string() : std::string("{");
+            object.append(batch, start, i - start);
+            object += '}';
+            processReply(object);
+            start = j + 1;
+            i = j + 1;
+        } else {
+            i = j;
+        }
+    }
+    std::string rest = start == 0 ? std::string() : std::string("{");
+    rest.append(batch, start, std::string::npos);
+    processReply(rest);
+}
+
+int ScriptReplyReader::processReply(const std::string &text)
+{
+    // Put back an opening brace (and the quote after it) that went missing
+    // from the start of the object.
+    std::string repaired;
+    if (!text.empty() && text[0] == '"') {
+        repaired = "{" + text;
+    } else if (text.size() < 2 || text[0] != '{' || text[1] != '"') {
+        repaired = "{\"" + text;
+    } else {
+        repaired = text;
+    }
+
+    try {
+        auto limitNesting = [](int depth, nlohmann::json::parse_event_t, nlohmann::json &) {
+            if (depth > kMaxNesting) {
+                throw std::length_error("nesting deeper than " + std::to_string(kMaxNesting) + " levels");
+            }
+            return true;
+        };
+        const nlohmann::json reply = nlohmann::json::parse(repaired, limitNesting);
+        auto event = reply.find("event");
+        if (event == reply.end()) {
+            return 0;
+        }
+        static const nlohmann::json null;
+        auto member = [&reply](const char *key) -> const nlohmann::json & {
+            auto it = reply.find(key);
+            return it == reply.end() ? null : *it;
+        };
+
+        if (variableUpdate && *event == "updateVariable") {
+            if (transport_ == Transport::Tcp) {
+                std::string value = valueToScriptText(member("value"));
+                std::string name = member("name").get<std::string>();
+                variableUpdate(name, value);
+            } else if (!updateDelivered_) {
+                std::string value = valueToScriptText(member("value"));
+                updateDelivered_ = true;
+                std::string name = member("name").get<std::string>();
+                variableUpdate(name, value);
+            }
+        }
+        if (*event == "error") {
+            if (scriptError2) {
+                auto traceback = reply.find("traceback");
+                scriptError2(member("data").dump(), traceback == reply.end() ? std::string() : traceback->dump());
+            } else if (scriptError) {
+                scriptError(member("data").dump());
+            }
+        }
+        return 0;
+    } catch (const std::exception &e) {
+        Log(logHandler_).Get(kLogWarning, logFile_, __LINE__)
+            << "Parse json string |" << repaired << "| FAILED:" << e.what();
+        return -1;
+    }
+}
+
+}  // namespace zorv_sdk
+}  // namespace kovo
