@@ -1,0 +1,206 @@
+#pragma once
+
+#include <asio.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "common/sof_frame.h"
+#include "rtde/payload_dispatcher.h"
+#include "rtde/rtde_log.h"
+#include "zorv_sdk/rtde/rtde_recipe.h"
+
+namespace kovo {
+namespace zorv_sdk {
+
+/// Time limits of a connector. The defaults are the channel's; tests shorten
+/// them through RtdeInternalAccess.
+struct RtdeTimings
+{
+    std::chrono::milliseconds connectInfoWait{10000};  ///< connect information / UDP map answer
+    std::chrono::milliseconds loginWait{1000};
+    std::chrono::milliseconds sendWait{100};
+    std::chrono::milliseconds pingPeriod{1000};        ///< TCP
+    std::chrono::milliseconds statsPeriod{5000};       ///< TCP
+};
+
+/// The words a connector logs where the transports differ.
+struct RtdeTexts
+{
+    const char *loginSucceed;
+    const char *loginTimeout;
+    const char *setTopicNotConnected;  ///< null: not tested (UDP)
+    const char *setTopicNotLogined;
+    const char *runOutInput;
+    const char *runOutOutput;
+    const char *removeNotConnected;    ///< null: not tested (UDP)
+    const char *removeNotLogined;
+    const char *publishNotConnected;   ///< null: not tested (UDP)
+    const char *publishNotLogined;
+    const char *sendTimeout;
+    const char *sendFailed;
+    const char *disconnected;
+    const char *disconnectFailed;
+};
+
+/// What the three real-time connectors (TCP, UDP, local stream socket) share:
+/// flags, maps, chanel pools and recipes, the subscriber table, the polling
+/// thread with its event loop, and one queue through which every write
+/// (data, recipes, pings) reaches the socket in order.
+///
+/// Threads: the program's threads call the public operations; the polling
+/// thread runs the event loop while the client is logged in, and with it every
+/// read, write completion, timer and subscriber. Socket operations after
+/// connect run on the polling thread (posted there while it runs the loop).
+///
+/// Locks: `lock_` (re-entrant) serialises connect, disconnect, login's flag
+/// change, send over its wait, setTopic and the map getters, and is never held
+/// by the polling thread while it runs the loop except inside disconnect;
+/// `tableMutex_` guards pools and recipes; the dispatcher guards subscribers.
+class RtdeConnector
+{
+public:
+    RtdeConnector(RtdeTransportKind kind, const char *file, const RtdeTexts &texts);
+    virtual ~RtdeConnector();
+
+    RtdeConnector(const RtdeConnector &) = delete;
+    RtdeConnector &operator=(const RtdeConnector &) = delete;
+
+    virtual int connect(const std::string &host, int port) = 0;
+    bool hasConnected() const { return connected_; }
+    bool hasConnected1(std::function<void(bool)> callback);
+    virtual int login(const std::string &user, const std::string &password);
+    bool hasLogined() const { return loggedIn_; }
+    int logout();
+    int disconnect();
+    int getProtocolVersion() const { return protocolVersion_; }
+    std::map<std::string, int> getInputMaps();
+    std::map<std::string, int> getOutputMaps();
+    int setTopic(bool toServer, const std::vector<std::string> &names, double frequency, int chanel);
+    int removeTopic(bool toServer, int chanel);
+    std::unordered_map<int, common_interface::RtdeRecipe> getRegisteredInputRecipe();
+    std::unordered_map<int, common_interface::RtdeRecipe> getRegisteredOutputRecipe();
+    int subscribe(int chanel, std::function<void(InputParser &)> callback);
+    int publish(int chanel, const std::function<void(OutputBuilder &)> &build);
+    int setEventHandler(std::function<void(int)> handler);
+    void setLogHandler(LogHandler handler) { log_.set(std::move(handler)); }
+
+    /// Frames a payload (mode 0) and writes it within the send wait.
+    int send(const std::vector<uint8_t> &payload);
+
+    RtdeTimings timings;  ///< read at connect, login, send and each timer tick
+    RtdeLogSink &log() { return log_; }
+
+protected:
+    /// Ends the polling thread; every connector's destructor calls it first,
+    /// while its own members still live.
+    void stopPolling();
+
+    // --- Transport hooks (polling thread unless said otherwise) -------------
+    /// Starts one asynchronous read; 0, or -1 when there is nothing to read.
+    virtual int doRead() = 0;
+    /// Starts the asynchronous write of one buffer on the current socket.
+    virtual void asyncWrite(const std::shared_ptr<std::vector<uint8_t>> &bytes,
+                            std::function<void(const asio::error_code &)> done) = 0;
+    /// Cancels and closes the current socket and forgets it. On the polling
+    /// thread, or anywhere while the polling thread is out of the loop.
+    virtual asio::error_code closeSocket() = 0;
+    /// Hands the current socket to a closure that closes it; used where the
+    /// loop may be running on another thread.
+    virtual std::function<void()> detachSocket() = 0;
+    /// The socket exists and is closed (the inner loop then ends the login).
+    virtual bool socketClosed() = 0;
+    /// First entry into the loop (TCP arms its timers).
+    virtual void onLoopStart() {}
+    /// The connection was lost or closed; TCP clears its own counters.
+    virtual void onReset() {}
+
+    /// True on UDP, which has no connected state.
+    bool connectionless() const { return kind_ == RtdeTransportKind::Udp; }
+    bool onPollingThread() const { return std::this_thread::get_id() == pollingThreadId_; }
+    /// Closes the socket on the right thread.
+    asio::error_code closeSocketSafely();
+    /// Hands received bytes to the frame parser (and so to the subscribers).
+    void feed(const uint8_t *data, size_t size);
+    /// Queues bytes for writing, in order with every other write; `done`
+    /// (optional) learns the result. Any thread.
+    void enqueueWrite(std::shared_ptr<std::vector<uint8_t>> bytes, std::function<void(bool)> done);
+    /// Parses stored connect information text into version and maps; raises
+    /// the JSON library's errors.
+    void storeConnectInfo(const std::string &text);
+    /// Reads from a blocking stream socket until "}\n\n" or the deadline;
+    /// bytes after the end mark go to `leftover_`.
+    asio::error_code readConnectInfo(int fd, std::string &text);
+    void resetState();
+
+    RtdeTransportKind kind_;
+    RtdeTexts texts_;
+    RtdeLogSink log_;
+    std::recursive_mutex lock_;
+    std::condition_variable_any wake_;
+    asio::io_context loop_;
+    std::atomic<bool> running_{true};
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> loggedIn_{false};
+    std::atomic<bool> pollingStarted_{false};
+    std::atomic<bool> inLoop_{false};      // the polling thread runs the loop (changed under lock_)
+    std::atomic<uint64_t> session_{0};     // grows at every disconnect: stale writes and parser state
+    std::atomic<uint64_t> epoch_{0};       // grows at every logout and disconnect: the loop pauses
+    std::atomic<int> protocolVersion_{-1};
+    std::map<std::string, int> inputMap_;   // under lock_
+    std::map<std::string, int> outputMap_;  // under lock_
+    std::function<void(bool)> connectionCallback_;
+    std::function<void(int)> eventHandler_;  // under lock_
+
+    std::mutex tableMutex_;
+    std::set<int> freeInputChanels_;
+    std::set<int> freeOutputChanels_;
+    std::unordered_map<int, common_interface::RtdeRecipe> inputRecipes_;
+    std::unordered_map<int, common_interface::RtdeRecipe> outputRecipes_;
+    PayloadDispatcher dispatcher_;
+
+    std::mutex leftoverMutex_;
+    std::vector<uint8_t> leftover_;  // read past the connect information
+
+    // Polling thread only.
+    FrameParser frameParser_;
+    uint64_t parserSession_ = 0;
+    int readFailures_ = 0;
+    std::vector<uint8_t> receiveBuffer_;
+
+private:
+    struct PendingWrite
+    {
+        std::shared_ptr<std::vector<uint8_t>> bytes;
+        std::function<void(bool)> done;
+        uint64_t session;
+    };
+    void pollLoop();
+    void startNextWrite();
+    void onWriteDone(const asio::error_code &error);
+    void failWrites();
+    int checkRecipe(const std::vector<std::string> &names, const std::map<std::string, int> &map);
+
+    std::deque<PendingWrite> writes_;  // polling thread only
+    size_t writeBytes_ = 0;
+    bool writing_ = false;
+    bool loopStarted_ = false;
+    std::thread::id pollingThreadId_;
+    std::thread pollingThread_;
+};
+
+}  // namespace zorv_sdk
+}  // namespace kovo

@@ -1,0 +1,695 @@
+// RtdeClient against the fake controller's real-time service, one table over
+// the three transports where the behaviour is shared.
+
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <future>
+#include <mutex>
+#include <system_error>
+
+#include <gtest/gtest.h>
+
+#include "connector_rtde_tcp/connector_rtde_tcp.h"
+#include "connector_rtde_uds/connector_rtde_uds.h"
+#include "rtde/rtde_internal.h"
+#include "rtde_service.h"
+#include "rtde_test_support.h"
+#include "rtde_wire.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using fake_controller::RtdeFaults;
+using fake_controller::RtdeService;
+using fake_controller::RtdeServiceOptions;
+using fake_controller::RtdeTransport;
+using fake_controller::RtdeWriteStyle;
+using kovo::zorv_sdk::InputParser;
+using kovo::zorv_sdk::OutputBuilder;
+using kovo::zorv_sdk::RtdeClient;
+using kovo::zorv_sdk::RtdeConnector;
+using kovo::zorv_sdk::RtdeInternalAccess;
+using nlohmann::json;
+using rtde_test::eventually;
+using rtde_test::LogRecorder;
+
+int modeOf(RtdeTransport transport)
+{
+    return transport == RtdeTransport::Tcp ? 0 : transport == RtdeTransport::Uds ? 1 : 2;
+}
+
+// Collects what a subscriber pops, with bounded waits.
+struct Inbox
+{
+    void add(json value)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            values.push_back(std::move(value));
+        }
+        changed.notify_all();
+    }
+    bool waitFor(size_t count, std::chrono::milliseconds timeout = 3000ms)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, timeout, [&] { return values.size() >= count; });
+    }
+    std::vector<json> all()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return values;
+    }
+    size_t size()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return values.size();
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<json> values;
+};
+
+class RtdeClientTest : public ::testing::TestWithParam<RtdeTransport>
+{
+protected:
+    RtdeTransport transport() const { return GetParam(); }
+    bool udp() const { return transport() == RtdeTransport::Udp; }
+    bool tcp() const { return transport() == RtdeTransport::Tcp; }
+
+    std::unique_ptr<RtdeService> startService(RtdeFaults faults = RtdeFaults())
+    {
+        RtdeServiceOptions options;
+        options.transport = transport();
+        options.inputs = {{"in_a", 0}, {"in_b", 1}};
+        options.outputs = {{"out_q", 0}, {"out_flag", 1}, {"out_mode", 2}, {"out_messages", 3}, {"R1_message", 4},
+                           {"out_count", 5}};
+        auto service = std::make_unique<RtdeService>(options);
+        service->setFaults(faults);
+        return service;
+    }
+
+    // A client pointed at the service, with short time limits.
+    std::unique_ptr<RtdeClient> makeClient(const RtdeService &service)
+    {
+        auto client = std::make_unique<RtdeClient>(modeOf(transport()));
+        client->setLogHandler(log.handler());
+        RtdeConnector &connector = RtdeInternalAccess::connector(*client);
+        connector.timings.connectInfoWait = 500ms;
+        connector.timings.loginWait = 1000ms;
+        if (transport() == RtdeTransport::Uds)
+            static_cast<kovo::zorv_sdk::AsioUds &>(connector).setSocketPath(service.socketPath());
+        return client;
+    }
+
+    std::unique_ptr<RtdeClient> connectedClient(const RtdeService &service)
+    {
+        auto client = makeClient(service);
+        EXPECT_EQ(client->connect("127.0.0.1", service.port()), 0);
+        EXPECT_EQ(client->login("user", "password"), 0);
+        return client;
+    }
+
+    LogRecorder log;
+};
+
+TEST_P(RtdeClientTest, ConnectReadsTheMapsAndLogsIn)
+{
+    auto service = startService();
+    auto client = makeClient(*service);
+    EXPECT_EQ(client->getProtocolVersion(), -1);
+    EXPECT_EQ(client->login("user", "password"), -1) << "no login before connect";
+    EXPECT_EQ(client->connect("127.0.0.1", service->port()), 0);
+    EXPECT_EQ(client->getProtocolVersion(), 1);
+    EXPECT_EQ(client->getInputMaps(), (std::map<std::string, int>{{"in_a", 0}, {"in_b", 1}}));
+    EXPECT_EQ(client->getOutputMaps().size(), 6U);
+    EXPECT_EQ(client->hasConnected(), !udp());
+    EXPECT_EQ(client->hasConnected1([](bool) {}), !udp());
+    EXPECT_EQ(client->connect("127.0.0.1", service->port()), udp() ? 0 : 1);
+    EXPECT_EQ(client->login("user", "password"), 0);
+    EXPECT_TRUE(client->hasLogined());
+    EXPECT_TRUE(log.waitFor("Start RTDE polling..."));
+    EXPECT_EQ(client->logout(), 0);
+    EXPECT_FALSE(client->hasLogined());
+    EXPECT_TRUE(log.waitFor("Pause RTDE polling..."));
+    EXPECT_EQ(client->disconnect(), udp() ? -1 : 0);
+}
+
+TEST_P(RtdeClientTest, ConnectGivesUpOnASilentServer)
+{
+    RtdeFaults faults;
+    faults.silent = true;
+    auto service = startService(faults);
+    auto client = makeClient(*service);
+    const auto start = std::chrono::steady_clock::now();
+    if (udp()) {
+        EXPECT_THROW(client->connect("127.0.0.1", service->port()), std::system_error);
+    } else {
+        EXPECT_EQ(client->connect("127.0.0.1", service->port()), -1);
+        const std::string text = tcp() ? "RTDE client recv connect info FAILED: " : "RTDE Uds client recv connect info FAILED: ";
+        EXPECT_EQ(log.count(text + "Connection timed out"), 1);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_FALSE(client->hasConnected());
+}
+
+TEST_P(RtdeClientTest, BadConnectInformationFailsConnect)
+{
+    auto service = startService();
+    const std::string end = udp() ? "" : "\n\n";
+    const std::string good = R"({"protocol":"p","version":3,"input":{"a":1},"output":{"b":2},"extra":[1]})";
+    struct Case
+    {
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {R"({"protocol":"p","version":3,"input":{}})" + end, false},                        // no output
+        {R"({"protocol":5,"version":3,"input":{},"output":{}})" + end, false},              // protocol not text
+        {R"({"protocol":"p","version":"3","input":{},"output":{}})" + end, false},          // version not a number
+        {"[1,2}" + end, false},                                                              // not JSON
+        {good + end, true},                                                                  // extra keys are fine
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        service->setConnectInfoText(c.text);
+        auto client = makeClient(*service);
+        if (c.accepted) {
+            EXPECT_EQ(client->connect("127.0.0.1", service->port()), 0);
+            EXPECT_EQ(client->getProtocolVersion(), 3);
+        } else {
+            EXPECT_ANY_THROW(client->connect("127.0.0.1", service->port()));
+            EXPECT_FALSE(client->hasConnected());
+            EXPECT_EQ(client->getProtocolVersion(), -1);
+        }
+    }
+    if (udp()) {
+        // The UDP answer ends at its first blank.
+        service->setConnectInfoText(R"({"protocol": "p","version":3,"input":{},"output":{}})");
+        auto client = makeClient(*service);
+        EXPECT_ANY_THROW(client->connect("127.0.0.1", service->port()));
+    }
+}
+
+TEST_P(RtdeClientTest, HostMustBeANumericAddress)
+{
+    auto service = startService();
+    auto client = makeClient(*service);
+    if (transport() == RtdeTransport::Uds) {
+        EXPECT_EQ(client->connect("robot.local", 1), 0) << "the local socket ignores host and port";
+        return;
+    }
+    EXPECT_THROW(client->connect("localhost", service->port()), std::system_error);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_P(RtdeClientTest, TopicsSendTheirExactRecipes)
+{
+    auto service = startService();
+    auto client = connectedClient(*service);
+    EXPECT_EQ(client->setTopic(false, {"out_q", "out_flag"}, 50, 3), 3);
+    EXPECT_EQ(client->setTopic(true, {"in_a"}, 0, 3), 3) << "the directions count apart";
+    EXPECT_EQ(client->setTopic(false, {}, 10, 3), 0) << "taken: the lowest free chanel";
+    EXPECT_EQ(client->setTopic(false, {"out_q"}, 10, 250), 1) << "out of range: the lowest free chanel";
+    EXPECT_EQ(client->setTopic(false, {"out_q", "nope"}, 10, 5), -1);
+    EXPECT_EQ(log.count("Cannot find nope in input/output map"), 1);
+    EXPECT_EQ(log.count("Check recipe FAILED"), 1);
+    ASSERT_TRUE(service->waitForRecipes(4, 2000ms));
+    auto recipes = service->recipes();
+    ASSERT_EQ(recipes.size(), 4U);
+    EXPECT_EQ(recipes[0].dump(),
+              R"({"chanel":3,"frequency":50.0,"segments":["out_q","out_flag"],"to_server":false,"trigger":0})");
+    EXPECT_EQ(recipes[1].dump(), R"({"chanel":3,"frequency":0.0,"segments":["in_a"],"to_server":true,"trigger":0})");
+    EXPECT_EQ(recipes[2].dump(), R"({"chanel":0,"frequency":10.0,"segments":[],"to_server":false,"trigger":0})");
+    EXPECT_EQ(client->getRegisteredOutputRecipe().at(3).chanel, 3);
+    EXPECT_EQ(client->getRegisteredInputRecipe().at(3).segments, std::vector<std::string>{"in_a"});
+
+    EXPECT_EQ(client->removeTopic(false, 3), 0);
+    EXPECT_EQ(client->removeTopic(false, 100), -1) << "chanel 100 carries recipes";
+    EXPECT_EQ(client->removeTopic(true, -1), -1);
+    ASSERT_TRUE(service->waitForRecipes(5, 2000ms));
+    EXPECT_EQ(service->recipes()[4].dump(),
+              R"({"chanel":3,"frequency":0.0,"segments":[],"to_server":false,"trigger":0})");
+    EXPECT_EQ(service->recipes().size(), 5U);
+    EXPECT_EQ(client->getRegisteredOutputRecipe().count(3), 0U);
+    EXPECT_EQ(client->setTopic(false, {"out_q"}, 10, 3), 3) << "the removed chanel is free again";
+}
+
+TEST_P(RtdeClientTest, TheHundredAndFirstChanelFails)
+{
+    auto service = startService();
+    auto client = connectedClient(*service);
+    std::set<int> chanels;
+    for (int i = 0; i < 100; ++i)
+        chanels.insert(client->setTopic(true, {"in_a"}, 1, 0));
+    EXPECT_EQ(chanels.size(), 100U);
+    EXPECT_EQ(*chanels.begin(), 0);
+    EXPECT_EQ(*chanels.rbegin(), 99);
+    EXPECT_EQ(client->setTopic(true, {"in_a"}, 1, 0), -2);
+    EXPECT_EQ(log.count(tcp() ? "setTopic: Run out of input chanels." : "setTopic: Run out of input channels."), 1);
+    EXPECT_EQ(client->setTopic(false, {"out_q"}, 1, 0), 0) << "the output direction is still free";
+}
+
+TEST_P(RtdeClientTest, NotLoggedInIsRefused)
+{
+    auto service = startService();
+    auto client = makeClient(*service);
+    EXPECT_EQ(client->setTopic(false, {"out_q"}, 1, 0), -1);
+    EXPECT_EQ(client->removeTopic(false, 0), 1);
+    EXPECT_EQ(client->publish(0, [](OutputBuilder &) {}), -1);
+    const char *expected[3][3] = {
+        {"setTopic: RTDE client has not connected", "RTDE client has not connected",
+         "publish: RTDE client has not connected"},
+        {"setTopic: RTDE UDP client has not logined", "RTDE UDP client has not logined",
+         "publish: RTDE UDP client has not logined"},
+        {"setTopic: RTDEUds  client has not connected", "RTDE Uds client has not connected",
+         "publish: RTDE Uds client has not connected"},
+    };
+    const auto &texts = expected[static_cast<int>(transport())];
+    for (const char *text : texts)
+        EXPECT_EQ(log.count(text), 1) << text;
+    if (udp()) {
+        EXPECT_EQ(client->login("u", "p"), -1) << "no socket before connect";
+    }
+}
+
+TEST_P(RtdeClientTest, SubscribersReceivePushedValues)
+{
+    auto service = startService();
+    const json messages = json::array({{{"level", "ERROR"}, {"timestamp", 12}, {"code", 7}, {"source", "R1"},
+                                        {"args", {"x"}}}});
+    service->setValue("out_q", json::array({0.1, 0.2, 0.3, 0.4, 0.5, 0.6}));
+    service->setValue("out_flag", true);
+    service->setValue("out_mode", "Running");
+    service->setValue("out_messages", messages);
+    service->setValueFunction("out_count", [](const fake_controller::RtdeFrameInfo &info) { return info.seq; });
+    auto client = connectedClient(*service);
+    const int chanel = client->setTopic(false, {"out_q", "out_flag", "out_mode", "out_messages", "out_count"}, 200, 4);
+    ASSERT_EQ(chanel, 4);
+    Inbox inbox;
+    client->subscribe(chanel, [&](InputParser &p) {
+        json frame;
+        frame["q"] = p.popVectorDouble();
+        frame["flag"] = p.popBool();
+        frame["mode"] = static_cast<int>(p.popRobotModeType());
+        auto list = p.popRobotMsgVector();
+        frame["code"] = list.empty() ? 0 : list[0].code;
+        frame["count"] = p.popInt64();
+        inbox.add(frame);
+    });
+    ASSERT_TRUE(inbox.waitFor(5));
+    auto frames = inbox.all();
+    EXPECT_EQ(frames[0]["q"], json::array({0.1, 0.2, 0.3, 0.4, 0.5, 0.6}));
+    EXPECT_EQ(frames[0]["flag"], true);
+    EXPECT_EQ(frames[0]["mode"], 8);
+    EXPECT_EQ(frames[0]["code"], 7);
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_GT(frames[i]["count"].get<int>(), frames[i - 1]["count"].get<int>()) << "in order";
+}
+
+TEST_P(RtdeClientTest, PublishReachesTheServer)
+{
+    auto service = startService();
+    auto client = connectedClient(*service);
+    const int chanel = client->setTopic(true, {"in_a", "in_b"}, 0, 4);
+    ASSERT_EQ(chanel, 4);
+    EXPECT_EQ(client->publish(chanel, [](OutputBuilder &b) { b.push(1).push(std::vector<double>{0.5, 1.5}); }), 0);
+    EXPECT_EQ(client->publish(chanel, [](OutputBuilder &) {}), 0);
+    EXPECT_EQ(client->publish(chanel, nullptr), -1);
+    ASSERT_TRUE(service->waitForInputs(chanel, 2, 2000ms));
+    EXPECT_EQ(service->inputs(chanel)[0].dump(), "[4,1,[0.5,1.5]]");
+    EXPECT_EQ(service->inputs(chanel)[1].dump(), "[4]");
+    EXPECT_EQ(log.count("publish [4,1,[0.5,1.5]]"), 1);
+    EXPECT_EQ(service->badPayloads(), 0);
+}
+
+TEST_P(RtdeClientTest, PayloadsTooLongForAFrameAreRefused)
+{
+    auto service = startService();
+    auto client = connectedClient(*service);
+    EXPECT_EQ(client->publish(9, [](OutputBuilder &b) { b.push(std::string(70000, 'x')); }), -1);
+    EXPECT_EQ(log.count("RTDE send refused: a payload of "), 1);
+    EXPECT_EQ(client->publish(9, [](OutputBuilder &b) { b.push(std::string(60000, 'x')); }), 0);
+    ASSERT_TRUE(service->waitForInputs(9, 1, 2000ms));
+    EXPECT_EQ(service->inputs(9).size(), 1U);
+    EXPECT_EQ(service->inputs(9)[0][1].get<std::string>().size(), 60000U);
+    EXPECT_EQ(service->badPayloads(), 0);
+}
+
+TEST_P(RtdeClientTest, PublishFromASubscriberTimesOutWithoutHanging)
+{
+    auto service = startService();
+    auto client = connectedClient(*service);
+    std::promise<int> result;
+    client->subscribe(6, [&](InputParser &) { result.set_value(client->publish(6, [](OutputBuilder &b) { b.push(1); })); });
+    ASSERT_TRUE(service->sendPayload(json::array({6})));
+    auto future = result.get_future();
+    ASSERT_EQ(future.wait_for(3s), std::future_status::ready);
+    EXPECT_EQ(future.get(), -1);
+    // The write left in the queue still goes out whole, in order.
+    EXPECT_EQ(client->publish(6, [](OutputBuilder &b) { b.push(2); }), 0);
+    ASSERT_TRUE(service->waitForInputs(6, 2, 2000ms));
+    EXPECT_EQ(service->inputs(6)[0].dump(), "[6,1]");
+    EXPECT_EQ(service->inputs(6)[1].dump(), "[6,2]");
+}
+
+// Frames in every shape the server may write them reach the subscriber whole
+// and in order.
+TEST_P(RtdeClientTest, FrameShapesAndCodings)
+{
+    struct Case
+    {
+        const char *name;
+        uint8_t mode;
+        bool jsonText;
+        RtdeWriteStyle style;
+    } cases[] = {
+        {"mode 1 frames", 1, false, RtdeWriteStyle::Whole},
+        {"JSON text payloads", 0, true, RtdeWriteStyle::Whole},
+        {"byte by byte", 0, false, RtdeWriteStyle::ByteByByte},
+        {"several per write with junk between", 0, false, RtdeWriteStyle::Batched},
+        {"mode 1, JSON text, batched", 1, true, RtdeWriteStyle::Batched},
+    };
+    auto service = startService();
+    auto client = connectedClient(*service);
+    Inbox inbox;
+    client->subscribe(8, [&](InputParser &p) { inbox.add(json::array({p.popInt32(), p.popVectorDouble()})); });
+    size_t expected = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RtdeFaults faults;
+        faults.frameMode = c.mode;
+        faults.jsonText = c.jsonText;
+        faults.style = c.style;
+        service->setFaults(faults);
+        std::vector<json> arrays;
+        for (int i = 0; i < 3; ++i)
+            arrays.push_back(json::array({8, static_cast<int>(expected) + i, {1.5, 2.5}}));
+        ASSERT_TRUE(service->sendPayloads(arrays));
+        expected += arrays.size();
+        ASSERT_TRUE(inbox.waitFor(expected));
+    }
+    auto all = inbox.all();
+    ASSERT_EQ(all.size(), expected);
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i], json::array({static_cast<int>(i), {1.5, 2.5}}));
+}
+
+TEST_P(RtdeClientTest, BadFramesAreSkipped)
+{
+    auto service = startService();
+    auto client = connectedClient(*service);
+    Inbox inbox;
+    client->subscribe(8, [&](InputParser &p) { inbox.add(p.popInt32()); });
+    ASSERT_TRUE(service->sendPayload(json::array({55, true})));  // nobody subscribed
+    ASSERT_TRUE(service->sendFrame(0, {'a', 'b', 'c'}));         // neither CBOR nor JSON
+    ASSERT_TRUE(service->sendRaw(fake_controller::rtdeFrameHeader(1, 0x7FFFFFFF)));  // a huge announced length
+    ASSERT_TRUE(service->sendRaw({'S', 'O', 'F', 7, 0, 1, 'x'}));                      // an unknown mode
+    ASSERT_TRUE(service->sendPayload(json::array({8, 1})));
+    ASSERT_TRUE(inbox.waitFor(1));
+    EXPECT_EQ(inbox.all()[0], 1);
+    EXPECT_TRUE(log.waitFor("Cannot find chanel 55"));
+    EXPECT_TRUE(log.waitFor(udp() ? "RTDE UDP parse_error: " : "RTDE parse_error: "));
+    EXPECT_TRUE(client->hasLogined());
+}
+
+TEST_P(RtdeClientTest, ServerThatStopsReadingNeverHangsTheClient)
+{
+    auto service = startService();
+    auto client = connectedClient(*service);
+    RtdeFaults faults;
+    faults.stopReading = true;
+    service->setFaults(faults);
+    const std::string chunk(60000, 'x');
+    int refused = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200 && refused < 3; ++i)
+        refused += client->publish(1, [&](OutputBuilder &b) { b.push(chunk); }) != 0;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    if (!udp()) {
+        EXPECT_EQ(refused, 3) << "a stream fills up and sends time out";
+    }
+    // Reading again, the server gets whole frames only.
+    faults.stopReading = false;
+    service->setFaults(faults);
+    EXPECT_TRUE(eventually([&] { return client->publish(2, [](OutputBuilder &b) { b.push(5); }) == 0; }, 10s));
+    ASSERT_TRUE(service->waitForInputs(2, 1, 5000ms));
+    EXPECT_EQ(service->badPayloads(), 0);
+    EXPECT_TRUE(client->hasLogined());
+}
+
+TEST_P(RtdeClientTest, DisconnectForgetsTheSession)
+{
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to close";
+    auto service = startService();
+    service->setValue("out_flag", true);
+    auto client = connectedClient(*service);
+    std::atomic<int> events{0};
+    client->setEventHandler([&](int event) { events += event == 1; });
+    ASSERT_EQ(client->setTopic(false, {"out_flag"}, 100, 0), 0);
+    Inbox inbox;
+    client->subscribe(0, [&](InputParser &p) { inbox.add(p.popBool()); });
+    ASSERT_TRUE(inbox.waitFor(1));
+    EXPECT_EQ(client->disconnect(), 0);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(client->disconnect(), 0);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(client->getProtocolVersion(), -1);
+    EXPECT_TRUE(client->getOutputMaps().empty());
+    EXPECT_TRUE(client->getRegisteredOutputRecipe().empty());
+    EXPECT_FALSE(client->hasLogined());
+    EXPECT_TRUE(service->waitForDisconnects(1, 2000ms));
+
+    // A new session works and the old subscriber is gone.
+    const size_t before = inbox.size();
+    ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0);
+    ASSERT_EQ(client->login("u", "p"), 0);
+    ASSERT_EQ(client->setTopic(false, {"out_flag"}, 100, 0), 0);
+    EXPECT_TRUE(log.waitFor("Cannot find chanel 0"));
+    EXPECT_EQ(inbox.size(), before);
+}
+
+// The server going away is reported once, whichever way it goes.
+TEST_P(RtdeClientTest, LostConnectionIsReportedOnce)
+{
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to lose";
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "end of stream");
+        auto service = startService();
+        auto client = makeClient(*service);
+        RtdeInternalAccess::connector(*client).timings.pingPeriod = 50ms;
+        ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0);
+        ASSERT_EQ(client->login("u", "p"), 0);
+        std::atomic<int> events{0};
+        client->setEventHandler([&](int event) { events += event == 1; });
+        if (reset)
+            service->resetClient();
+        else
+            service->closeClient();
+        EXPECT_TRUE(eventually([&] { return events == 1; }, 5s));
+        EXPECT_FALSE(client->hasConnected());
+        EXPECT_FALSE(client->hasLogined());
+        EXPECT_EQ(client->publish(1, [](OutputBuilder &b) { b.push(1); }), -1);
+        std::this_thread::sleep_for(200ms);  // room for a second report, which must not come
+        EXPECT_EQ(events, 1);
+        EXPECT_EQ(client->disconnect(), 0);
+        EXPECT_EQ(events, 1);
+        // And the client can come back.
+        ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0);
+        EXPECT_EQ(client->login("u", "p"), 0);
+    }
+}
+
+TEST_P(RtdeClientTest, DestroyingALoggedInClientDisconnects)
+{
+    auto service = startService();
+    std::atomic<int> events{0};
+    {
+        auto client = connectedClient(*service);
+        client->setEventHandler([&](int event) { events += event == 1; });
+        RtdeClient copy(0);
+        copy = *client;  // shares the client: the last one tears down
+        client.reset();
+        EXPECT_TRUE(copy.hasLogined());
+    }
+    EXPECT_EQ(events, udp() ? 0 : 1);
+    if (!udp()) {
+        EXPECT_TRUE(service->waitForDisconnects(1, 2000ms));
+    }
+}
+
+TEST_P(RtdeClientTest, SecondLoginTimesOutAndStaysLoggedIn)
+{
+    auto service = startService();
+    auto client = connectedClient(*service);
+    RtdeInternalAccess::connector(*client).timings.loginWait = 200ms;
+    EXPECT_EQ(client->login("u", "p"), -1);
+    EXPECT_EQ(log.count(udp() ? "RTDE UDP client login TIMEOUT: " : tcp() ? "RTDE client login TIMEOUT: "
+                                                                          : "RTDE Uds client login TIMEOUT: "),
+              1);
+    EXPECT_TRUE(client->hasLogined());
+    Inbox inbox;
+    client->subscribe(3, [&](InputParser &p) { inbox.add(p.popInt32()); });
+    service->sendPayload(json::array({3, 4}));
+    EXPECT_TRUE(inbox.waitFor(1)) << "still reading";
+}
+
+TEST_P(RtdeClientTest, LogRecordsNameTheConnectorFile)
+{
+    auto service = startService();
+    auto client = connectedClient(*service);
+    const std::string file = tcp() ? "connector_rtde_tcp.cpp" : udp() ? "connector_rtde_udp.cpp" : "connector_rtde_uds.cpp";
+    auto lines = log.lines();
+    ASSERT_FALSE(lines.empty());
+    for (const auto &line : lines)
+        EXPECT_EQ(line.file, file) << line.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, RtdeClientTest,
+                         ::testing::Values(RtdeTransport::Tcp, RtdeTransport::Udp, RtdeTransport::Uds),
+                         [](const auto &info) {
+                             return info.param == RtdeTransport::Tcp   ? std::string("Tcp")
+                                    : info.param == RtdeTransport::Udp ? std::string("Udp")
+                                                                       : std::string("Uds");
+                         });
+
+// --- Transport-specific cases -----------------------------------------------------
+
+TEST(RtdeClientModes, ModeSelectsTheConnector)
+{
+    EXPECT_NE(dynamic_cast<kovo::zorv_sdk::AsioTcp *>(&RtdeInternalAccess::connector(*std::make_unique<RtdeClient>())),
+              nullptr);
+    for (int mode : {2, -1, 1000}) {
+        RtdeClient client(mode);
+        EXPECT_FALSE(client.hasConnected1([](bool) {}));
+        EXPECT_EQ(client.disconnect(), -1);
+    }
+    RtdeClient uds(1);
+    EXPECT_NE(dynamic_cast<kovo::zorv_sdk::AsioUds *>(&RtdeInternalAccess::connector(uds)), nullptr);
+    destroyRtdeClient(nullptr);
+    destroyRtdeClient(createRtdeClient(0));
+}
+
+TEST(RtdeClientUdp, DatagramsFromOtherSendersAreDropped)
+{
+    RtdeServiceOptions options;
+    options.transport = RtdeTransport::Udp;
+    RtdeService service(options);
+    LogRecorder log;
+    RtdeClient client(2);
+    client.setLogHandler(log.handler());
+    ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
+    ASSERT_EQ(client.login("u", "p"), 0);
+    Inbox inbox;
+    client.subscribe(1, [&](InputParser &p) { inbox.add(p.popInt32()); });
+
+    const int other = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(other, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(service.clientPort());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const auto forged = fake_controller::rtdeFrame(0, fake_controller::rtdePayload(json::array({1, 666})));
+    ::sendto(other, forged.data(), forged.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof(to));
+    ::close(other);
+    ASSERT_TRUE(log.waitFor("RTDE UDP client dropped a datagram from "));
+    ASSERT_TRUE(service.sendPayload(json::array({1, 7})));
+    ASSERT_TRUE(inbox.waitFor(1));
+    EXPECT_EQ(inbox.all(), std::vector<json>{7});
+}
+
+TEST(RtdeClientUdp, OversizedDatagramIsAFailedReadAndReadingGoesOn)
+{
+    RtdeServiceOptions options;
+    options.transport = RtdeTransport::Udp;
+    RtdeService service(options);
+    LogRecorder log;
+    RtdeClient client(2);
+    client.setLogHandler(log.handler());
+    ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
+    ASSERT_EQ(client.login("u", "p"), 0);
+    Inbox inbox;
+    client.subscribe(1, [&](InputParser &p) { inbox.add(p.popInt32()); });
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(service.sendRaw(std::vector<uint8_t>(12000, 'S')));
+    ASSERT_TRUE(log.waitFor("RTDE UDP client recv retry fail"));
+    EXPECT_EQ(log.count("RTDE UDP client recv package failed: "), 4);
+    EXPECT_TRUE(client.hasLogined());
+    ASSERT_TRUE(service.sendPayload(json::array({1, 3})));
+    ASSERT_TRUE(inbox.waitFor(1));
+}
+
+TEST(RtdeClientUds, FailedConnectNamesTheFixedPath)
+{
+    LogRecorder log;
+    RtdeClient client(1);
+    client.setLogHandler(log.handler());
+    auto &uds = static_cast<kovo::zorv_sdk::AsioUds &>(RtdeInternalAccess::connector(client));
+    uds.setSocketPath("/tmp/zorv_rtde_no_such_socket");
+    EXPECT_EQ(client.connect("", 0), -1);
+    EXPECT_EQ(log.count("connecting to /tmp/zorv_rtde_no_such_socket"), 1);
+    EXPECT_EQ(log.count("Connect to /run/kovo/rtde.socket FAILED: "), 1);
+    EXPECT_EQ(client.connect("", 0), -1);
+    EXPECT_EQ(log.find("Disconnect before connect to ").level, kovo::kLogDebug);
+}
+
+// Frames the server sent between the connect information and the login wait
+// in the connection and arrive after the login.
+TEST(RtdeClientTcp, FramesBeforeLoginArriveAfterIt)
+{
+    RtdeService service;
+    RtdeClient client(0);
+    ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
+    Inbox inbox;
+    client.subscribe(2, [&](InputParser &p) { inbox.add(p.popInt32()); });
+    ASSERT_TRUE(service.sendPayload(json::array({2, 11})));
+    std::this_thread::sleep_for(50ms);  // let the frame sit in the connection
+    EXPECT_EQ(inbox.size(), 0U);
+    ASSERT_EQ(client.login("u", "p"), 0);
+    ASSERT_TRUE(inbox.waitFor(1));
+    EXPECT_EQ(inbox.all()[0], 11);
+}
+
+TEST(RtdeClientTcp, ReceiveRateWarning)
+{
+    RtdeServiceOptions options;
+    options.outputs = {{"out_q", 0}, {"R1_message", 1}};
+    RtdeService service(options);
+    RtdeFaults faults;
+    faults.pushOutputs = false;  // frames come only from the bursts below
+    service.setFaults(faults);
+    LogRecorder log;
+    RtdeClient client(0);
+    client.setLogHandler(log.handler());
+    auto &tcp = static_cast<kovo::zorv_sdk::AsioTcp &>(RtdeInternalAccess::connector(client));
+    tcp.timings.statsPeriod = std::chrono::hours(1);  // rounds run when the test says
+    ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
+    ASSERT_EQ(client.login("u", "p"), 0);
+    ASSERT_EQ(client.setTopic(false, {"out_q"}, 50, 0), 0);
+    ASSERT_EQ(client.setTopic(false, {"R1_message"}, 50, 1), 1);
+    ASSERT_EQ(client.setTopic(false, {"R1_message", "out_q"}, 50, 2), 2);
+    ASSERT_TRUE(service.waitForRecipes(3, 2000ms));
+    std::atomic<int> received{0};
+    for (int chanel : {0, 1, 2})
+        client.subscribe(chanel, [&](InputParser &) { ++received; });
+
+    ASSERT_EQ(service.sendBurst(0, 199, 0ms), 199);
+    ASSERT_TRUE(eventually([&] { return received == 199; }));
+    tcp.checkStatistics();
+    EXPECT_EQ(log.count("The chanel 0 of RTDE received 199 packages less than 250 in 5 seconds"), 1);
+    EXPECT_EQ(log.count("The chanel 1 "), 0) << "a lone message topic never warns";
+    EXPECT_EQ(log.count("The chanel 2 of RTDE received 0 packages less than 250 in 5 seconds"), 1);
+    EXPECT_EQ(log.find("The chanel 0 ").level, kovo::kLogWarning);
+
+    ASSERT_EQ(service.sendBurst(0, 200, 0ms), 200);
+    ASSERT_TRUE(eventually([&] { return received == 399; }));
+    tcp.checkStatistics();
+    EXPECT_EQ(log.count("The chanel 0 "), 1) << "200 frames are enough";
+}
+
+}  // namespace

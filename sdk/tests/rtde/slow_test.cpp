@@ -1,0 +1,54 @@
+// Cases that run on the channel's real time limits; labelled slow.
+
+#include <gtest/gtest.h>
+
+#include "rtde_service.h"
+#include "rtde_test_support.h"
+#include "zorv_sdk/rtde/rtde_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using fake_controller::RtdeFaults;
+using fake_controller::RtdeService;
+using kovo::zorv_sdk::InputParser;
+using kovo::zorv_sdk::RtdeClient;
+
+// Real timing: pings leave from the third quiet second on, and not while
+// frames arrive.
+TEST(RtdeClientTcpSlow, PingsAfterTwoQuietSeconds)
+{
+    RtdeService service;
+    RtdeClient client(0);
+    ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
+    ASSERT_EQ(client.login("u", "p"), 0);
+    ASSERT_EQ(client.setTopic(false, {"timestamp"}, 5, 0), 0);
+    client.subscribe(0, [](InputParser &) {});
+    EXPECT_FALSE(service.waitForPings(1, 3500ms)) << "frames keep the link busy";
+
+    ASSERT_EQ(client.removeTopic(false, 0), 0);
+    const auto quiet = std::chrono::steady_clock::now();
+    ASSERT_TRUE(service.waitForPings(2, 5000ms));
+    const auto times = service.pingTimes();
+    EXPECT_GE(times[0] - quiet, 1500ms) << "no ping within the first two quiet seconds";
+    EXPECT_GE(times[1] - times[0], 500ms);
+}
+
+TEST(RtdeClientTcpSlow, ConnectInformationWaitIsTenSeconds)
+{
+    RtdeService service;
+    RtdeFaults faults;
+    faults.silent = true;
+    service.setFaults(faults);
+    rtde_test::LogRecorder log;
+    RtdeClient client(0);
+    client.setLogHandler(log.handler());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.connect("127.0.0.1", service.port()), -1);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 9500ms);
+    EXPECT_LT(waited, 20s);
+    EXPECT_EQ(log.count("RTDE client recv connect info FAILED: Connection timed out"), 1);
+}
+
+}  // namespace
