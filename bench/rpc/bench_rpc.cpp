@@ -1,0 +1,223 @@
+// bench_rpc: the cost of one typed call (int and six-double results) over the
+// link against the fake controller on loopback, compared with a raw TCP
+// ping-pong of the same request and reply bytes without the SDK (a blocking
+// client and a blocking server that answers each frame with the prepared
+// reply). Then four threads share one client for a second: calls per second
+// and how many calls found the link busy (-4). A raw client against the fake
+// controller shows the fake's own share.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <asio/ip/tcp.hpp>
+#include <asio/read.hpp>
+#include <asio/write.hpp>
+#include <nlohmann/json.hpp>
+
+#include "connector_asio/connector_asio.h"
+#include "rpc/json_rpc_client.h"
+#include "rpc/request_id.h"
+#include "rpc_frames.h"
+#include "rpc_service.h"
+#include "zorv_sdk/common/zorv_exception.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using fake_controller::RpcReply;
+using fake_controller::RpcService;
+using kovo::jsonrpc_client::JsonRpcClient;
+using kovo::jsonrpc_client::makeRequestId;
+using tcp = asio::ip::tcp;
+
+constexpr int kWarmup = 500;
+constexpr int kRounds = 5000;
+
+struct Stats
+{
+    double p50;
+    double p99;
+};
+
+Stats percentiles(std::vector<double> micros)
+{
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) { return micros[static_cast<size_t>(q * (micros.size() - 1))]; };
+    return {at(0.50), at(0.99)};
+}
+
+template <typename Call>
+Stats measure(Call call)
+{
+    for (int i = 0; i < kWarmup; ++i) {
+        call();
+    }
+    std::vector<double> micros;
+    micros.reserve(kRounds);
+    for (int i = 0; i < kRounds; ++i) {
+        const auto start = Clock::now();
+        call();
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    return percentiles(std::move(micros));
+}
+
+// A server that answers every frame of `requestSize` bytes with `reply`.
+class PongServer
+{
+public:
+    PongServer(size_t requestSize, std::string reply)
+        : acceptor_(io_, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)), requestSize_(requestSize),
+          reply_(std::move(reply))
+    {
+        thread_ = std::thread([this] {
+            tcp::socket socket(io_);
+            acceptor_.accept(socket);
+            socket.set_option(tcp::no_delay(true));
+            std::string request(requestSize_, '\0');
+            asio::error_code error;
+            while (!error) {
+                asio::read(socket, asio::buffer(&request[0], request.size()), error);
+                if (!error) {
+                    asio::write(socket, asio::buffer(reply_), error);
+                }
+            }
+        });
+    }
+    ~PongServer() { thread_.join(); }
+    uint16_t port() const { return acceptor_.local_endpoint().port(); }
+
+private:
+    asio::io_context io_;
+    tcp::acceptor acceptor_;
+    size_t requestSize_;
+    std::string reply_;
+    std::thread thread_;
+};
+
+// The baseline: the same request bytes out, the same reply bytes back.
+Stats rawPingPong(const std::string &requestText, const std::string &replyText)
+{
+    const std::string request = fake_controller::rpcFrame(requestText);
+    const std::string reply = fake_controller::rpcFrame(replyText);
+    Stats stats{};
+    {
+        PongServer server(request.size(), reply);
+        asio::io_context io;
+        tcp::socket socket(io);
+        socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server.port()));
+        socket.set_option(tcp::no_delay(true));
+        std::string buffer(reply.size(), '\0');
+        stats = measure([&] {
+            asio::write(socket, asio::buffer(request));
+            asio::read(socket, asio::buffer(&buffer[0], buffer.size()));
+        });
+    }  // the client closes first, which ends the server's loop
+    return stats;
+}
+
+// The same raw client against the fake controller: how much of the typed
+// call's time the fake controller itself takes.
+Stats rawAgainstFake(uint16_t port, const std::string &method)
+{
+    asio::io_context io;
+    tcp::socket socket(io);
+    socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+    socket.set_option(tcp::no_delay(true));
+    const std::string request =
+        fake_controller::rpcFrame(jsonrpccxx::JsonRpcClient::BuildRequest(makeRequestId(), method, {}));
+    char header[8];
+    std::string payload;
+    return measure([&] {
+        asio::write(socket, asio::buffer(request));
+        asio::read(socket, asio::buffer(header));
+        const size_t length = (size_t(uint8_t(header[4])) << 24) | (size_t(uint8_t(header[5])) << 16) |
+                              (size_t(uint8_t(header[6])) << 8) | size_t(uint8_t(header[7]));
+        payload.resize(length);
+        asio::read(socket, asio::buffer(&payload[0], length));
+    });
+}
+
+void report(const char *what, const Stats &sdk, const Stats &raw, const Stats &fake)
+{
+    std::printf("%s\n  sdk typed call vs fake:  p50 %7.1f us  p99 %7.1f us\n"
+                "  raw ping-pong baseline:  p50 %7.1f us  p99 %7.1f us\n"
+                "  ratio sdk / baseline:    p50 %7.2f     p99 %7.2f\n"
+                "  (raw client vs fake:     p50 %7.1f us  p99 %7.1f us)\n",
+                what, sdk.p50, sdk.p99, raw.p50, raw.p99, sdk.p50 / raw.p50, sdk.p99 / raw.p99, fake.p50, fake.p99);
+}
+
+}  // namespace
+
+int main()
+{
+    RpcService service;
+    const std::vector<double> pose{0.1, -0.25, 0.5, 3.14159, -1.5, 0.75};
+    service.on("Bench.getInt", RpcReply::withResult(42));
+    service.on("Bench.getPose", RpcReply::withResult(pose));
+
+    kovo::zorv_sdk::ConnectorAsio link;
+    link.setLogHandler([](int, const char *, int, const std::string &) {});
+    if (link.connect("127.0.0.1", service.port()) != 0) {
+        std::fprintf(stderr, "bench_rpc: cannot connect to the fake controller\n");
+        return 1;
+    }
+    link.forceLogined(true);
+    link.setRequestTimeout(2000);
+    JsonRpcClient client(link, jsonrpccxx::version::v2);
+
+    struct Case
+    {
+        const char *what;
+        const char *method;
+        nlohmann::json result;
+    };
+    const Case cases[] = {{"typed call, int", "Bench.getInt", 42}, {"typed call, six doubles", "Bench.getPose", pose}};
+    for (const Case &c : cases) {
+        const Stats sdk = measure([&] {
+            if (c.result.is_number()) {
+                client.call<int>(makeRequestId(), c.method, {});
+            } else {
+                client.call<std::vector<double>>(makeRequestId(), c.method, {});
+            }
+        });
+        // The same bytes: a request as the SDK writes it and the reply the
+        // fake controller sends for it.
+        const std::string id = makeRequestId();
+        const std::string request = jsonrpccxx::JsonRpcClient::BuildRequest(id, c.method, {});
+        const std::string reply = nlohmann::json{{"id", id}, {"jsonrpc", "2.0"}, {"result", c.result}}.dump();
+        report(c.what, sdk, rawPingPong(request, reply), rawAgainstFake(service.port(), c.method));
+    }
+
+    constexpr int kThreads = 4;
+    std::atomic<long> calls{0};
+    std::atomic<long> busy{0};
+    std::atomic<long> failed{0};
+    const auto until = Clock::now() + std::chrono::seconds(1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            while (Clock::now() < until) {
+                try {
+                    client.call<std::vector<double>>(makeRequestId(), "Bench.getPose", {});
+                    ++calls;
+                } catch (const kovo::common_interface::ZorvException &e) {
+                    ++(e.code() == kovo::common_interface::error_code::kBusy ? busy : failed);
+                }
+            }
+        });
+    }
+    const auto start = Clock::now();
+    for (auto &thread : threads) {
+        thread.join();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("%d threads, one client: %.0f calls/s, %ld busy (-4), %ld other failures\n", kThreads,
+                static_cast<double>(calls) / seconds, busy.load(), failed.load());
+    return 0;
+}
