@@ -5,6 +5,15 @@
 #include <vector>
 
 #include "zorv_sdk/global.h"
+#include "zorv_sdk/interface/axis_interface.h"
+#include "zorv_sdk/interface/gripper_interface.h"
+#include "zorv_sdk/interface/math.h"
+#include "zorv_sdk/interface/register_control.h"
+#include "zorv_sdk/interface/robot_interface.h"
+#include "zorv_sdk/interface/runtime_machine.h"
+#include "zorv_sdk/interface/serial.h"
+#include "zorv_sdk/interface/socket.h"
+#include "zorv_sdk/interface/system_info.h"
 
 namespace kovo {
 namespace jsonrpc_client {
@@ -12,16 +21,6 @@ class ZorvApiImpl;
 }  // namespace jsonrpc_client
 
 namespace common_interface {
-
-class Math;
-class Socket;
-class Serial;
-class SystemInfo;
-class RuntimeMachine;
-class RegisterControl;
-class GripperInterface;
-class RobotInterface;
-class AxisInterface;
 
 /// One client's view of the controller: the controller-wide interface
 /// objects, and the robots and extra axes learnt at login, by name. A handle
@@ -53,6 +52,12 @@ public:
     std::vector<std::string> getAxisNames();
     /// The object made for that axis at the last login, or an empty pointer.
     std::shared_ptr<AxisInterface> getAxisInterface(const std::string &name);
+    /// The SyncMove of the robot of that name (the one its RobotInterface
+    /// hands out), else of the extra axis of that name, else an empty pointer.
+    std::shared_ptr<SyncMove> getSyncMove(const std::string &name);
+    /// The Trace of the robot of that name, else of the extra axis of that
+    /// name, else an empty pointer.
+    std::shared_ptr<Trace> getTrace(const std::string &name);
 
 protected:
     jsonrpc_client::ZorvApiImpl *d_ = nullptr;

@@ -65,5 +65,15 @@ std::shared_ptr<AxisInterface> ZorvApi::getAxisInterface(const std::string &name
     return d_->getAxisInterface(name);
 }
 
+std::shared_ptr<SyncMove> ZorvApi::getSyncMove(const std::string &name)
+{
+    return d_->getSyncMove(name);
+}
+
+std::shared_ptr<Trace> ZorvApi::getTrace(const std::string &name)
+{
+    return d_->getTrace(name);
+}
+
 }  // namespace common_interface
 }  // namespace kovo

@@ -1,6 +1,15 @@
 #include "rpc/zorv_api_impl.h"
 
 #include "connector_asio/connector.h"
+#include "proxies/axis_interface_impl.h"
+#include "proxies/gripper_interface_impl.h"
+#include "proxies/math_impl.h"
+#include "proxies/register_control_impl.h"
+#include "proxies/robot_interface_impl.h"
+#include "proxies/runtime_machine_impl.h"
+#include "proxies/serial_impl.h"
+#include "proxies/socket_impl.h"
+#include "proxies/system_info_impl.h"
 #include "rpc/request_id.h"
 #include "zorv_sdk/common/zorv_exception.h"
 
@@ -34,7 +43,16 @@ ZorvException nameUpdateError(const char *method)
 }  // namespace
 
 ZorvApiImpl::ZorvApiImpl(std::shared_ptr<IClientConnector> connector, bool mock)
-    : connector_(std::move(connector)), client_(*connector_, jsonrpccxx::version::v2), mock_(mock)
+    : connector_(std::move(connector)),
+      client_(*connector_, jsonrpccxx::version::v2),
+      mock_(mock),
+      math_(std::make_shared<Math1>(&client_, mock_)),
+      socket_(std::make_shared<Socket1>(&client_, mock_)),
+      serial_(std::make_shared<Serial1>(&client_, mock_)),
+      systemInfo_(std::make_shared<SystemInfo1>(&client_, mock_)),
+      runtimeMachine_(std::make_shared<RuntimeMachine1>(&client_, mock_)),
+      registerControl_(std::make_shared<RegisterControl1>(&client_, mock_)),
+      gripperInterface_(std::make_shared<GripperInterface1>(&client_, mock_))
 {
 }
 
@@ -73,8 +91,42 @@ std::shared_ptr<common_interface::RobotInterface> ZorvApiImpl::getRobotInterface
 std::shared_ptr<common_interface::AxisInterface> ZorvApiImpl::getAxisInterface(const std::string &name)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (mock_) {
+        if (!mockAxis_) {
+            mockAxis_ = makeAxisInterface("axis1");
+        }
+        return mockAxis_;
+    }
     const auto it = axes_.find(name);
     return it != axes_.end() ? it->second : nullptr;
+}
+
+std::shared_ptr<common_interface::SyncMove> ZorvApiImpl::getSyncMove(const std::string &name)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto robot = robots_.find(name);
+    if (robot != robots_.end()) {
+        return robot->second->getSyncMove();
+    }
+    const auto axis = axes_.find(name);
+    if (axis != axes_.end()) {
+        return static_cast<AxisInterface1 &>(*axis->second).getImpl()->getSyncMove();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<common_interface::Trace> ZorvApiImpl::getTrace(const std::string &name)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto robot = robots_.find(name);
+    if (robot != robots_.end()) {
+        return robot->second->getTrace();
+    }
+    const auto axis = axes_.find(name);
+    if (axis != axes_.end()) {
+        return static_cast<AxisInterface1 &>(*axis->second).getImpl()->getTrace();
+    }
+    return nullptr;
 }
 
 int ZorvApiImpl::updateNames()
@@ -110,15 +162,14 @@ void ZorvApiImpl::forgetRobots()
     robots_.clear();
 }
 
-// The interface objects are made by the interface classes' proxies.
-std::shared_ptr<common_interface::RobotInterface> ZorvApiImpl::makeRobotInterface(const std::string &)
+std::shared_ptr<common_interface::RobotInterface> ZorvApiImpl::makeRobotInterface(const std::string &name)
 {
-    return nullptr;
+    return std::make_shared<RobotInterface1>(name, &client_, mock_);
 }
 
-std::shared_ptr<common_interface::AxisInterface> ZorvApiImpl::makeAxisInterface(const std::string &)
+std::shared_ptr<common_interface::AxisInterface> ZorvApiImpl::makeAxisInterface(const std::string &name)
 {
-    return nullptr;
+    return std::make_shared<AxisInterface1>(name, &client_, mock_);
 }
 
 }  // namespace jsonrpc_client

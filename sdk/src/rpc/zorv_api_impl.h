@@ -21,6 +21,8 @@ class RegisterControl;
 class GripperInterface;
 class RobotInterface;
 class AxisInterface;
+class SyncMove;
+class Trace;
 }  // namespace common_interface
 
 namespace zorv_sdk {
@@ -62,8 +64,12 @@ public:
     /// Throws ZorvException -1 "No candidate robot names" for an unknown name,
     /// unless the connection is exception-free (then an empty pointer).
     std::shared_ptr<common_interface::RobotInterface> getRobotInterface(const std::string &name);
-    /// An empty pointer for an unknown name.
+    /// An empty pointer for an unknown name. A mock record answers every
+    /// name with one mock axis named "axis1".
     std::shared_ptr<common_interface::AxisInterface> getAxisInterface(const std::string &name);
+    /// The robot's object of that name, else the extra axis's, else empty.
+    std::shared_ptr<common_interface::SyncMove> getSyncMove(const std::string &name);
+    std::shared_ptr<common_interface::Trace> getTrace(const std::string &name);
 
     /// The login's name update: asks the controller for its robot and axis
     /// names and makes their objects. 0, or -1 when a failure was noted
@@ -97,6 +103,7 @@ private:
     std::shared_ptr<common_interface::GripperInterface> gripperInterface_;
     std::map<std::string, std::shared_ptr<common_interface::RobotInterface>> robots_;
     std::map<std::string, std::shared_ptr<common_interface::AxisInterface>> axes_;
+    std::shared_ptr<common_interface::AxisInterface> mockAxis_;
     std::mutex mutex_;
 };
 

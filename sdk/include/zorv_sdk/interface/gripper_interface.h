@@ -1,0 +1,71 @@
+#pragma once
+
+#include "zorv_sdk/interface/types.h"
+
+namespace kovo {
+namespace jsonrpc_client {
+class GripperInterfaceImpl;
+}  // namespace jsonrpc_client
+
+namespace common_interface {
+
+/// Grippers attached to the controller.
+///
+/// Handed out by ZorvApi::getGripperInterface as a shared object, usable while
+/// its RpcClient lives. Every operation is one remote call named
+/// "GripperInterface.<operation>", with the arguments as named parameters. A
+/// failed call throws ZorvException; in exception-free mode it returns the mock
+/// value of its result type and leaves the code in RpcClient::errorCode. A copy
+/// shares the record of its source and never owns it.
+class ZORV_SDK_EXPORT GripperInterface
+{
+public:
+    GripperInterface();
+    GripperInterface(const GripperInterface &other);
+    GripperInterface &operator=(const GripperInterface &other);
+    virtual ~GripperInterface();
+
+    int gripperAdd(const std::string &name, const std::string &model);
+    int gripperConnect(const std::string &name, const std::string &device_name);
+    int gripperDelete(const std::string &name);
+    int gripperDisconnect(const std::string &name);
+    int gripperEnable(const std::string &name, bool enable);
+    double gripperGetAngle(const std::string &name);
+    double gripperGetForce(const std::string &name);
+    std::string gripperGetHardwareVersion(const std::string &name);
+    bool gripperGetMotionState(const std::string &name);
+    std::vector<double> gripperGetMountPose(const std::string &name);
+    std::vector<std::string> gripperGetNames();
+    bool gripperGetObjectDetection(const std::string &name);
+    double gripperGetPosition(const std::string &name);
+    double gripperGetRVelocity(const std::string &name);
+    std::string gripperGetSoftwareVersion(const std::string &name);
+    int gripperGetStatusCode(const std::string &name);
+    std::vector<std::string> gripperGetSupportedModels();
+    double gripperGetTemperature(const std::string &name);
+    double gripperGetTorque(const std::string &name);
+    double gripperGetVelocity(const std::string &name);
+    double gripperGetVoltage(const std::string &name);
+    int gripperGetWorkMode(const std::string &name);
+    bool gripperIsConnected(const std::string &name);
+    bool gripperIsEnabled(const std::string &name);
+    int gripperMove(const std::string &name);
+    int gripperRename(const std::string &name, const std::string &new_name);
+    int gripperResetSlaveId(const std::string &name, int slave_id);
+    std::tuple<std::vector<std::string>, int> gripperScanDevices(const std::string &model, const std::string &device_name);
+    int gripperSetAngle(const std::string &name, double angle);
+    int gripperSetForce(const std::string &name, double force);
+    int gripperSetMountPose(const std::string &name, const std::vector<double> &pose, bool enable_collision);
+    int gripperSetPosition(const std::string &name, double position);
+    int gripperSetRVelocity(const std::string &name, double r_velocity_percent);
+    int gripperSetTorque(const std::string &name, double torque_percent);
+    int gripperSetVelocity(const std::string &name, double velocity_percent);
+    int gripperSetWorkMode(const std::string &name, int work_mode);
+    int gripperStop(const std::string &name);
+
+protected:
+    jsonrpc_client::GripperInterfaceImpl *d_;
+};
+
+}  // namespace common_interface
+}  // namespace kovo

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace kovo {
+namespace jsonrpc_client {
+
+class JsonRpcClient;
+
+/// Writes an argument of type T as the value of a named parameter. Defined
+/// (in param_writers.cpp) for every argument type of the interface classes.
+template <class T>
+void writeParam(nlohmann::json &out, const void *value);
+
+/// One named parameter of a remote call: its key and a reference to the
+/// argument. The argument is converted only when the call is sent, so a mock
+/// call reads nothing.
+class Param
+{
+public:
+    template <class T>
+    Param(const char *key, const T &value) : key_(key), value_(&value), write_(&writeParam<T>)
+    {
+    }
+
+    const char *key() const { return key_; }
+    void write(nlohmann::json &out) const { write_(out, value_); }
+
+private:
+    const char *key_;
+    const void *value_;
+    void (*write_)(nlohmann::json &, const void *);
+};
+
+using Params = std::initializer_list<Param>;
+
+/// Where the proxies take their request ids (makeRequestId); tests swap it to
+/// watch the draws.
+extern std::string (*requestIdMaker)();
+
+/// Record of an object bound to one robot or extra axis: its remote methods
+/// are "<name>.<class>.<operation>".
+class NamedRecord
+{
+public:
+    /// The full remote method name of an operation; the name is not checked.
+    std::string methodName(const char *op) const;
+
+protected:
+    NamedRecord(const char *className, const std::string &name, JsonRpcClient *client, bool mock);
+
+    /// The one proxy pattern: the mock value of R when the mock flag is set;
+    /// otherwise the named parameters, the method name, a new request id and
+    /// the typed call, in that order. Defined for the interface's result types.
+    template <class R>
+    R call(const char *op, Params params = {}) const;
+
+    JsonRpcClient *client_;  // not owned
+    std::string name_;
+    bool mock_;
+
+private:
+    const char *className_;
+};
+
+/// Record of an object of the whole controller: its remote methods are
+/// "<class>.<operation>".
+class ControllerRecord
+{
+public:
+    std::string methodName(const char *op) const;
+
+protected:
+    ControllerRecord(const char *className, JsonRpcClient *client, bool mock);
+
+    template <class R>
+    R call(const char *op, Params params = {}) const;
+
+    JsonRpcClient *client_;  // not owned
+    bool mock_;
+
+private:
+    const char *className_;
+};
+
+}  // namespace jsonrpc_client
+}  // namespace kovo

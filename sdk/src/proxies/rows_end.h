@@ -1,0 +1,32 @@
+// Closes a file of proxy rows opened with rows_begin.h.
+
+}  // namespace kovo
+
+#undef ZORV_PROXY
+#undef ZORV_PROXY_CAT_
+#undef ZORV_PROXY_CAT2_
+#undef ZORV_PROXY_TYPE_
+#undef ZORV_PROXY_STRIP_
+#undef ZORV_PROXY_NO_ZORV_PROXY_STRIP_
+#undef ZORV_PROXY_EACH_
+#undef ZORV_PROXY_COUNT_
+#undef ZORV_PROXY_COUNT2_
+#undef ZORV_PROXY_PARAMS_0
+#undef ZORV_PROXY_PARAMS_2
+#undef ZORV_PROXY_PARAMS_4
+#undef ZORV_PROXY_PARAMS_6
+#undef ZORV_PROXY_PARAMS_8
+#undef ZORV_PROXY_PARAMS_10
+#undef ZORV_PROXY_PARAMS_12
+#undef ZORV_PROXY_PARAMS_14
+#undef ZORV_PROXY_PARAMS_16
+#undef ZORV_PROXY_ARGS_0
+#undef ZORV_PROXY_ARGS_2
+#undef ZORV_PROXY_ARGS_4
+#undef ZORV_PROXY_ARGS_6
+#undef ZORV_PROXY_ARGS_8
+#undef ZORV_PROXY_ARGS_10
+#undef ZORV_PROXY_ARGS_12
+#undef ZORV_PROXY_ARGS_14
+#undef ZORV_PROXY_ARGS_16
+#undef ZORV_ROWS_OF

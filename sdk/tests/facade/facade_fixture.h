@@ -1,0 +1,110 @@
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "proxies/record.h"
+#include "rpc/zorv_api_impl.h"
+#include "rpc_service.h"
+#include "zorv_sdk/rpc/rpc_client.h"
+
+namespace facade_test {
+
+/// An RpcClient that shows its call layer to the tests.
+class TestClient : public kovo::zorv_sdk::RpcClient
+{
+public:
+    kovo::jsonrpc_client::JsonRpcClient *calls() { return &d_->client(); }
+};
+
+/// A record of the class "Probe": runs the proxy pattern with any result type
+/// and any parameters, as the rows do.
+class ProbeRecord : public kovo::jsonrpc_client::NamedRecord
+{
+public:
+    ProbeRecord(const std::string &name, kovo::jsonrpc_client::JsonRpcClient *client, bool mock)
+        : NamedRecord("Probe", name, client, mock)
+    {
+    }
+
+    template <class R>
+    R invoke(const char *op, kovo::jsonrpc_client::Params params = {})
+    {
+        return call<R>(op, params);
+    }
+};
+
+/// Counts the request ids that the proxies draw.
+class IdDraws
+{
+public:
+    IdDraws() : saved_(kovo::jsonrpc_client::requestIdMaker)
+    {
+        count() = 0;
+        real() = saved_;
+        kovo::jsonrpc_client::requestIdMaker = &counted;
+    }
+    ~IdDraws() { kovo::jsonrpc_client::requestIdMaker = saved_; }
+
+    int drawn() const { return count(); }
+
+private:
+    static int &count()
+    {
+        static int n = 0;
+        return n;
+    }
+    static std::string (*&real())()
+    {
+        static std::string (*maker)() = nullptr;
+        return maker;
+    }
+    static std::string counted()
+    {
+        ++count();
+        return real()();
+    }
+
+    std::string (*saved_)();
+};
+
+/// A fake controller with the robots rob1 and rob2 and the axis axis1, and a
+/// client logged in to it.
+class ControllerTest : public ::testing::Test
+{
+protected:
+    static fake_controller::RpcServiceOptions options()
+    {
+        fake_controller::RpcServiceOptions o;
+        o.robots = {"rob1", "rob2"};
+        o.axes = {"axis1"};
+        return o;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(client_.connect(service_.address(), service_.port()), 0);
+        ASSERT_EQ(client_.login("user", "secret"), 0);
+    }
+
+    size_t sent() const { return service_.received().size(); }
+
+    /// The last request the controller received, parsed.
+    nlohmann::json lastRequest() const
+    {
+        const auto all = service_.received();
+        return all.empty() ? nlohmann::json() : nlohmann::json::parse(all.back());
+    }
+    std::string lastRequestText() const
+    {
+        const auto all = service_.received();
+        return all.empty() ? std::string() : all.back();
+    }
+
+    fake_controller::RpcService service_{options()};
+    TestClient client_;
+};
+
+}  // namespace facade_test
