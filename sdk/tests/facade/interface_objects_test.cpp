@@ -119,5 +119,26 @@ TEST(InterfaceRecords, RobotRecordsShareTheirNameAndMockFlag)
     EXPECT_EQ(axis.getImpl()->getSyncMove(), axis.getImpl()->getSyncMove());
 }
 
+// A client record made in mock mode answers everything without its link.
+class NoLink : public IClientConnector
+{
+public:
+    std::string Send(const std::string &) override { throw std::runtime_error("no link"); }
+};
+
+TEST(InterfaceRecords, MockClientRecordAnswersWithoutItsLink)
+{
+    ZorvApiImpl record(std::make_shared<NoLink>(), true);
+    EXPECT_EQ(record.getSystemInfo()->getControlSoftwareFullVersion(), "\"str\"");
+
+    // One mock axis, "axis1", whatever the name asked for.
+    auto axis = record.getAxisInterface("any");
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(record.getAxisInterface("other"), axis);
+    AxisInterfaceImpl *axisRecord = std::static_pointer_cast<AxisInterface1>(axis)->getImpl();
+    EXPECT_EQ(axisRecord->methodName("getAxisModeType"), "axis1.AxisInterface.getAxisModeType");
+    EXPECT_EQ(axisRecord->getTrace()->alarm(TraceLevel::FATAL, 1, {}), 0);
+}
+
 }  // namespace
 }  // namespace facade_test
