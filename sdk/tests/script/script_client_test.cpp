@@ -619,6 +619,17 @@ TEST_P(ScriptChannel, CallbacksMaySendFromTheReceiveThread)
     EXPECT_EQ(fake_->scripts(), (std::vector<std::string>{"ack vnil", "err [1]"}));
 }
 
+TEST_P(ScriptChannel, ServiceAnswersEachScriptWhenAsked)
+{
+    fake_->onScript([](const std::string &script) { return script == "ping" ? update("pong", "{}") + M : ""; });
+    connectAndLogin();
+    ASSERT_EQ(client_->sendString("quiet"), 0);
+    ASSERT_EQ(client_->sendString("ping"), 0);
+    ASSERT_TRUE(updates_.waitFor(1));
+    EXPECT_EQ(updates_.entries(), std::vector<std::string>{"pong={}"});
+    EXPECT_EQ(fake_->scripts(), (std::vector<std::string>{"quiet", "ping"}));
+}
+
 TEST_P(ScriptChannel, ConcurrentSendsNeverInterleave)
 {
     connectAndLogin();
