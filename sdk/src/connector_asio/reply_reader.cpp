@@ -87,8 +87,8 @@ int ReplyReader::onPayload(const uint8_t *payload, size_t length, const LogHandl
             // earlier request.
             if (!startsWith(request_, "__")) {
                 const nlohmann::json request = nlohmann::json::parse(request_);
-                const auto id = request.is_object() ? request.find("id") : request.end();
-                requestId_ = (request.is_object() && id != request.end()) ? *id : nlohmann::json();
+                const auto id = request.find("id");  // end() for anything but an object
+                requestId_ = id != request.end() ? *id : nlohmann::json();
             }
             idKnown_ = true;
         }
