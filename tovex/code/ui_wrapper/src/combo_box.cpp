@@ -1,0 +1,8 @@
+#include "combo_box.h"
+
+#include <QListView>
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setView(new QListView(this));
+}

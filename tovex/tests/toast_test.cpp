@@ -1,0 +1,156 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "toast_form.h"
+
+using kovo::tovex::ToastForm;
+
+namespace {
+
+constexpr int kLong = 60000; // longer than any test: closed by hand
+
+QList<ToastForm*> toastsOf(QWidget* parent)
+{
+    return parent->findChildren<ToastForm*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+ToastForm* parentlessToast(const QString& text)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* toast = qobject_cast<ToastForm*>(w);
+        if (toast && toast->findChild<QLabel*>(QStringLiteral("lbl_text"))->text() == text) {
+            return toast;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class ToastTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        // No toast may stay on show: the stack is shared by the whole process.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* toast = qobject_cast<ToastForm*>(w)) {
+                toast->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void stacksAndMovesUp()
+    {
+        QWidget parent;
+        parent.resize(600, 400);
+        parent.show();
+
+        ToastForm::showToast(ToastForm::Warning, QStringLiteral("first"), kLong, &parent);
+        ToastForm::showToast(ToastForm::Successed, QStringLiteral("second"), kLong, &parent);
+        ToastForm::showToast(ToastForm::Error, QStringLiteral("third, a little longer"), kLong, &parent);
+
+        const QList<ToastForm*> toasts = toastsOf(&parent);
+        QCOMPARE(toasts.size(), 3);
+        const int ys[] = {30, 80, 130};
+        for (int i = 0; i < 3; ++i) {
+            ToastForm* t = toasts[i];
+            QVERIFY(t->isVisible());
+            QCOMPARE(t->height(), 40);
+            QCOMPARE(t->pos(), QPoint((600 - t->width()) / 2, ys[i]));
+        }
+        QCOMPARE(toasts[0]->property("type").toInt(), int(ToastForm::Warning));
+        QCOMPARE(toasts[2]->type(), ToastForm::Error);
+
+        // When the first hides, the others have moved up before sigHid.
+        QPointer<ToastForm> first = toasts[0];
+        const QPoint second = toasts[1]->pos();
+        const QPoint third = toasts[2]->pos();
+        QList<QPoint> atSignal;
+        connect(first, &ToastForm::sigHid, this, [&] { atSignal << toasts[1]->pos() << toasts[2]->pos(); });
+        QSignalSpy hid(first.data(), &ToastForm::sigHid);
+        first->close();
+
+        QCOMPARE(hid.count(), 1);
+        const QPoint up(0, 40 + 10);
+        QCOMPARE(atSignal, (QList<QPoint>{second - up, third - up}));
+        QCOMPARE(toasts[1]->pos(), second - up);
+        QCOMPARE(toasts[2]->pos(), third - up);
+
+        // A closed toast goes away; a new one goes below the remaining two.
+        QTRY_VERIFY(first.isNull());
+        ToastForm::showToast(ToastForm::Information, QStringLiteral("fourth"), kLong, &parent);
+        QCOMPARE(toastsOf(&parent).last()->y(), 130);
+    }
+
+    void closesByItselfAfterItsTime()
+    {
+        QWidget parent;
+        parent.resize(600, 400);
+        parent.show();
+        ToastForm::showToast(ToastForm::Information, QStringLiteral("short"), 150, &parent);
+        ToastForm::showToast(ToastForm::Information, QStringLiteral("long"), kLong, &parent);
+        QPointer<ToastForm> shortOne = toastsOf(&parent).at(0);
+        QPointer<ToastForm> longOne = toastsOf(&parent).at(1);
+
+        QElapsedTimer clock;
+        clock.start();
+        QSignalSpy hid(shortOne.data(), &ToastForm::sigHid);
+        // Another toast closing meanwhile does not restart the timer.
+        longOne->close();
+        QVERIFY(hid.wait(5000));
+        QVERIFY(clock.elapsed() >= 140);
+        QCOMPARE(hid.count(), 1);
+        QTRY_VERIFY(shortOne.isNull());
+        QTRY_VERIFY(longOne.isNull());
+    }
+
+    void withoutParentCentresOnTheScreen()
+    {
+        const QRect available = QGuiApplication::screenAt(QCursor::pos())->availableGeometry();
+        ToastForm::showToast(ToastForm::Warning, QStringLiteral("safety"), kLong, nullptr);
+        ToastForm::showToast(ToastForm::Warning, QStringLiteral("safety 2"), kLong, nullptr);
+        ToastForm* a = parentlessToast(QStringLiteral("safety"));
+        ToastForm* b = parentlessToast(QStringLiteral("safety 2"));
+        QVERIFY(a && b);
+        QVERIFY(a->isWindow());
+        QCOMPARE(a->pos(), QPoint((available.width() - a->width()) / 2, 30));
+        QCOMPARE(b->pos(), QPoint((available.width() - b->width()) / 2, 80));
+
+        // Parentless toasts are deleted once closed, so they don't pile up.
+        QPointer<ToastForm> gone = a;
+        a->close();
+        QTRY_VERIFY(gone.isNull());
+        QCOMPARE(b->y(), 30);
+    }
+
+    void destroyedWhileShown()
+    {
+        auto* parent = new QWidget;
+        parent->resize(600, 400);
+        parent->show();
+        ToastForm::showToast(ToastForm::Information, QStringLiteral("goes with parent"), kLong, parent);
+        ToastForm::showToast(ToastForm::Information, QStringLiteral("deleted directly"), kLong, parent);
+        delete toastsOf(parent).at(1);
+        delete parent;
+
+        // The stack holds no dangling toast: the next one starts at the top.
+        QWidget other;
+        other.resize(600, 400);
+        other.show();
+        ToastForm::showToast(ToastForm::Information, QStringLiteral("next"), kLong, &other);
+        QCOMPARE(toastsOf(&other).at(0)->y(), 30);
+    }
+};
+
+QTEST_MAIN(ToastTest)
+#include "toast_test.moc"
