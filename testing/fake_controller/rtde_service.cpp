@@ -293,6 +293,8 @@ void RtdeService::acceptLoop()
             setNoDelay(fd);
         auto connection = std::make_shared<Connection>();
         connection->fd = fd;
+        // The reader starts before anyone else can see the connection.
+        connection->reader = std::thread([this, connection] { readLoop(connection); });
 
         std::shared_ptr<Connection> previous;
         std::string info;
@@ -301,7 +303,7 @@ void RtdeService::acceptLoop()
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (stopping_) {
-                ::close(fd);
+                all_.push_back(connection);  // joined by the destructor
                 return;
             }
             previous = current_;
@@ -326,7 +328,6 @@ void RtdeService::acceptLoop()
                 writeAll(fd, data, info.size(), connection->closing);
             }
         }
-        connection->reader = std::thread([this, connection] { readLoop(connection); });
         changed_.notify_all();
     }
 }

@@ -286,10 +286,10 @@ TEST_P(RtdeClientTest, SubscribersReceivePushedValues)
     service->setValue("out_mode", "Running");
     service->setValue("out_messages", messages);
     service->setValueFunction("out_count", [](const fake_controller::RtdeFrameInfo &info) { return info.seq; });
+    Inbox inbox;
     auto client = connectedClient(*service);
     const int chanel = client->setTopic(false, {"out_q", "out_flag", "out_mode", "out_messages", "out_count"}, 200, 4);
     ASSERT_EQ(chanel, 4);
-    Inbox inbox;
     client->subscribe(chanel, [&](InputParser &p) {
         json frame;
         frame["q"] = p.popVectorDouble();
@@ -342,8 +342,8 @@ TEST_P(RtdeClientTest, PayloadsTooLongForAFrameAreRefused)
 TEST_P(RtdeClientTest, PublishFromASubscriberTimesOutWithoutHanging)
 {
     auto service = startService();
-    auto client = connectedClient(*service);
     std::promise<int> result;
+    auto client = connectedClient(*service);
     client->subscribe(6, [&](InputParser &) { result.set_value(client->publish(6, [](OutputBuilder &b) { b.push(1); })); });
     ASSERT_TRUE(service->sendPayload(json::array({6})));
     auto future = result.get_future();
@@ -374,8 +374,8 @@ TEST_P(RtdeClientTest, FrameShapesAndCodings)
         {"mode 1, JSON text, batched", 1, true, RtdeWriteStyle::Batched},
     };
     auto service = startService();
-    auto client = connectedClient(*service);
     Inbox inbox;
+    auto client = connectedClient(*service);
     client->subscribe(8, [&](InputParser &p) { inbox.add(json::array({p.popInt32(), p.popVectorDouble()})); });
     size_t expected = 0;
     for (const auto &c : cases) {
@@ -401,8 +401,8 @@ TEST_P(RtdeClientTest, FrameShapesAndCodings)
 TEST_P(RtdeClientTest, BadFramesAreSkipped)
 {
     auto service = startService();
-    auto client = connectedClient(*service);
     Inbox inbox;
+    auto client = connectedClient(*service);
     client->subscribe(8, [&](InputParser &p) { inbox.add(p.popInt32()); });
     ASSERT_TRUE(service->sendPayload(json::array({55, true})));  // nobody subscribed
     ASSERT_TRUE(service->sendFrame(0, {'a', 'b', 'c'}));         // neither CBOR nor JSON
@@ -447,11 +447,11 @@ TEST_P(RtdeClientTest, DisconnectForgetsTheSession)
         GTEST_SKIP() << "UDP has no connection to close";
     auto service = startService();
     service->setValue("out_flag", true);
-    auto client = connectedClient(*service);
+    Inbox inbox;
     std::atomic<int> events{0};
+    auto client = connectedClient(*service);
     client->setEventHandler([&](int event) { events += event == 1; });
     ASSERT_EQ(client->setTopic(false, {"out_flag"}, 100, 0), 0);
-    Inbox inbox;
     client->subscribe(0, [&](InputParser &p) { inbox.add(p.popBool()); });
     ASSERT_TRUE(inbox.waitFor(1));
     EXPECT_EQ(client->disconnect(), 0);
@@ -481,11 +481,11 @@ TEST_P(RtdeClientTest, LostConnectionIsReportedOnce)
     for (bool reset : {false, true}) {
         SCOPED_TRACE(reset ? "reset" : "end of stream");
         auto service = startService();
+        std::atomic<int> events{0};
         auto client = makeClient(*service);
         RtdeInternalAccess::connector(*client).timings.pingPeriod = 50ms;
         ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0);
         ASSERT_EQ(client->login("u", "p"), 0);
-        std::atomic<int> events{0};
         client->setEventHandler([&](int event) { events += event == 1; });
         if (reset)
             service->resetClient();
@@ -526,6 +526,7 @@ TEST_P(RtdeClientTest, DestroyingALoggedInClientDisconnects)
 TEST_P(RtdeClientTest, SecondLoginTimesOutAndStaysLoggedIn)
 {
     auto service = startService();
+    Inbox inbox;
     auto client = connectedClient(*service);
     RtdeInternalAccess::connector(*client).timings.loginWait = 200ms;
     EXPECT_EQ(client->login("u", "p"), -1);
@@ -533,7 +534,6 @@ TEST_P(RtdeClientTest, SecondLoginTimesOutAndStaysLoggedIn)
                                                                           : "RTDE Uds client login TIMEOUT: "),
               1);
     EXPECT_TRUE(client->hasLogined());
-    Inbox inbox;
     client->subscribe(3, [&](InputParser &p) { inbox.add(p.popInt32()); });
     service->sendPayload(json::array({3, 4}));
     EXPECT_TRUE(inbox.waitFor(1)) << "still reading";
@@ -581,11 +581,11 @@ TEST(RtdeClientUdp, DatagramsFromOtherSendersAreDropped)
     options.transport = RtdeTransport::Udp;
     RtdeService service(options);
     LogRecorder log;
+    Inbox inbox;
     RtdeClient client(2);
     client.setLogHandler(log.handler());
     ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
     ASSERT_EQ(client.login("u", "p"), 0);
-    Inbox inbox;
     client.subscribe(1, [&](InputParser &p) { inbox.add(p.popInt32()); });
 
     const int other = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -609,11 +609,11 @@ TEST(RtdeClientUdp, OversizedDatagramIsAFailedReadAndReadingGoesOn)
     options.transport = RtdeTransport::Udp;
     RtdeService service(options);
     LogRecorder log;
+    Inbox inbox;
     RtdeClient client(2);
     client.setLogHandler(log.handler());
     ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
     ASSERT_EQ(client.login("u", "p"), 0);
-    Inbox inbox;
     client.subscribe(1, [&](InputParser &p) { inbox.add(p.popInt32()); });
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(service.sendRaw(std::vector<uint8_t>(12000, 'S')));
@@ -643,9 +643,9 @@ TEST(RtdeClientUds, FailedConnectNamesTheFixedPath)
 TEST(RtdeClientTcp, FramesBeforeLoginArriveAfterIt)
 {
     RtdeService service;
+    Inbox inbox;
     RtdeClient client(0);
     ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
-    Inbox inbox;
     client.subscribe(2, [&](InputParser &p) { inbox.add(p.popInt32()); });
     ASSERT_TRUE(service.sendPayload(json::array({2, 11})));
     std::this_thread::sleep_for(50ms);  // let the frame sit in the connection
@@ -653,6 +653,22 @@ TEST(RtdeClientTcp, FramesBeforeLoginArriveAfterIt)
     ASSERT_EQ(client.login("u", "p"), 0);
     ASSERT_TRUE(inbox.waitFor(1));
     EXPECT_EQ(inbox.all()[0], 11);
+}
+
+// Bytes the server sent right behind the connect information are kept for
+// the frame reader, not lost or mistaken for part of the information.
+TEST(RtdeClientTcp, FrameRightBehindTheConnectInformation)
+{
+    RtdeService service;
+    const auto frame = fake_controller::rtdeFrame(0, fake_controller::rtdePayload(json::array({2, 12})));
+    service.setConnectInfoText(service.connectInfoJson() + "\n\n" + std::string(frame.begin(), frame.end()));
+    Inbox inbox;
+    RtdeClient client(0);
+    ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
+    client.subscribe(2, [&](InputParser &p) { inbox.add(p.popInt32()); });
+    ASSERT_EQ(client.login("u", "p"), 0);
+    ASSERT_TRUE(inbox.waitFor(1));
+    EXPECT_EQ(inbox.all()[0], 12);
 }
 
 TEST(RtdeClientTcp, ReceiveRateWarning)
@@ -664,6 +680,7 @@ TEST(RtdeClientTcp, ReceiveRateWarning)
     faults.pushOutputs = false;  // frames come only from the bursts below
     service.setFaults(faults);
     LogRecorder log;
+    std::atomic<int> received{0};
     RtdeClient client(0);
     client.setLogHandler(log.handler());
     auto &tcp = static_cast<kovo::zorv_sdk::AsioTcp &>(RtdeInternalAccess::connector(client));
@@ -674,7 +691,6 @@ TEST(RtdeClientTcp, ReceiveRateWarning)
     ASSERT_EQ(client.setTopic(false, {"R1_message"}, 50, 1), 1);
     ASSERT_EQ(client.setTopic(false, {"R1_message", "out_q"}, 50, 2), 2);
     ASSERT_TRUE(service.waitForRecipes(3, 2000ms));
-    std::atomic<int> received{0};
     for (int chanel : {0, 1, 2})
         client.subscribe(chanel, [&](InputParser &) { ++received; });
 
