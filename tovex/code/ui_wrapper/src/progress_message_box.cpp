@@ -51,6 +51,12 @@ ProgressMessageBox::ProgressMessageBox(QWidget* parent) : QWidget(parent), ui_(n
         movie_->setFileName(icon->windowFilePath());
         movie_->setScaledSize(icon->iconSize());
         movieLabel_->setFixedSize(icon->iconSize());
+        // The button's own size hint knows nothing of the label inside it.
+        icon->setMinimumSize(icon->iconSize());
+        // A job started before the animation was known runs it from now on.
+        if (!movieLabel_->isHidden()) {
+            movie_->start();
+        }
     });
 
     ui_->txb_description->verticalScrollBar()->installEventFilter(this);
