@@ -1,7 +1,6 @@
 #include "file_dialog.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -136,11 +135,6 @@ void FileDialog::setSaveMode()
     ui_->pbn_open->hide();
     ui_->le_filename->setReadOnly(false);
     ui_->le_filename->setFocusPolicy(Qt::ClickFocus);
-}
-
-QString FileDialog::selectedPath() const
-{
-    return selectedPath_;
 }
 
 void FileDialog::setDirectory(const QString& dir)

@@ -37,9 +37,6 @@ public:
     // Makes `filter` current when the list holds it.
     void selectNameFilter(const QString& filter);
 
-    // The chosen file's full path once the dialog was accepted.
-    QString selectedPath() const;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
