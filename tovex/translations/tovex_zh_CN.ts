@@ -45,7 +45,7 @@
     </message>
     <message>
         <location line="+22"/>
-        <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+327"/>
+        <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+321"/>
         <source>Save</source>
         <translation type="unfinished">保存</translation>
     </message>
