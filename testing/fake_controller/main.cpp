@@ -8,7 +8,14 @@
 //            "robots": ["rob1"], "user": "u", "password": "p",
 //            "methods": {"rob1.RobotState.getJointPositions": {"result": [0, 0, 0, 0, 0, 0]},
 //                        "rob1.RobotManage.poweron": {"error": {"code": -32000, "message": "busy"},
-//                                                     "delay_ms": 50}}}}
+//                                                     "delay_ms": 50}}},
+//    "rtde": {"transport": "tcp", "address": "127.0.0.1", "port": 30010,
+//             "values": {"R1_robot_mode": "Running"}},
+//    "script": {"address": "127.0.0.1", "port": 30002}}
+//
+// "rtde" takes "transport" "tcp", "udp" or "uds" (with "socket_path"); its
+// "values" are pushed on every output topic that names them. "script" takes
+// "socket_path" in place of address and port for a local socket.
 
 #include <signal.h>
 
@@ -23,6 +30,8 @@
 #include <nlohmann/json.hpp>
 
 #include "rpc_service.h"
+#include "rtde_service.h"
+#include "script_service.h"
 
 namespace {
 
@@ -47,9 +56,53 @@ std::shared_ptr<void> startRpc(const json &section)
     return service;
 }
 
+std::shared_ptr<void> startRtde(const json &section)
+{
+    fake_controller::RtdeServiceOptions options;
+    const std::string transport = section.value("transport", std::string("tcp"));
+    if (transport == "udp") {
+        options.transport = fake_controller::RtdeTransport::Udp;
+    } else if (transport == "uds") {
+        options.transport = fake_controller::RtdeTransport::Uds;
+    } else if (transport != "tcp") {
+        throw std::runtime_error("rtde: unknown transport " + transport);
+    }
+    options.address = section.value("address", options.address);
+    options.port = section.value("port", options.port);
+    options.socketPath = section.value("socket_path", options.socketPath);
+    auto service = std::make_shared<fake_controller::RtdeService>(options);
+    for (const auto &value : section.value("values", json::object()).items()) {
+        service->setValue(value.key(), value.value());
+    }
+    std::cout << "rtde: " << transport << " on ";
+    if (options.transport == fake_controller::RtdeTransport::Uds) {
+        std::cout << service->socketPath();
+    } else {
+        std::cout << options.address << ":" << service->port();
+    }
+    std::cout << std::endl;
+    return service;
+}
+
+std::shared_ptr<void> startScript(const json &section)
+{
+    std::shared_ptr<fake_controller::ScriptService> service;
+    if (section.contains("socket_path")) {
+        service = std::make_shared<fake_controller::ScriptService>(section.at("socket_path").get<std::string>());
+        std::cout << "script: listening on " << service->socketPath() << std::endl;
+    } else {
+        const auto address = section.value("address", std::string("127.0.0.1"));
+        service = std::make_shared<fake_controller::ScriptService>(address, section.value("port", uint16_t(0)));
+        std::cout << "script: listening on " << address << ":" << service->port() << std::endl;
+    }
+    return service;
+}
+
 // Each service: its scenario member and how to start it.
 const std::vector<std::pair<std::string, std::function<Running(const json &)>>> kServices = {
     {"rpc", startRpc},
+    {"rtde", startRtde},
+    {"script", startScript},
 };
 
 }  // namespace

@@ -74,9 +74,11 @@ struct ScriptService::Connection
     bool writeShut = false;   // we sent our end of stream
 };
 
-ScriptService::ScriptService()
+ScriptService::ScriptService() : ScriptService("127.0.0.1", 0) {}
+
+ScriptService::ScriptService(const std::string &address, std::uint16_t port)
 {
-    listenTcp();
+    listenTcp(address, port);
     start();
 }
 
@@ -105,7 +107,7 @@ ScriptService::~ScriptService()
     }
 }
 
-void ScriptService::listenTcp()
+void ScriptService::listenTcp(const std::string &host, std::uint16_t port)
 {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) {
@@ -115,8 +117,10 @@ void ScriptService::listenTcp()
     ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
+        throw std::system_error(EINVAL, std::generic_category(), "script service address " + host);
+    }
+    address.sin_port = htons(port);
     if (::bind(listenFd_, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
         throwErrno("script service bind");
     }

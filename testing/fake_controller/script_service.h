@@ -31,6 +31,8 @@ public:
 
     /// TCP on 127.0.0.1, port chosen by the system.
     ScriptService();
+    /// TCP on the given IPv4 address and port (0: chosen by the system).
+    ScriptService(const std::string &address, std::uint16_t port);
     /// Local stream socket at path; an old file there is removed first and
     /// the file is removed again by the destructor.
     explicit ScriptService(const std::string &socketPath);
@@ -89,7 +91,7 @@ public:
 private:
     struct Connection;
 
-    void listenTcp();
+    void listenTcp(const std::string &host, std::uint16_t port);
     void listenLocal();
     void start();
     void run();
