@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and runs them; each prints its figures
+# against a baseline measured in the same run.
+#   scripts/bench.sh [rpc|rtde|nuvra ...]   (default: all)
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$ROOT/scripts/setup.sh"
+BENCH_DIR="${BENCH_DIR:-$ROOT/build/bench}"
+export CCACHE_BASEDIR="$ROOT"
+
+which=("$@")
+[ ${#which[@]} -gt 0 ] || which=(rpc rtde nuvra)
+
+cmake -S "$ROOT" -B "$BENCH_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_GUI=OFF
+targets=()
+for b in "${which[@]}"; do
+  case "$b" in
+    rpc) targets+=(bench_rpc) ;;
+    rtde) targets+=(bench_rtde) ;;
+    nuvra) targets+=(bench_nuvra_upload nuvra-client) ;;
+    *) echo "bench: unknown benchmark $b" >&2; exit 2 ;;
+  esac
+done
+cmake --build "$BENCH_DIR" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
+
+for b in "${which[@]}"; do
+  echo "== $b"
+  case "$b" in
+    rpc) "$BENCH_DIR/bench/rpc/bench_rpc" ;;
+    rtde) "$BENCH_DIR/bench/rtde/bench_rtde" ;;
+    nuvra) "$BENCH_DIR/bench/nuvra/bench_nuvra_upload" ;;
+  esac
+done
