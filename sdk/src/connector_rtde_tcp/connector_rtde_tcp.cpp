@@ -3,7 +3,6 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace kovo {
@@ -26,41 +25,25 @@ const RtdeTexts kTexts = {
     "RTDE send failed: ",
     "RTDE client disconnected.",
     "RTDE client disconnect FAILED: ",
+    "RTDE client recv connect info FAILED: ",
 };
 
 const std::string kPing("__ping__\0", 9);
 
-std::string printable(const std::vector<uint8_t> &buffer, size_t bytes)
-{
-    return std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(std::min(bytes, buffer.size())));
-}
-
 }  // namespace
 
 AsioTcp::AsioTcp()
-    : RtdeConnector(RtdeTransportKind::Tcp, fileName(__FILE__), kTexts), pingTimer_(loop_), statsTimer_(loop_)
+    : RtdeStreamConnector(RtdeTransportKind::Tcp, fileName(__FILE__), kTexts), pingTimer_(loop_), statsTimer_(loop_)
 {
 }
 
 AsioTcp::~AsioTcp()
 {
-    stopPolling();
-    closeSocket();
+    stopPolling();  // before the timers go
 }
 
-std::shared_ptr<AsioTcp::Socket> AsioTcp::current()
+std::shared_ptr<AsioTcp::Socket> AsioTcp::openConnection(const std::string &host, int port)
 {
-    std::lock_guard<std::mutex> lock(socketMutex_);
-    return socket_;
-}
-
-int AsioTcp::connect(const std::string &host, int port)
-{
-    std::lock_guard<std::recursive_mutex> lock(lock_);
-    if (connected_) {
-        RTDE_LOG(log_, kLogWarning) << "RTDE client already connected";
-        return 1;
-    }
     closeSocketSafely();
     auto socket = std::make_shared<Socket>(loop_);
     asio::error_code error;
@@ -73,147 +56,20 @@ int AsioTcp::connect(const std::string &host, int port)
         ::setsockopt(socket->native_handle(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
     }
     const asio::ip::address address = asio::ip::make_address(host);  // raises for a name
-    {
-        std::lock_guard<std::mutex> socketLock(socketMutex_);
-        socket_ = socket;
-    }
+    install(socket);
     if (!error)
         socket->connect(asio::ip::tcp::endpoint(address, static_cast<unsigned short>(port)), error);
     if (error) {
         RTDE_LOG(log_, kLogError) << "RTDE client connect info FAILED: " << error.message();
-        return -1;
+        return nullptr;
     }
-    std::string text;
-    error = readConnectInfo(socket->native_handle(), text);
-    if (error) {
-        RTDE_LOG(log_, kLogError) << "RTDE client recv connect info FAILED: " << error.message();
-        asio::error_code ignored;
-        socket->close(ignored);  // kept, closed, until the next connect
-        return -1;
-    }
-    try {
-        storeConnectInfo(text);
-    } catch (...) {
-        asio::error_code ignored;
-        socket->close(ignored);
-        throw;
-    }
-    connected_ = true;
-    return 0;
+    return socket;
 }
 
-int AsioTcp::doRead()
+void AsioTcp::beforeRead(Socket &socket)
 {
-    if (!connected_) {
-        RTDE_LOG(log_, kLogError) << "doRead FAILED: RTDE client has not connected";
-        return -1;
-    }
-    auto socket = current();
-    if (!socket) {
-        RTDE_LOG(log_, kLogError) << "doRead FAILED: RTDE client has not connected";
-        return -1;
-    }
-    if (readPending_ == socket)
-        return 0;
-    std::vector<uint8_t> left;
-    {
-        std::lock_guard<std::mutex> lock(leftoverMutex_);
-        left.swap(leftover_);
-    }
-    if (!left.empty())
-        feed(left.data(), left.size());
-    std::fill(receiveBuffer_.begin(), receiveBuffer_.end(), 0);
     asio::error_code ignored;
-    socket->set_option(asio::ip::tcp::no_delay(true), ignored);
-    readPending_ = socket;
-    socket->async_read_some(asio::buffer(receiveBuffer_),
-                            [this, socket](const asio::error_code &error, size_t bytes) { onRead(socket, error, bytes); });
-    return 0;
-}
-
-void AsioTcp::onRead(const std::shared_ptr<Socket> &socket, const asio::error_code &error, size_t bytes)
-{
-    silentTicks_ = 0;
-    if (readPending_ == socket)
-        readPending_.reset();
-    if (socket != current())
-        return;  // a socket that disconnect or a new connect dropped
-    if (error == asio::error::eof) {
-        // The server closed the connection: the link is lost.
-        RTDE_LOG(log_, kLogError) << "RTDE client recv package failed: " << error.message();
-        disconnect();
-        return;
-    }
-    if (error) {
-        RTDE_LOG(log_, kLogError) << "RTDE client recv package failed: " << error.message();
-        if (socket->is_open() || error != asio::error::operation_aborted) {
-            RTDE_LOG(log_, kLogError) << "Data: " << printable(receiveBuffer_, bytes);
-            if (++readFailures_ > 3) {
-                RTDE_LOG(log_, kLogError) << "RTDE client recv retry fail\n";
-                disconnect();
-            }
-        }
-        // No new read: the ping keeps running and a dead link ends in a
-        // failed ping write.
-        return;
-    }
-    if (!connected_) {
-        RTDE_LOG(log_, kLogError) << "doRead FAILED: RTDE client has not connected";
-        return;
-    }
-    feed(receiveBuffer_.data(), bytes);
-    readFailures_ = 0;
-    doRead();
-}
-
-void AsioTcp::asyncWrite(const std::shared_ptr<std::vector<uint8_t>> &bytes,
-                         std::function<void(const asio::error_code &)> done)
-{
-    auto socket = current();
-    if (!socket) {
-        asio::post(loop_, [done] { done(asio::error::not_connected); });
-        return;
-    }
-    asio::async_write(*socket, asio::buffer(*bytes),
-                      [socket, bytes, done](const asio::error_code &error, size_t) { done(error); });
-}
-
-asio::error_code AsioTcp::closeSocket()
-{
-    std::shared_ptr<Socket> socket;
-    {
-        std::lock_guard<std::mutex> lock(socketMutex_);
-        socket.swap(socket_);
-    }
-    asio::error_code error;
-    if (socket) {
-        socket->cancel(error);
-        asio::error_code ignored;
-        socket->close(ignored);
-    }
-    return error;
-}
-
-std::function<void()> AsioTcp::detachSocket()
-{
-    std::shared_ptr<Socket> socket;
-    {
-        std::lock_guard<std::mutex> lock(socketMutex_);
-        socket.swap(socket_);
-    }
-    return [socket] {
-        if (!socket)
-            return;
-        asio::error_code ignored;
-        socket->cancel(ignored);
-        socket->close(ignored);
-    };
-}
-
-bool AsioTcp::socketClosed()
-{
-    auto socket = current();
-    return socket && !socket->is_open();
+    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
 }
 
 void AsioTcp::onLoopStart()

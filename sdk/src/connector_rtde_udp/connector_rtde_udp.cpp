@@ -27,15 +27,11 @@ const RtdeTexts kTexts = {
     "RTDE UDP send failed: ",
     "",
     "",
+    nullptr,
 };
 
 const std::string kMapRequest = "__getInputOutputMap";
 constexpr size_t kMaxAnswer = 32768;
-
-std::string printable(const std::vector<uint8_t> &buffer, size_t bytes)
-{
-    return std::string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(std::min(bytes, buffer.size())));
-}
 
 }  // namespace
 
@@ -45,12 +41,6 @@ AsioUdp::~AsioUdp()
 {
     stopPolling();
     closeSocket();
-}
-
-std::shared_ptr<AsioUdp::Link> AsioUdp::current()
-{
-    std::lock_guard<std::mutex> lock(linkMutex_);
-    return link_;
 }
 
 std::string AsioUdp::receiveAnswer(Link &link)
@@ -101,10 +91,7 @@ int AsioUdp::connect(const std::string &host, int port)
         std::shared_ptr<Link> link;
         ~Install()
         {
-            {
-                std::lock_guard<std::mutex> lock(self.linkMutex_);
-                self.link_ = link;
-            }
+            self.slot_.set(link);
             if (self.loggedIn_)
                 asio::post(self.loop_, [this_ = &self] { this_->doRead(); });
         }
@@ -159,7 +146,7 @@ void AsioUdp::onRead(const std::shared_ptr<Link> &link, const asio::error_code &
     if (error && error != asio::error::eof) {
         RTDE_LOG(log_, kLogError) << "RTDE UDP client recv package failed: " << error.message();
         if (link->socket.is_open() || error != asio::error::operation_aborted) {
-            RTDE_LOG(log_, kLogError) << "Data: " << printable(receiveBuffer_, bytes);
+            RTDE_LOG(log_, kLogError) << "Data: " << receivedText(bytes);
             if (++readFailures_ > 3)
                 RTDE_LOG(log_, kLogError) << "RTDE UDP client recv retry fail\n";
             // Read on after a short pause: a failure that repeats at once must
@@ -197,33 +184,15 @@ void AsioUdp::asyncWrite(const std::shared_ptr<std::vector<uint8_t>> &bytes,
 
 asio::error_code AsioUdp::closeSocket()
 {
-    std::shared_ptr<Link> link;
-    {
-        std::lock_guard<std::mutex> lock(linkMutex_);
-        link.swap(link_);
-    }
-    asio::error_code error;
-    if (link) {
-        link->socket.cancel(error);
-        asio::error_code ignored;
-        link->socket.close(ignored);
-    }
-    return error;
+    auto link = slot_.take();
+    return link ? cancelAndClose(link->socket) : asio::error_code();
 }
 
 std::function<void()> AsioUdp::detachSocket()
 {
-    std::shared_ptr<Link> link;
-    {
-        std::lock_guard<std::mutex> lock(linkMutex_);
-        link.swap(link_);
-    }
-    return [link] {
-        if (!link)
-            return;
-        asio::error_code ignored;
-        link->socket.cancel(ignored);
-        link->socket.close(ignored);
+    return [link = slot_.take()] {
+        if (link)
+            cancelAndClose(link->socket);
     };
 }
 

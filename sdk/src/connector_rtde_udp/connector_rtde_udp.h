@@ -36,12 +36,11 @@ private:
         asio::ip::udp::socket socket;
         asio::ip::udp::endpoint server;
     };
-    std::shared_ptr<Link> current();
+    std::shared_ptr<Link> current() { return slot_.get(); }
     void onRead(const std::shared_ptr<Link> &link, const asio::error_code &error, size_t bytes);
     std::string receiveAnswer(Link &link);
 
-    std::mutex linkMutex_;
-    std::shared_ptr<Link> link_;
+    SocketSlot<Link> slot_;
     // Polling thread only.
     std::shared_ptr<Link> readPending_;
     asio::ip::udp::endpoint senderEndpoint_;

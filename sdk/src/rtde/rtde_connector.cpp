@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -134,6 +135,12 @@ void RtdeConnector::feed(const uint8_t *data, size_t size)
         parserSession_ = session_;
     }
     frameParser_.parse(data, size);
+}
+
+std::string RtdeConnector::receivedText(size_t bytes) const
+{
+    const size_t size = std::min(bytes, receiveBuffer_.size());
+    return std::string(receiveBuffer_.begin(), receiveBuffer_.begin() + static_cast<std::ptrdiff_t>(size));
 }
 
 // ---------------------------------------------------------------------------

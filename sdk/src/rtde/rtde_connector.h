@@ -54,7 +54,48 @@ struct RtdeTexts
     const char *sendFailed;
     const char *disconnected;
     const char *disconnectFailed;
+    const char *recvConnectInfoFailed;  ///< null: not used (UDP raises instead)
 };
+
+/// A connector's current socket (or what holds it), swapped under a lock:
+/// connect installs it, close and detach take it away.
+template <typename T>
+class SocketSlot
+{
+public:
+    std::shared_ptr<T> get()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return held_;
+    }
+    void set(std::shared_ptr<T> held)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = std::move(held);
+    }
+    std::shared_ptr<T> take()
+    {
+        std::shared_ptr<T> held;
+        std::lock_guard<std::mutex> lock(mutex_);
+        held.swap(held_);
+        return held;
+    }
+
+private:
+    std::mutex mutex_;
+    std::shared_ptr<T> held_;
+};
+
+/// Cancels what waits on a socket and closes it; the cancel's error.
+template <typename Socket>
+asio::error_code cancelAndClose(Socket &socket)
+{
+    asio::error_code error;
+    socket.cancel(error);
+    asio::error_code ignored;
+    socket.close(ignored);
+    return error;
+}
 
 /// What the three real-time connectors (TCP, UDP, local stream socket) share:
 /// flags, maps, chanel pools and recipes, the subscriber table, the polling
@@ -135,6 +176,8 @@ protected:
     asio::error_code closeSocketSafely();
     /// Hands received bytes to the frame parser (and so to the subscribers).
     void feed(const uint8_t *data, size_t size);
+    /// The first `bytes` of the receive buffer as text, for a failed read's log.
+    std::string receivedText(size_t bytes) const;
     /// Queues bytes for writing, in order with every other write; `done`
     /// (optional) learns the result. Any thread.
     void enqueueWrite(std::shared_ptr<std::vector<uint8_t>> bytes, std::function<void(bool)> done);
