@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "facade_fixture.h"
+#include "traps_support.h"
 #include "zorv_sdk/interface/force_control.h"
 #include "zorv_sdk/interface/gripper_interface.h"
 #include "zorv_sdk/interface/math.h"
@@ -18,15 +18,12 @@
 namespace {
 
 using namespace kovo::common_interface;
-using fake_controller::RpcReply;
 using nlohmann::json;
 using Vec = std::vector<double>;
 using Vecs = std::vector<Vec>;
 using Strings = std::vector<std::string>;
 
-class AlgoTraps : public facade_test::ControllerTest
-{
-};
+using AlgoTraps = facade_test::TrapTest;
 
 TEST_F(AlgoTraps, RequestsAndResults)
 {
@@ -60,14 +57,7 @@ TEST_F(AlgoTraps, RequestsAndResults)
                           {"stiff_section", json::array()},
                           {"stiff_param", json::array()}};
 
-    const struct
-    {
-        const char *what;
-        const char *method;
-        json reply;
-        std::function<void()> call;  // makes the call and checks its converted result
-        json params;                 // null: the request carries no "params"
-    } cases[] = {
+    const facade_test::TrapCase cases[] = {
         // ForceControl
         {"frame type by name, compliance flags as booleans", "rob1.ForceControl.setTargetForce", 3,
          [&] { EXPECT_EQ(fc->setTargetForce({}, {true, false, true}, {1.0}, {2.0}, TaskFrameType::FRAME_FORCE), 3); },
@@ -213,26 +203,7 @@ TEST_F(AlgoTraps, RequestsAndResults)
          [&] { EXPECT_FALSE(math->poseEqual({1.0}, {1.0}, 0)); }, {{"p1", {1.0}}, {"p2", {1.0}}, {"eps", 0.0}}},
     };
 
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        service_.on(c.method, RpcReply::withResult(c.reply));
-        const size_t before = sent();
-        try {
-            c.call();
-        } catch (const ZorvException &e) {
-            ADD_FAILURE() << "failed with " << e.code() << ": " << e.what();
-        }
-        ASSERT_EQ(sent(), before + 1);
-        const json request = lastRequest();
-        EXPECT_EQ(request["method"], c.method);
-        if (c.params.is_null()) {
-            EXPECT_FALSE(request.contains("params")) << request.dump();
-        } else {
-            // Compared as text, so an int where a double belongs (or the
-            // reverse) shows too.
-            EXPECT_EQ(request.value("params", json()).dump(), c.params.dump());
-        }
-    }
+    runTraps(cases, facade_test::TrapNumbers::AsWritten);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-#include "facade_fixture.h"
 #include "proxies/robot_interface_impl.h"
+#include "traps_support.h"
 #include "zorv_sdk/interface/robot_interface.h"
 
 namespace facade_test {
@@ -19,23 +19,12 @@ using nlohmann::json;
 using Vec = std::vector<double>;
 using Map = std::unordered_map<std::string, Vec>;
 
-// Runs `call`, which must fail with `code`.
-void expectFailure(const std::function<void()> &call, int code)
-{
-    try {
-        call();
-        ADD_FAILURE() << "no exception";
-    } catch (const ZorvException &e) {
-        EXPECT_EQ(e.code(), code) << e.what();
-    }
-}
-
-class ConfigTraps : public ControllerTest
+class ConfigTraps : public TrapTest
 {
 protected:
     void SetUp() override
     {
-        ControllerTest::SetUp();
+        TrapTest::SetUp();
         auto robot = client_.getRobotInterface("rob1");
         ASSERT_NE(robot, nullptr);
         config_ = robot->getRobotConfig();
@@ -62,15 +51,7 @@ TEST_F(ConfigTraps, RequestsAndResults)
     const uint64_t above63 = (uint64_t(1) << 63) + 5;
     const uint64_t top = std::numeric_limits<uint64_t>::max();
 
-    const struct
-    {
-        const char *what;
-        const char *method;
-        json reply;
-        std::function<void()> call;  // checks the converted result itself
-        json params;                 // null: the request carries no "params"
-        const char *text;            // when set, must appear in the request text as written
-    } cases[] = {
+    const TrapCase cases[] = {
         // RobotConfig
         {"safety set whole under one key, checksum above the largest int",
          "rob1.RobotConfig.calcSafetyParametersCheckSum", 4294967295u,
@@ -226,23 +207,7 @@ TEST_F(ConfigTraps, RequestsAndResults)
          [&] { EXPECT_EQ(client_.getTrace("axis1")->textmsg("homed"), 4); }, {{"msg", "homed"}}, nullptr},
     };
 
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        service_.once(c.method, RpcReply::withResult(c.reply));
-        const size_t before = sent();
-        c.call();
-        ASSERT_EQ(sent(), before + 1);
-        const json request = lastRequest();
-        EXPECT_EQ(request["method"], c.method);
-        if (c.params.is_null()) {
-            EXPECT_FALSE(request.contains("params")) << lastRequestText();
-        } else {
-            EXPECT_EQ(request["params"], c.params) << lastRequestText();
-        }
-        if (c.text != nullptr) {
-            EXPECT_NE(lastRequestText().find(c.text), std::string::npos) << lastRequestText();
-        }
-    }
+    runTraps(cases);
 }
 
 // The bool queries answer true when they fail in exception-free mode, and

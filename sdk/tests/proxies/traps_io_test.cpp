@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "facade_fixture.h"
+#include "traps_support.h"
 #include "zorv_sdk/interface/io_control.h"
 #include "zorv_sdk/interface/register_control.h"
 #include "zorv_sdk/interface/robot_interface.h"
@@ -19,13 +19,9 @@
 namespace {
 
 using namespace kovo::common_interface;
-using fake_controller::RpcReply;
 using nlohmann::json;
 
-// Expected "params" of a request that must carry none.
-const json kNoParams = json(json::value_t::discarded);
-
-using IoTraps = facade_test::ControllerTest;
+using IoTraps = facade_test::TrapTest;
 
 TEST_F(IoTraps, RequestsAndResultsOfTheTrickyRows)
 {
@@ -40,15 +36,7 @@ TEST_F(IoTraps, RequestsAndResultsOfTheTrickyRows)
     const uint32_t maxAddress = std::numeric_limits<uint32_t>::max();
     const uint64_t maxSince = std::numeric_limits<uint64_t>::max();
 
-    const struct
-    {
-        const char *what;
-        std::string method;
-        json reply;
-        std::function<void()> call;  // makes the call and checks its result
-        json params;                 // kNoParams: no "params" member at all
-        const char *text;            // when set: must appear in the request as sent
-    } cases[] = {
+    const facade_test::TrapCase cases[] = {
         // IoControl
         {"tool IO direction goes under input, not value", "rob1.IoControl.setToolIoInput", 0,
          [&] { io->setToolIoInput(1, true); }, {{"index", 1}, {"input", true}}, nullptr},
@@ -83,9 +71,9 @@ TEST_F(IoTraps, RequestsAndResultsOfTheTrickyRows)
         {"tick delta", "rob1.IoControl.unwindEncDeltaTickCount", 0, [&] { io->unwindEncDeltaTickCount(-5); },
          {{"delta_count", -5}}, nullptr},
         {"a return to defaults carries no params", "rob1.IoControl.setDigitalOutputRunstateDefault", 4,
-         [&] { EXPECT_EQ(io->setDigitalOutputRunstateDefault(), 4); }, kNoParams, nullptr},
+         [&] { EXPECT_EQ(io->setDigitalOutputRunstateDefault(), 4); }, nullptr, nullptr},
         {"input mask with bit 31 set", "rob1.IoControl.getStandardDigitalInputs", 2147483649u,
-         [&] { EXPECT_EQ(io->getStandardDigitalInputs(), 2147483649u); }, kNoParams, nullptr},
+         [&] { EXPECT_EQ(io->getStandardDigitalInputs(), 2147483649u); }, nullptr, nullptr},
         {"input action read by name", "rob1.IoControl.getToolDigitalInputAction", "ResumeProgram",
          [&] { EXPECT_EQ(io->getToolDigitalInputAction(1), StandardInputAction::ResumeProgram); },
          {{"index", 1}}, nullptr},
@@ -154,7 +142,7 @@ TEST_F(IoTraps, RequestsAndResultsOfTheTrickyRows)
         {"empty key sent as it is", "RegisterControl.setString", 0, [&] { reg->setString("", "\xC3\xA9"); },
          {{"key", ""}, {"value", "\xC3\xA9"}}, nullptr},
         {"no params for the Modbus lists", "RegisterControl.modbusGetSignalNames", json::array({"a", "b"}),
-         [&] { EXPECT_EQ(reg->modbusGetSignalNames(), (std::vector<std::string>{"a", "b"})); }, kNoParams,
+         [&] { EXPECT_EQ(reg->modbusGetSignalNames(), (std::vector<std::string>{"a", "b"})); }, nullptr,
          nullptr},
 
         // Socket and Serial
@@ -184,27 +172,7 @@ TEST_F(IoTraps, RequestsAndResultsOfTheTrickyRows)
          [&] { EXPECT_FALSE(sock->socketHasConnected("s")); }, {{"socket_name", "s"}}, nullptr},
     };
 
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        service_.on(c.method, RpcReply::withResult(c.reply));
-        const size_t before = sent();
-        try {
-            c.call();
-        } catch (const ZorvException &e) {
-            ADD_FAILURE() << "failed with " << e.code() << ": " << e.what();
-        }
-        ASSERT_EQ(sent(), before + 1);
-        const json request = lastRequest();
-        EXPECT_EQ(request["method"], c.method);
-        if (c.params.is_discarded()) {
-            EXPECT_FALSE(request.contains("params")) << request.dump();
-        } else {
-            EXPECT_EQ(request.value("params", json()), c.params);
-        }
-        if (c.text != nullptr) {
-            EXPECT_NE(lastRequestText().find(c.text), std::string::npos) << lastRequestText();
-        }
-    }
+    runTraps(cases);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "facade_fixture.h"
+#include "traps_support.h"
 #include "zorv_sdk/interface/robot_interface.h"
 #include "zorv_sdk/zorv_api.h"
 
@@ -19,22 +19,12 @@ using nlohmann::json;
 using Vec = std::vector<double>;
 using Hold = std::tuple<std::string, Vec>;
 
-void expectFailure(const std::function<void()> &call, int code)
-{
-    try {
-        call();
-        ADD_FAILURE() << "no exception";
-    } catch (const ZorvException &e) {
-        EXPECT_EQ(e.code(), code) << e.what();
-    }
-}
-
-class MotionTraps : public ControllerTest
+class MotionTraps : public TrapTest
 {
 protected:
     void SetUp() override
     {
-        ControllerTest::SetUp();
+        TrapTest::SetUp();
         auto robot = client_.getRobotInterface("rob1");
         ASSERT_NE(robot, nullptr);
         motion_ = robot->getMotionControl();
@@ -74,15 +64,7 @@ TEST_F(MotionTraps, RequestsAndResults)
 
     const std::string weave = R"({"amplitude": 0.01, "type": "SINE"})";
 
-    const struct
-    {
-        const char *what;
-        const char *method;
-        json reply;
-        std::function<void()> call;  // checks the converted result itself
-        json params;                 // null: the request carries no "params"
-        const char *text;            // when set, must appear in the request text as written
-    } cases[] = {
+    const TrapCase cases[] = {
         // MotionControl: keys, order and forms
         {"tracking joint target: the last value under the misspelt key", "rob1.MotionControl.trackJoint", 0,
          [&] { motion_->trackJoint({1.0, 2.0}, 0.5, 0.25, 0.125); },
@@ -213,23 +195,7 @@ TEST_F(MotionTraps, RequestsAndResults)
         {"axis mode: a number reads as the first", "axis1.AxisInterface.getAxisModeType", 4,
          [&] { EXPECT_EQ(axis_->getAxisModeType(), AxisModeType::NoController); }, nullptr, nullptr},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        service_.once(c.method, fake_controller::RpcReply::withResult(c.reply));
-        const size_t before = sent();
-        c.call();
-        ASSERT_EQ(sent(), before + 1);
-        const json request = lastRequest();
-        EXPECT_EQ(request["method"], c.method);
-        if (c.params.is_null()) {
-            EXPECT_FALSE(request.contains("params")) << lastRequestText();
-        } else {
-            EXPECT_EQ(request["params"], c.params);
-        }
-        if (c.text != nullptr) {
-            EXPECT_NE(lastRequestText().find(c.text), std::string::npos) << lastRequestText();
-        }
-    }
+    runTraps(cases);
 }
 
 // A set of several tasks goes out whole, in whatever order the set yields.
