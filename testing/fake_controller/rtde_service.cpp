@@ -407,18 +407,15 @@ void RtdeService::dropConnection(const std::shared_ptr<Connection> &connection, 
 
 void RtdeService::closeClient()
 {
-    std::shared_ptr<Connection> connection;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        connection = current_;
-        current_.reset();
-        schedules_.clear();
-    }
-    if (connection)
-        dropConnection(connection, false);
+    dropClient(false);
 }
 
 void RtdeService::resetClient()
+{
+    dropClient(true);
+}
+
+void RtdeService::dropClient(bool abortive)
 {
     std::shared_ptr<Connection> connection;
     {
@@ -428,7 +425,7 @@ void RtdeService::resetClient()
         schedules_.clear();
     }
     if (connection)
-        dropConnection(connection, true);
+        dropConnection(connection, abortive);
 }
 
 // ---------------------------------------------------------------------------

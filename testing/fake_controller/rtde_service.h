@@ -158,6 +158,8 @@ private:
     std::vector<uint8_t> encode(const std::vector<nlohmann::json> &arrays, const RtdeFaults &faults) const;
     bool writeToClient(const std::vector<uint8_t> &bytes, RtdeWriteStyle style);
     void dropConnection(const std::shared_ptr<Connection> &connection, bool abortive);
+    /// Forgets the current connection and drops it.
+    void dropClient(bool abortive);
     bool waitUntil(std::chrono::milliseconds timeout, const std::function<bool()> &done) const;
 
     RtdeServiceOptions options_;
