@@ -575,18 +575,33 @@ TEST(RtdeClientModes, ModeSelectsTheConnector)
     destroyRtdeClient(createRtdeClient(0));
 }
 
-TEST(RtdeClientUdp, DatagramsFromOtherSendersAreDropped)
+// A UDP client logged in to its own service, taking chanel 1 into `inbox`.
+class RtdeClientUdp : public ::testing::Test
 {
-    RtdeServiceOptions options;
-    options.transport = RtdeTransport::Udp;
-    RtdeService service(options);
+protected:
+    static RtdeServiceOptions udpOptions()
+    {
+        RtdeServiceOptions options;
+        options.transport = RtdeTransport::Udp;
+        return options;
+    }
+
+    void SetUp() override
+    {
+        client.setLogHandler(log.handler());
+        ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
+        ASSERT_EQ(client.login("u", "p"), 0);
+        client.subscribe(1, [this](InputParser &p) { inbox.add(p.popInt32()); });
+    }
+
+    RtdeService service{udpOptions()};
     LogRecorder log;
     Inbox inbox;
-    RtdeClient client(2);
-    client.setLogHandler(log.handler());
-    ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
-    ASSERT_EQ(client.login("u", "p"), 0);
-    client.subscribe(1, [&](InputParser &p) { inbox.add(p.popInt32()); });
+    RtdeClient client{2};
+};
+
+TEST_F(RtdeClientUdp, DatagramsFromOtherSendersAreDropped)
+{
 
     const int other = ::socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(other, 0);
@@ -603,18 +618,8 @@ TEST(RtdeClientUdp, DatagramsFromOtherSendersAreDropped)
     EXPECT_EQ(inbox.all(), std::vector<json>{7});
 }
 
-TEST(RtdeClientUdp, OversizedDatagramIsAFailedReadAndReadingGoesOn)
+TEST_F(RtdeClientUdp, OversizedDatagramIsAFailedReadAndReadingGoesOn)
 {
-    RtdeServiceOptions options;
-    options.transport = RtdeTransport::Udp;
-    RtdeService service(options);
-    LogRecorder log;
-    Inbox inbox;
-    RtdeClient client(2);
-    client.setLogHandler(log.handler());
-    ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
-    ASSERT_EQ(client.login("u", "p"), 0);
-    client.subscribe(1, [&](InputParser &p) { inbox.add(p.popInt32()); });
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(service.sendRaw(std::vector<uint8_t>(12000, 'S')));
     ASSERT_TRUE(log.waitFor("RTDE UDP client recv retry fail"));
