@@ -72,8 +72,11 @@ bool advance(double &s, double step)
 class CircleFrame
 {
 public:
+    /// False for a pose that is not six numbers or points on no circle.
     bool build(const std::vector<double> &p1, const std::vector<double> &p2, const std::vector<double> &p3)
     {
+        if (p1.size() != 6 || p2.size() != 6 || p3.size() != 6)
+            return false;
         std::vector<double> c;
         if (!circleFromPoints(p1, p2, p3, c, rad_))
             return false;
@@ -445,8 +448,6 @@ Path interpolateArc(const std::vector<double> &start, double startOffset, const 
 bool arcMiddlePose(const std::vector<double> &p1, const std::vector<double> &p2, const std::vector<double> &p3,
                    int mode, std::vector<double> &out)
 {
-    if (p1.size() != 6 || p2.size() != 6 || p3.size() != 6)
-        return false;
     CircleFrame circle;
     if (!circle.build(p1, p2, p3))
         return false;
@@ -469,7 +470,7 @@ bool arcMiddlePose(const std::vector<double> &p1, const std::vector<double> &p2,
 bool arcByFraction(const std::vector<double> &p1, const std::vector<double> &p2, const std::vector<double> &p3,
                    int mode, double fraction, std::vector<std::vector<double>> &out)
 {
-    if (p1.size() != 6 || p2.size() != 6 || p3.size() != 6 || !(fraction >= 0.0 && fraction <= 1.0))
+    if (!(fraction >= 0.0 && fraction <= 1.0))
         return false;
     CircleFrame circle;
     if (!circle.build(p1, p2, p3))
