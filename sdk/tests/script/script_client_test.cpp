@@ -161,7 +161,12 @@ protected:
     void connectAndLogin()
     {
         ASSERT_EQ(connect(), 0) << log_.dump();
+        const char *start = "Start zorv_script recv polling...";
+        const auto starts = log_.count(kLogInfo, start);
         ASSERT_EQ(client_->login("user", "password"), 0) << log_.dump();
+        // Login returns as the receive thread starts; its start line follows
+        // and must not land in a test's own window of log lines.
+        ASSERT_TRUE(eventually([&] { return log_.count(kLogInfo, start) > starts; })) << log_.dump();
     }
 
     // The receive thread pauses after the link is gone or after logout; a
