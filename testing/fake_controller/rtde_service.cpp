@@ -160,16 +160,7 @@ void RtdeService::setUpStream()
             fail("socket");
         int one = 1;
         ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(options_.port);
-        if (::inet_pton(AF_INET, options_.address.c_str(), &addr.sin_addr) != 1)
-            throw std::runtime_error("fake rtde service: bad address " + options_.address);
-        if (::bind(listenFd_, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0)
-            fail("bind");
-        socklen_t length = sizeof(addr);
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr *>(&addr), &length);
-        port_ = ntohs(addr.sin_port);
+        bindToAddress();
     } else {
         static std::atomic<int> counter{0};
         socketPath_ = options_.socketPath.empty()
@@ -197,6 +188,12 @@ void RtdeService::setUpUdp()
     listenFd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0)
         fail("socket");
+    bindToAddress();
+    ioThread_ = std::thread([this] { udpLoop(); });
+}
+
+void RtdeService::bindToAddress()
+{
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(options_.port);
@@ -207,7 +204,6 @@ void RtdeService::setUpUdp()
     socklen_t length = sizeof(addr);
     ::getsockname(listenFd_, reinterpret_cast<sockaddr *>(&addr), &length);
     port_ = ntohs(addr.sin_port);
-    ioThread_ = std::thread([this] { udpLoop(); });
 }
 
 uint16_t RtdeService::clientPort() const

@@ -148,6 +148,8 @@ private:
 
     void setUpStream();
     void setUpUdp();
+    /// Binds the IPv4 socket to the address and port of the options; keeps the port taken.
+    void bindToAddress();
     void acceptLoop();
     void readLoop(std::shared_ptr<Connection> connection);
     void udpLoop();
