@@ -378,15 +378,23 @@ int ConnectorScriptStream::sendText(const std::string &text, const Profile::Send
     return -1;
 }
 
+bool ConnectorScriptStream::readyToSend(const Profile::SendTexts &texts)
+{
+    if (!connected_) {
+        SCRIPT_LOG(kLogError) << texts.notConnected;
+        return false;
+    }
+    if (!logined_) {
+        SCRIPT_LOG(kLogError) << texts.notLogined;
+        return false;
+    }
+    return true;
+}
+
 int ConnectorScriptStream::sendString(const std::string &script)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!connected_) {
-        SCRIPT_LOG(kLogError) << profile_.sendString.notConnected;
-        return -1;
-    }
-    if (!logined_) {
-        SCRIPT_LOG(kLogError) << profile_.sendString.notLogined;
+    if (!readyToSend(profile_.sendString)) {
         return -1;
     }
     return sendText(script, profile_.sendString, true, false);
@@ -395,12 +403,7 @@ int ConnectorScriptStream::sendString(const std::string &script)
 int ConnectorScriptStream::sendFile(const std::string &path)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!connected_) {
-        SCRIPT_LOG(kLogError) << profile_.sendFile.notConnected;
-        return -1;
-    }
-    if (!logined_) {
-        SCRIPT_LOG(kLogError) << profile_.sendFile.notLogined;
+    if (!readyToSend(profile_.sendFile)) {
         return -1;
     }
     std::ostringstream content;
@@ -419,12 +422,7 @@ int ConnectorScriptStream::sendFile(const std::string &path)
 int ConnectorScriptStream::send(const std::string &name, std::function<int(ScriptWriter &)> writer)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!connected_) {
-        SCRIPT_LOG(kLogError) << profile_.send.notConnected;
-        return -1;
-    }
-    if (!logined_) {
-        SCRIPT_LOG(kLogError) << profile_.send.notLogined;
+    if (!readyToSend(profile_.send)) {
         return -1;
     }
     detail::ScriptWriter scriptWriter(name);

@@ -96,6 +96,8 @@ private:
     void readSession();
     int doRead(const std::shared_ptr<Link> &link);
     void onReceive(Link *link, const std::error_code &error, std::size_t bytes);
+    /// Connected and logged in; otherwise logs the operation's refusal.
+    bool readyToSend(const Profile::SendTexts &texts);
     int sendText(const std::string &text, const Profile::SendTexts &texts, bool checkMarker, bool reportLoss);
     std::error_code writeAll(Socket &socket, const std::string &bytes);
 
