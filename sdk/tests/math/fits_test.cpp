@@ -8,11 +8,6 @@ using namespace math_test;
 
 namespace {
 
-Eigen::Vector3d pos(const Vec &v)
-{
-    return Eigen::Vector3d(v[0], v[1], v[2]);
-}
-
 TEST(RobotMathPlanes, PlaneAndPoseForms)
 {
     expectVecNear(rm::planeFromPose({0, 0, 1, 0, 0, 0}, 0), {0, 0, -1, 1}, 1e-15);

@@ -34,6 +34,12 @@ inline Eigen::Matrix3d rotationOfPose(const Vec &pose)
     return refRotation(pose[3], pose[4], pose[5]);
 }
 
+// The position part of a pose.
+inline Eigen::Vector3d pos(const Vec &v)
+{
+    return Eigen::Vector3d(v[0], v[1], v[2]);
+}
+
 // Deterministic random data, so a failure reproduces.
 class Random
 {

@@ -7,11 +7,6 @@ using namespace math_test;
 
 namespace {
 
-Eigen::Vector3d pos(const Vec &v)
-{
-    return Eigen::Vector3d(v[0], v[1], v[2]);
-}
-
 TEST(RobotMathPoseUtilities, AddEqualAndAngles)
 {
     expectVecNear(rm::poseAdd({1, 2, 3, 0, 0, 0}, {1, 1, 1, 0, 0, 0}), {2, 3, 4, 0, 0, 0}, 1e-12);
