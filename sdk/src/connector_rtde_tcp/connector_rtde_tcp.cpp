@@ -74,29 +74,19 @@ void AsioTcp::beforeRead(Socket &socket)
 
 void AsioTcp::onLoopStart()
 {
-    armPing();
-    armStatistics();
+    armRepeating(pingTimer_, &RtdeTimings::pingPeriod, &AsioTcp::sendPing);
+    armRepeating(statsTimer_, &RtdeTimings::statsPeriod, &AsioTcp::checkStatistics);
 }
 
-void AsioTcp::armPing()
+void AsioTcp::armRepeating(asio::steady_timer &timer, std::chrono::milliseconds RtdeTimings::*period,
+                           void (AsioTcp::*tick)())
 {
-    pingTimer_.expires_after(timings.pingPeriod);
-    pingTimer_.async_wait([this](const asio::error_code &error) {
+    timer.expires_after(timings.*period);  // read at every round, so a test can change it
+    timer.async_wait([this, &timer, period, tick](const asio::error_code &error) {
         if (error)
             return;
-        sendPing();
-        armPing();
-    });
-}
-
-void AsioTcp::armStatistics()
-{
-    statsTimer_.expires_after(timings.statsPeriod);
-    statsTimer_.async_wait([this](const asio::error_code &error) {
-        if (error)
-            return;
-        checkStatistics();
-        armStatistics();
+        (this->*tick)();
+        armRepeating(timer, period, tick);
     });
 }
 

@@ -26,8 +26,9 @@ protected:
     void onLoopStart() override;
 
 private:
-    void armPing();
-    void armStatistics();
+    /// Runs `tick` every `period` of the timings on the polling thread.
+    void armRepeating(asio::steady_timer &timer, std::chrono::milliseconds RtdeTimings::*period,
+                      void (AsioTcp::*tick)());
     void sendPing();
 
     asio::steady_timer pingTimer_;
