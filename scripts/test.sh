@@ -8,7 +8,6 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
 
 BUILD_DIR="${BUILD_DIR:-$ROOT/build/test}"
-FUZZ_DIR="${FUZZ_DIR:-$ROOT/build/fuzz}"
 FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
 JOBS="${JOBS:-$(nproc)}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
