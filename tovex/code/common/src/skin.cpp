@@ -28,16 +28,21 @@ constexpr Prefix kPrefixes[] = {
     {"svg", "/svg"},
 };
 
-bool readStyleSheet(const QString& file, QString* text)
+// Loads `file` onto an application or a widget. A file that cannot be
+// opened leaves the target's style sheet as it is.
+template <typename Target>
+void applyStyleSheet(Target* target, const QString& file)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return false;
+    if (!target || !f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return;
     }
     QTextStream in(&f);
     in.setCodec("UTF-8");
-    *text = in.readAll();
-    return true;
+    const QString text = in.readAll();
+    // Empty first, so that every widget is styled afresh.
+    target->setStyleSheet(QString());
+    target->setStyleSheet(text);
 }
 
 void repolish(QWidget* widget)
@@ -75,22 +80,12 @@ void Skin::setSkin(const QString& name)
 
 void Skin::setStyleSheet(QApplication* app, const QString& file)
 {
-    QString text;
-    if (!app || !readStyleSheet(file, &text)) {
-        return;
-    }
-    app->setStyleSheet(QString());
-    app->setStyleSheet(text);
+    applyStyleSheet(app, file);
 }
 
 void Skin::setStyleSheet(QWidget* widget, const QString& file)
 {
-    QString text;
-    if (!widget || !readStyleSheet(file, &text)) {
-        return;
-    }
-    widget->setStyleSheet(QString());
-    widget->setStyleSheet(text);
+    applyStyleSheet(widget, file);
 }
 
 void Skin::setPropertyPlus(const char* name, const QVariant& value, QWidget* widget, bool recursive)
