@@ -288,6 +288,22 @@ private slots:
         }
     }
 
+    void unopenedFileIsNeverRotated()
+    {
+        // A folder in the file's place cannot be opened: the destination
+        // stays silent and never moves the folder away as an old log.
+        const QString path = ws_.file(QStringLiteral("taken/app.log"));
+        QVERIFY(QDir().mkpath(path));
+        {
+            FileDestination file(path, RotationPolicy{true, 20, 5});
+            for (int i = 0; i < 5; ++i) {
+                file.write(QStringLiteral("0123456789abcdef"), Level::Info);
+            }
+        }
+        QVERIFY(QFileInfo(path).isDir());
+        QVERIFY(!QFile::exists(path + QStringLiteral(".1")));
+    }
+
     void destroyedReceiverGetsNothing()
     {
         auto receiver = std::make_unique<Sink>();

@@ -64,15 +64,20 @@ bool FileDestination::open()
 
 void FileDestination::write(const QString& line, Level)
 {
+    // Without an open file there is nothing to count or rotate; retrying
+    // here would move the old files and complain again on every line.
+    if (!file_.isOpen()) {
+        return;
+    }
     const QByteArray bytes = line.toUtf8();
     if (policy_.enabled) {
         size_ += bytes.size();
         if (size_ > policy_.maxSize) {
             rotate();
+            if (!file_.isOpen()) {
+                return;
+            }
         }
-    }
-    if (!file_.isOpen()) {
-        return;
     }
     file_.write(bytes);
     file_.write("\n", 1);

@@ -46,7 +46,7 @@ struct RotationPolicy
 // Appends UTF-8 lines to a file, flushed line by line. With rotation, a line
 // that makes the running size pass `maxSize` first moves the file to ".1"
 // (older files shift up, the oldest beyond `backups` goes) and then starts
-// the new file.
+// the new file. A file that could not be (re)opened gets no further lines.
 class FileDestination : public Destination
 {
 public:
@@ -54,8 +54,6 @@ public:
     ~FileDestination() override;
 
     void write(const QString& line, Level level) override;
-    bool isOpen() const { return file_.isOpen(); }
-    QString path() const { return path_; }
 
 private:
     bool open();
