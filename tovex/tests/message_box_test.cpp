@@ -157,6 +157,16 @@ private slots:
         QCOMPARE(result, QMessageBox::No);
     }
 
+    void parentDestroyedWhileOpenEndsTheWait()
+    {
+        auto* parent = new QWidget;
+        parent->resize(400, 300);
+        parent->show();
+        // The box goes with its parent: the call must return, not wait on.
+        onBoxShown([parent](MessageBox*) { delete parent; });
+        QCOMPARE(MessageBox::warning(parent, QStringLiteral("W"), QStringLiteral("gone")), QMessageBox::NoButton);
+    }
+
     void instanceReportsTheButtonBeforeItCloses()
     {
         MessageBox box;

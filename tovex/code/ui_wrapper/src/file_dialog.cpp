@@ -1,7 +1,6 @@
 #include "file_dialog.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -10,11 +9,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QSignalBlocker>
 
 #include <unistd.h>
 
+#include "dialog_loop.h"
 #include "message_box.h"
 #include "skin.h"
 #include "ui_file_dialog.h"
@@ -67,7 +66,6 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent), ui_(new Ui::FileDialo
     ui_->tbv_file->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ui_->tbv_file->setSortingEnabled(true);
     ui_->tbv_file->sortByColumn(0, Qt::AscendingOrder);
-    history_.clear();
 
     ui_->pbn_save->hide();
     ui_->pbn_open->show();
@@ -95,7 +93,7 @@ FileDialog::~FileDialog()
 QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                     const QStringList& filters, QString selectedFilter, QString fileName)
 {
-    QPointer<FileDialog> dialog = new FileDialog(parent);
+    auto* dialog = new FileDialog(parent);
     dialog->setSaveMode();
     dialog->ui_->lbl_title->setText(caption);
     dialog->setDirectory(dir);
@@ -109,21 +107,10 @@ QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, con
         dialog->ui_->le_filename->setText(fileName);
     }
 
-    int result = 0;
-    QEventLoop loop;
-    connect(dialog, &QDialog::finished, &loop, [&result, &loop](int code) {
-        result = code;
-        loop.quit();
-    });
-    // A parent destroyed meanwhile takes the dialog with it: stop waiting.
-    connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
-    dialog->open();
-    loop.exec(QEventLoop::DialogExec);
-
-    if (!dialog) {
+    if (!runWindowModal(dialog)) {
         return QString();
     }
-    const QString path = result == QDialog::Accepted ? dialog->selectedPath_ : QString();
+    const QString path = dialog->result() == QDialog::Accepted ? dialog->selectedPath_ : QString();
     dialog->deleteLater();
     return path;
 }
@@ -566,7 +553,7 @@ void FileDialog::warn(const QString& title, const QString& text)
 
 QString FileDialog::askName(const QString& title, const QString& text)
 {
-    QPointer<MessageBox> box = new MessageBox(this);
+    auto* box = new MessageBox(this);
     box->setIcon(MessageBox::Information);
     box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(QMessageBox::Yes);
@@ -577,12 +564,7 @@ QString FileDialog::askName(const QString& title, const QString& text)
         textArea->layout()->addWidget(edit);
     }
 
-    QEventLoop loop;
-    connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
-    connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
-    box->open();
-    loop.exec(QEventLoop::DialogExec);
-    if (!box) {
+    if (!runWindowModal(box)) {
         return QString();
     }
     const QString name = box->standardButton(box->clickedButton()) == QMessageBox::Yes ? edit->text() : QString();

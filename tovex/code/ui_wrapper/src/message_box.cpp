@@ -4,11 +4,9 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -16,6 +14,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "dialog_loop.h"
 #include "skin.h"
 #include "ui_message_box.h"
 #include "utils.h"
@@ -90,7 +89,6 @@ MessageBox::MessageBox(QWidget* parent) : QDialog(parent), ui_(new Ui::MessageBo
     } else {
         textSizeLimit_ = QSize(kMaxTextSide, kMaxTextSide);
     }
-    minTextHeight_ = 35;
 
     buttonBox_ = new QDialogButtonBox(this);
     buttonBox_->setCenterButtons(style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
@@ -108,7 +106,7 @@ QMessageBox::StandardButton MessageBox::critical(QWidget* parent, const QString&
                                                  QMessageBox::StandardButton defaultButton)
 {
     qCritical().noquote() << QStringLiteral("MessageBox Critical: ") + text;
-    return showBox(parent, "fatal", title, text, buttons, defaultButton);
+    return showBox(parent, Critical, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton MessageBox::information(QWidget* parent, const QString& title, const QString& text,
@@ -116,7 +114,7 @@ QMessageBox::StandardButton MessageBox::information(QWidget* parent, const QStri
                                                     QMessageBox::StandardButton defaultButton)
 {
     qInfo().noquote() << QStringLiteral("MessageBox Information: ") + text;
-    return showBox(parent, "info", title, text, buttons, defaultButton);
+    return showBox(parent, Information, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton MessageBox::question(QWidget* parent, const QString& title, const QString& text,
@@ -124,7 +122,7 @@ QMessageBox::StandardButton MessageBox::question(QWidget* parent, const QString&
                                                  QMessageBox::StandardButton defaultButton)
 {
     qInfo().noquote() << QStringLiteral("MessageBox Question: ") + text;
-    return showBox(parent, "question", title, text, buttons, defaultButton);
+    return showBox(parent, Question, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton MessageBox::warning(QWidget* parent, const QString& title, const QString& text,
@@ -132,30 +130,21 @@ QMessageBox::StandardButton MessageBox::warning(QWidget* parent, const QString& 
                                                 QMessageBox::StandardButton defaultButton)
 {
     qWarning().noquote() << QStringLiteral("MessageBox Warning: ") + text;
-    return showBox(parent, "warning", title, text, buttons, defaultButton);
+    return showBox(parent, Warning, title, text, buttons, defaultButton);
 }
 
-QMessageBox::StandardButton MessageBox::showBox(QWidget* parent, const char* iconValue, const QString& title,
+QMessageBox::StandardButton MessageBox::showBox(QWidget* parent, Icon icon, const QString& title,
                                                 const QString& text, QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton defaultButton)
 {
-    QPointer<MessageBox> box = new MessageBox(parent);
-    box->ui_->lbl_pic->setFixedSize(22, 22);
-    box->ui_->lbl_pic->show();
-    Skin::setPropertyPlus(kIconProperty, QString::fromLatin1(iconValue), box->ui_->lbl_pic, false);
+    auto* box = new MessageBox(parent);
+    box->setIcon(icon);
     box->setStandardButtons(buttons);
     box->setDefaultButton(defaultButton);
     box->setTitle(title);
     box->setText(text);
 
-    QEventLoop loop;
-    connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
-    // A parent destroyed meanwhile takes the box with it: stop waiting then.
-    connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
-    box->open();
-    loop.exec(QEventLoop::DialogExec);
-
-    if (!box) {
+    if (!runWindowModal(box)) {
         return QMessageBox::NoButton;
     }
     const QMessageBox::StandardButton result = box->standardButton(box->clickedButton());

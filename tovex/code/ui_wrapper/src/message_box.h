@@ -81,7 +81,7 @@ private slots:
     void slotButtonGroupBoxClicked(QAbstractButton* button);
 
 private:
-    static QMessageBox::StandardButton showBox(QWidget* parent, const char* iconValue, const QString& title,
+    static QMessageBox::StandardButton showBox(QWidget* parent, Icon icon, const QString& title,
                                                const QString& text, QMessageBox::StandardButtons buttons,
                                                QMessageBox::StandardButton defaultButton);
     void fitText();
