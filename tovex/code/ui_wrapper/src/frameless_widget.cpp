@@ -28,8 +28,6 @@ const char* const kCentralSquare = "QFrame#frm_central{    border-top-left-radiu
 FramelessWidget::FramelessWidget(QWidget* parent) : QWidget(parent), ui_(new Ui::FramelessWidget)
 {
     ui_->setupUi(this);
-    hasTitleBar_ = false;
-    hasMaskLayer_ = false;
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     connect(this, &FramelessWidget::sig_has_title_bar_changed, this, &FramelessWidget::slotHasTitleBarChanged);

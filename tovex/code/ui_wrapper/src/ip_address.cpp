@@ -13,8 +13,7 @@ namespace {
 // three-digit value below 200 starting with "1".
 const QString kFieldPattern = QStringLiteral("(2[0-5]{2}|2[0-4][0-9]|1?[0-9]{1,2})");
 const QString kOctetPattern = QStringLiteral("(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)");
-const QString kAddressPattern =
-    QStringLiteral("((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-5]|[01]?\\d\\d?)");
+const QString kAddressPattern = QStringLiteral("(") + kOctetPattern + QStringLiteral("\\.){3}") + kOctetPattern;
 const QString kMaskPattern =
     QStringLiteral("^((128|192)|2(24|4[08]|5[245]))(.(0|(128|192)|2((24)|(4[08])|(5[245])))){3}$");
 

@@ -106,13 +106,7 @@ void ProgressMessageBox::start(const QString& title)
 void ProgressMessageBox::reset(const QString& title)
 {
     frame_->setTitle(title);
-
-    ui_->lbl_progress_val->setText(QStringLiteral("%1%").arg(0));
-    {
-        const QSignalBlocker block(ui_->prb);
-        ui_->prb->setValue(0);
-    }
-    progress_ = 0;
+    setProgressValue(0);
 
     {
         QMutexLocker lock(&descriptionLock_);
