@@ -313,12 +313,10 @@ def trash(c):
 
 
 def arrow(c, direction):
-    """Arrow with a shaft; direction: 'left', 'right', 'up'."""
+    """Arrow with a shaft; direction: 'left' or 'right'."""
     if direction == "left":
         return [(line(26, 50, 78, 50, 10), c, 1), (polyline([(48, 26), (24, 50), (48, 74)], 10), c, 1)]
-    if direction == "right":
-        return [(line(22, 50, 74, 50, 10), c, 1), (polyline([(52, 26), (76, 50), (52, 74)], 10), c, 1)]
-    return [(line(50, 24, 50, 78, 10), c, 1), (polyline([(26, 48), (50, 24), (74, 48)], 10), c, 1)]
+    return [(line(22, 50, 74, 50, 10), c, 1), (polyline([(52, 26), (76, 50), (52, 74)], 10), c, 1)]
 
 
 def chevron(c, up):
@@ -330,7 +328,7 @@ def icons(p):
     icon = p["ICON"]
     ng, warn, ok, info, acc = p["STATUS_NG"], p["STATUS_WARNING"], p["STATUS_PASS"], p["STATUS_TESTING"], p["ACCENT"]
     plate = circle(50, 50, 46)
-    out = {
+    return {
         # message box kinds (label 22 x 22; "off" 22 x 26)
         "msg_info": (44, 44, [(plate, info, 1)] + glyph_i(WHITE)),
         "msg_warning": (44, 44, [(polygon([(50, 8), (94, 88), (6, 88)], 6), warn, 1)]
@@ -369,7 +367,6 @@ def icons(p):
         "open_folder": (56, 56, folder(acc)),
         "delete": (56, 56, trash(ng)),
     }
-    return out
 
 
 def logo(p, width, height, design, text):
