@@ -66,12 +66,6 @@ std::shared_ptr<AsioTcp::Socket> AsioTcp::openConnection(const std::string &host
     return socket;
 }
 
-void AsioTcp::beforeRead(Socket &socket)
-{
-    asio::error_code ignored;
-    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-}
-
 void AsioTcp::onLoopStart()
 {
     armRepeating(pingTimer_, &RtdeTimings::pingPeriod, &AsioTcp::sendPing);

@@ -20,7 +20,6 @@ public:
 
 protected:
     std::shared_ptr<Socket> openConnection(const std::string &host, int port) override;
-    void beforeRead(Socket &socket) override;
     void onReadEnd() override { silentTicks_ = 0; }
     bool keepsAlive() const override { return true; }
     void onLoopStart() override;

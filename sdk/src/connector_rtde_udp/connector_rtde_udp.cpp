@@ -125,7 +125,6 @@ int AsioUdp::doRead()
         return -1;
     if (readPending_ == link)
         return 0;
-    std::fill(receiveBuffer_.begin(), receiveBuffer_.end(), 0);
     readPending_ = link;
     link->socket.async_receive_from(asio::buffer(receiveBuffer_), senderEndpoint_, MSG_TRUNC,
                                     [this, link](const asio::error_code &error, size_t bytes) { onRead(link, error, bytes); });

@@ -1,7 +1,5 @@
 #include "rtde/rtde_stream_connector.h"
 
-#include <algorithm>
-
 namespace kovo {
 namespace zorv_sdk {
 
@@ -65,8 +63,6 @@ int RtdeStreamConnector<Protocol>::doRead()
     }
     if (!left.empty())
         feed(left.data(), left.size());
-    std::fill(receiveBuffer_.begin(), receiveBuffer_.end(), 0);
-    beforeRead(*socket);
     readPending_ = socket;
     socket->async_read_some(asio::buffer(receiveBuffer_),
                             [this, socket](const asio::error_code &error, size_t bytes) { onRead(socket, error, bytes); });

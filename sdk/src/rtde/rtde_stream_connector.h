@@ -28,8 +28,6 @@ protected:
     /// current one even when its connect fails; null (logged) on failure.
     /// Called under `lock_`.
     virtual std::shared_ptr<Socket> openConnection(const std::string &host, int port) = 0;
-    /// Each read about to start (TCP turns off delayed sends again).
-    virtual void beforeRead(Socket &) {}
     /// Each read that ends, whatever its result (TCP's ping counts quiet).
     virtual void onReadEnd() {}
     /// A ping that runs on its own finds a dead link after a failed read;
