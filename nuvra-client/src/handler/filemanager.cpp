@@ -23,8 +23,7 @@ int OssAuth::Upload(const std::string& path) const {
         return fail("Error:", *err);
     }
     if (auto err = objectstorage::checkBucketName(Bucket)) return fail("Error1:", *err);
-    MaybeError err = openapi::guarded([&] { return client->putFile(Bucket, ObjectKey, path); });
-    if (err) return fail("Error2:", *err);
+    if (auto err = guarded([&] { return client->putFile(Bucket, ObjectKey, path); })) return fail("Error2:", *err);
     return 0;
 }
 
@@ -34,16 +33,14 @@ MaybeError Addfilemetadata(const std::string& parentId, const std::string& space
                            const std::string& unionId) {
     std::unique_ptr<openapi::Client> client;
     if (auto err = openapi::CreateClient(client)) return err;
-    return openapi::guarded([&]() -> MaybeError {
-        const nlohmann::ordered_json body = {{"addConflictPolicy", addConflictPolicy},
-                                             {"fileName", fileName},
-                                             {"fileType", "file"},
-                                             {"mediaId", objectKey},
-                                             {"parentId", parentId},
-                                             {"unionId", unionId}};
-        openapi::Answer answer;
-        return client->call("POST", openapi::drivePath(spaceId), {}, &body, &accessToken, answer);
-    });
+    const nlohmann::ordered_json body = {{"addConflictPolicy", addConflictPolicy},
+                                         {"fileName", fileName},
+                                         {"fileType", "file"},
+                                         {"mediaId", objectKey},
+                                         {"parentId", parentId},
+                                         {"unionId", unionId}};
+    openapi::Answer answer;
+    return client->call("POST", openapi::drivePath(spaceId), {}, &body, &accessToken, answer);
 }
 
 }  // namespace kovo::nuvra::filemanager

@@ -106,8 +106,7 @@ MaybeError Getfilelist(const std::string& accessToken, const std::string& spaceI
                                       {"orderType", "createTimeAsc"},
                                       {"nextToken", nextToken}};
         openapi::Answer answer;
-        MaybeError err = openapi::guarded([&] { return client->call("GET", path, query, nullptr, &accessToken, answer); });
-        if (err) return err;
+        if (auto err = client->call("GET", path, query, nullptr, &accessToken, answer)) return err;
         ojson page;
         if (auto bad = toPage(answer, page, nextToken)) return bad;
         pages.push_back(std::move(page));

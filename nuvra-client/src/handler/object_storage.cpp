@@ -12,7 +12,6 @@
 namespace kovo::nuvra::objectstorage {
 namespace {
 
-constexpr std::string_view kHttps = "https://";
 constexpr const char* kContentType = "application/octet-stream";
 
 struct FileCloser {
@@ -64,8 +63,8 @@ Client::Client(std::string host, std::string keyId, std::string keySecret, std::
 MaybeError Client::create(const std::string& endpoint, const std::string& keyId,
                           const std::string& keySecret, const std::string& securityToken,
                           std::unique_ptr<Client>& client) {
-    if (endpoint.compare(0, kHttps.size(), kHttps) != 0 ||
-        !tools::isHostAndPort(std::string_view(endpoint).substr(kHttps.size()))) {
+    const auto host = tools::httpsHost(endpoint);
+    if (!host) {
         return Error{"invalid storage endpoint " + tools::quote(endpoint) +
                      ": expected a host name or address with an optional port"};
     }
@@ -76,12 +75,10 @@ MaybeError Client::create(const std::string& endpoint, const std::string& keyId,
             if (c < 0x20 || c == 0x7f) return Error{"invalid storage credentials: control character"};
         }
     }
-    try {
-        client.reset(new Client(endpoint.substr(kHttps.size()), keyId, keySecret, token));
-    } catch (const std::exception& e) {
-        return Error{e.what()};
-    }
-    return std::nullopt;
+    return guarded([&]() -> MaybeError {
+        client.reset(new Client(std::string(*host), keyId, keySecret, token));
+        return std::nullopt;
+    });
 }
 
 MaybeError Client::putFile(const std::string& bucket, const std::string& key, const std::string& path) {

@@ -6,8 +6,6 @@
 namespace kovo::nuvra::openapi {
 namespace {
 
-constexpr std::string_view kHttps = "https://";
-
 std::string failureText(const tools::HttpResponse& response) {
     std::string text = "HTTP " + std::to_string(response.status);
     const auto body = nlohmann::json::parse(response.body, nullptr, false);
@@ -27,38 +25,41 @@ Client::Client(std::string base) : base_(std::move(base)) {}
 MaybeError Client::call(const std::string& method, const std::string& path, const Query& query,
                         const nlohmann::ordered_json* body, const std::string* accessToken,
                         Answer& answer) {
-    std::string url = base_ + path;
-    char sep = '?';
-    for (const auto& [name, value] : query) {
-        url += sep + tools::percentEncode(name) + "=" + tools::percentEncode(value);
-        sep = '&';
-    }
-    std::vector<std::string> headers = {"Accept: application/json"};
-    std::string payload;
-    if (body) {
-        headers.emplace_back("Content-Type: application/json; charset=utf-8");
-        payload = body->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    }
-    if (accessToken) headers.push_back("x-acs-dingtalk-access-token: " + *accessToken);
-    // No "Expect: 100-continue" round trip for small bodies.
-    headers.emplace_back("Expect:");
+    // Whatever the request throws is its failure, not the caller's.
+    return guarded([&]() -> MaybeError {
+        std::string url = base_ + path;
+        char sep = '?';
+        for (const auto& [name, value] : query) {
+            url += sep + tools::percentEncode(name) + "=" + tools::percentEncode(value);
+            sep = '&';
+        }
+        std::vector<std::string> headers = {"Accept: application/json"};
+        std::string payload;
+        if (body) {
+            headers.emplace_back("Content-Type: application/json; charset=utf-8");
+            payload = body->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
+        if (accessToken) headers.push_back("x-acs-dingtalk-access-token: " + *accessToken);
+        // No "Expect: 100-continue" round trip for small bodies.
+        headers.emplace_back("Expect:");
 
-    tools::HttpResponse response;
-    if (auto err = http_.send(method, url, headers, body ? &payload : nullptr, response)) return err;
-    if (response.status < 200 || response.status > 299) return Error{failureText(response)};
+        tools::HttpResponse response;
+        if (auto err = http_.send(method, url, headers, body ? &payload : nullptr, response)) return err;
+        if (response.status < 200 || response.status > 299) return Error{failureText(response)};
 
-    answer.headers = std::move(response.headers);
-    answer.body = nlohmann::ordered_json::parse(response.body, nullptr, false);
-    if (!answer.body.is_object()) {
-        return Error{"invalid answer to " + method + " " + path + ": not a JSON object"};
-    }
-    return std::nullopt;
+        answer.headers = std::move(response.headers);
+        answer.body = nlohmann::ordered_json::parse(response.body, nullptr, false);
+        if (!answer.body.is_object()) {
+            return Error{"invalid answer to " + method + " " + path + ": not a JSON object"};
+        }
+        return std::nullopt;
+    });
 }
 
 MaybeError CreateClient(std::unique_ptr<Client>& client) {
     std::string base = settings::openApiEndpoint();
     while (!base.empty() && base.back() == '/') base.pop_back();
-    if (base.compare(0, kHttps.size(), kHttps) != 0 || !tools::isHostAndPort(base.substr(kHttps.size()))) {
+    if (!tools::httpsHost(base)) {
         return Error{"invalid open-interface address " + tools::quote(base) + ": expected https://host[:port]"};
     }
     return guarded([&]() -> MaybeError {

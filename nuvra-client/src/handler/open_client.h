@@ -26,8 +26,8 @@ public:
 
     // One request. `path` is already encoded; query values are encoded here.
     // `accessToken` (nullptr: none) goes into "x-acs-dingtalk-access-token".
-    // A failure when no answer came, the status is not 2xx, or the body is not
-    // a JSON object.
+    // A failure when no answer came, the status is not 2xx, the body is not
+    // a JSON object, or the request threw.
     MaybeError call(const std::string& method, const std::string& path, const Query& query,
                     const nlohmann::ordered_json* body, const std::string* accessToken,
                     Answer& answer);
@@ -42,15 +42,5 @@ MaybeError CreateClient(std::unique_ptr<Client>& client);
 
 // "/v1.0/drive/spaces/<space>/files" and deeper, each segment percent-encoded.
 std::string drivePath(const std::string& spaceId, const std::vector<std::string>& after = {});
-
-// Runs `work` and turns an exception thrown inside into a failure.
-template <typename Work>
-MaybeError guarded(Work&& work) {
-    try {
-        return work();
-    } catch (const std::exception& e) {
-        return Error{e.what()};
-    }
-}
 
 }  // namespace kovo::nuvra::openapi

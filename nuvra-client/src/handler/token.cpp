@@ -8,17 +8,15 @@ MaybeError Get(const std::string& appKey, const std::string& appSecret, std::str
     accessToken.clear();
     std::unique_ptr<openapi::Client> client;
     if (auto err = openapi::CreateClient(client)) return err;
-    return openapi::guarded([&]() -> MaybeError {
-        const nlohmann::ordered_json body = {{"appKey", appKey}, {"appSecret", appSecret}};
-        openapi::Answer answer;
-        if (auto err = client->call("POST", "/v1.0/oauth2/accessToken", {}, &body, nullptr, answer)) return err;
-        const auto token = answer.body.find("accessToken");
-        if (token != answer.body.end() && !token->is_string()) {
-            return Error{"invalid access token answer: accessToken is not a text"};
-        }
-        if (token != answer.body.end()) accessToken = token->get<std::string>();
-        return std::nullopt;
-    });
+    const nlohmann::ordered_json body = {{"appKey", appKey}, {"appSecret", appSecret}};
+    openapi::Answer answer;
+    if (auto err = client->call("POST", "/v1.0/oauth2/accessToken", {}, &body, nullptr, answer)) return err;
+    const auto token = answer.body.find("accessToken");
+    if (token != answer.body.end() && !token->is_string()) {
+        return Error{"invalid access token answer: accessToken is not a text"};
+    }
+    if (token != answer.body.end()) accessToken = token->get<std::string>();
+    return std::nullopt;
 }
 
 }  // namespace kovo::nuvra::token

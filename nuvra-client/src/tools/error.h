@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -13,5 +14,15 @@ struct Error {
 
 // None on success.
 using MaybeError = std::optional<Error>;
+
+// Runs `work` and turns an exception thrown inside into a failure.
+template <typename Work>
+MaybeError guarded(Work&& work) {
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        return Error{e.what()};
+    }
+}
 
 }  // namespace kovo::nuvra

@@ -193,4 +193,12 @@ bool isIpLiteralHost(std::string_view hostAndPort) {
     return isIpv6Bracketed(host) || isIpv4(host);
 }
 
+std::optional<std::string_view> httpsHost(std::string_view address) {
+    constexpr std::string_view kHttps = "https://";
+    if (address.substr(0, kHttps.size()) != kHttps) return std::nullopt;
+    address.remove_prefix(kHttps.size());
+    if (!isHostAndPort(address)) return std::nullopt;
+    return address;
+}
+
 }  // namespace kovo::nuvra::tools

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,9 @@ bool isHostAndPort(std::string_view text);
 
 // True when the host part of isHostAndPort text is an IP address literal.
 bool isIpLiteralHost(std::string_view hostAndPort);
+
+// The isHostAndPort text after "https://"; none unless the address is exactly
+// that form.
+std::optional<std::string_view> httpsHost(std::string_view address);
 
 }  // namespace kovo::nuvra::tools
