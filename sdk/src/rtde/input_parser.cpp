@@ -38,6 +38,28 @@ const json &arrayOrTypeError(const json &value)
     return value;
 }
 
+// A list pop: an array converted element by element; anything else is a
+// type error.
+template <typename T, typename Convert>
+std::vector<T> popList(InputParser::Impl &record, Convert convert)
+{
+    std::vector<T> out;
+    const json *value = record.next();
+    if (!value)
+        return out;
+    out.reserve(arrayOrTypeError(*value).size());
+    for (const auto &element : *value)
+        out.push_back(convert(element));
+    return out;
+}
+
+template <typename Enum>
+Enum popEnum(InputParser::Impl &record)
+{
+    const json *value = record.next();
+    return value ? value->get<Enum>() : static_cast<Enum>(0);
+}
+
 std::vector<double> strictDoubles(const json &value)
 {
     std::vector<double> out;
@@ -148,26 +170,12 @@ char InputParser::popChar()
 
 std::vector<int> InputParser::popVectorInt()
 {
-    std::vector<int> out;
-    const json *value = d_->next();
-    if (!value)
-        return out;
-    out.reserve(arrayOrTypeError(*value).size());
-    for (const auto &element : *value)
-        out.push_back(toInt32(element));
-    return out;
+    return popList<int>(*d_, toInt32);
 }
 
 std::vector<int16_t> InputParser::popVectorInt16()
 {
-    std::vector<int16_t> out;
-    const json *value = d_->next();
-    if (!value)
-        return out;
-    out.reserve(arrayOrTypeError(*value).size());
-    for (const auto &element : *value)
-        out.push_back(static_cast<int16_t>(toInt32(element)));
-    return out;
+    return popList<int16_t>(*d_, [](const json &element) { return static_cast<int16_t>(toInt32(element)); });
 }
 
 std::vector<double> InputParser::popVectorDouble()
@@ -190,51 +198,34 @@ std::vector<std::vector<double>> InputParser::popVectorVectorDouble()
 
 std::vector<common_interface::JointStateType> InputParser::popVectorJointStateType()
 {
-    std::vector<common_interface::JointStateType> out;
-    const json *value = d_->next();
-    if (!value)
-        return out;
-    out.reserve(arrayOrTypeError(*value).size());
-    for (const auto &element : *value)
-        out.push_back(element.get<common_interface::JointStateType>());
-    return out;
+    return popList<common_interface::JointStateType>(
+        *d_, [](const json &element) { return element.get<common_interface::JointStateType>(); });
 }
 
 common_interface::RobotModeType InputParser::popRobotModeType()
 {
-    const json *value = d_->next();
-    return value ? value->get<common_interface::RobotModeType>() : static_cast<common_interface::RobotModeType>(0);
+    return popEnum<common_interface::RobotModeType>(*d_);
 }
 
 common_interface::OperationalModeType InputParser::popOperationalModeType()
 {
-    const json *value = d_->next();
-    return value ? value->get<common_interface::OperationalModeType>()
-                 : static_cast<common_interface::OperationalModeType>(0);
+    return popEnum<common_interface::OperationalModeType>(*d_);
 }
 
 common_interface::SafetyModeType InputParser::popSafetyModeType()
 {
-    const json *value = d_->next();
-    return value ? value->get<common_interface::SafetyModeType>() : static_cast<common_interface::SafetyModeType>(0);
+    return popEnum<common_interface::SafetyModeType>(*d_);
 }
 
 common_interface::RuntimeState InputParser::popRuntimeState()
 {
-    const json *value = d_->next();
-    return value ? value->get<common_interface::RuntimeState>() : static_cast<common_interface::RuntimeState>(0);
+    return popEnum<common_interface::RuntimeState>(*d_);
 }
 
 std::vector<common_interface::RobotMsg> InputParser::popRobotMsgVector()
 {
-    std::vector<common_interface::RobotMsg> out;
-    const json *value = d_->next();
-    if (!value)
-        return out;
-    out.reserve(arrayOrTypeError(*value).size());
-    for (const auto &element : *value)
-        out.push_back(element.get<common_interface::RobotMsg>());
-    return out;
+    return popList<common_interface::RobotMsg>(
+        *d_, [](const json &element) { return element.get<common_interface::RobotMsg>(); });
 }
 
 std::tuple<double, std::vector<double>, std::vector<double>, std::vector<double>> InputParser::popPayload()
@@ -252,14 +243,7 @@ std::tuple<double, std::vector<double>, std::vector<double>, std::vector<double>
 
 std::vector<GripperStatus> InputParser::popGripperStatusVector()
 {
-    std::vector<GripperStatus> out;
-    const json *value = d_->next();
-    if (!value)
-        return out;
-    out.reserve(arrayOrTypeError(*value).size());
-    for (const auto &element : *value)
-        out.push_back(readGripper(element));
-    return out;
+    return popList<GripperStatus>(*d_, readGripper);
 }
 
 }  // namespace zorv_sdk
