@@ -66,6 +66,23 @@ void freeMessages(RobotMsgC *messages, int count)
     std::free(messages);
 }
 
+template <typename T>
+int pushValue(OutputBuilderHandle handle, T value)
+{
+    if (!handle)
+        return -1;
+    builder(handle)->push(value);
+    return 0;
+}
+
+template <typename T>
+int pushList(OutputBuilderHandle handle, const T *values, int count)
+{
+    if (!values || count < 1)
+        return -1;
+    return pushValue(handle, std::vector<T>(values, values + count));
+}
+
 template <typename T, typename Pop>
 int popInto(InputParserHandle handle, T *values, int capacity, Pop pop)
 {
@@ -190,74 +207,47 @@ int rtde_publish(RtdeClientHandle handle, int chanel, RtdePublishCallbackC callb
 
 int rtde_pushInt(OutputBuilderHandle handle, int value)
 {
-    if (!handle)
-        return -1;
-    builder(handle)->push(value);
-    return 0;
+    return pushValue(handle, value);
 }
 
 int rtde_pushDouble(OutputBuilderHandle handle, double value)
 {
-    if (!handle)
-        return -1;
-    builder(handle)->push(value);
-    return 0;
+    return pushValue(handle, value);
 }
 
 int rtde_pushVectorDouble(OutputBuilderHandle handle, const double *values, int count)
 {
-    if (!handle || !values || count < 1)
-        return -1;
-    builder(handle)->push(std::vector<double>(values, values + count));
-    return 0;
+    return pushList(handle, values, count);
 }
 
 int rtde_pushTupleIntBool(OutputBuilderHandle handle, int value, bool flag)
 {
-    if (!handle)
-        return -1;
-    builder(handle)->push(std::make_tuple(value, flag));
-    return 0;
+    return pushValue(handle, std::make_tuple(value, flag));
 }
 
 int rtde_pushInt16(OutputBuilderHandle handle, int16_t value)
 {
-    if (!handle)
-        return -1;
-    builder(handle)->push(value);
-    return 0;
+    return pushValue(handle, value);
 }
 
 int rtde_pushVectorInt16(OutputBuilderHandle handle, const int16_t *values, int count)
 {
-    if (!handle || !values || count < 1)
-        return -1;
-    builder(handle)->push(std::vector<int16_t>(values, values + count));
-    return 0;
+    return pushList(handle, values, count);
 }
 
 int rtde_pushVectorInt(OutputBuilderHandle handle, const int *values, int count)
 {
-    if (!handle || !values || count < 1)
-        return -1;
-    builder(handle)->push(std::vector<int>(values, values + count));
-    return 0;
+    return pushList(handle, values, count);
 }
 
 int rtde_pushString(OutputBuilderHandle handle, const char *value)
 {
-    if (!handle || !value)
-        return -1;
-    builder(handle)->push(std::string(value));
-    return 0;
+    return value ? pushValue(handle, std::string(value)) : -1;
 }
 
 int rtde_pushChar(OutputBuilderHandle handle, char value)
 {
-    if (!handle)
-        return -1;
-    builder(handle)->push(value);
-    return 0;
+    return pushValue(handle, value);
 }
 
 int rtde_pushRtdeRecipe(OutputBuilderHandle handle, const RtdeRecipeC *recipe)
