@@ -37,6 +37,14 @@ std::string base64(const unsigned char* data, std::size_t len) {
     return out;
 }
 
+std::string hmacSha1Base64(const std::string& key, const std::string& data) {
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
+         data.size(), mac, &len);
+    return base64(mac, len);
+}
+
 std::string hexToBase64(const std::string& hex) {
     std::string bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
@@ -139,12 +147,13 @@ std::string FakeDrive::randomHex(std::size_t bytes) {
 
 FakeDrive::Grant FakeDrive::makeGrantLocked(const std::string& md5Hex) {
     Grant grant;
-    grant.keyId = "STS.fake" + std::to_string(++counter_) + randomHex(4);
+    const std::string id = std::to_string(++counter_);
+    grant.keyId = "STS.fake" + id + randomHex(4);
     grant.keySecret = randomHex(20);
     grant.securityToken = "CAIS" + randomHex(24);
     grant.bucket = script_.bucket.value_or(kDefaultBucket);
     grant.endPoint = script_.endPoint.value_or("127.0.0.1:" + std::to_string(port()));
-    grant.objectKey = script_.objectKey.value_or("dingdrive/" + std::to_string(counter_) + "/" + randomHex(8));
+    grant.objectKey = script_.objectKey.value_or("dingdrive/" + id + "/" + randomHex(8));
     grant.md5Hex = md5Hex;
     grants_[grant.keyId] = grant;
     return grant;
@@ -160,22 +169,13 @@ std::string FakeDrive::signPut(const Grant& grant, const std::string& contentMd5
     const std::string toSign = "PUT\n" + contentMd5 + "\n" + contentType + "\n" + date + "\n" +
                                "x-oss-security-token:" + grant.securityToken + "\n/" + grant.bucket + "/" +
                                grant.objectKey;
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    HMAC(EVP_sha1(), grant.keySecret.data(), static_cast<int>(grant.keySecret.size()),
-         reinterpret_cast<const unsigned char*>(toSign.data()), toSign.size(), mac, &len);
-    return "OSS " + grant.keyId + ":" + base64(mac, len);
+    return "OSS " + grant.keyId + ":" + hmacSha1Base64(grant.keySecret, toSign);
 }
 
 HttpResponse FakeDrive::jsonAnswer(int status, const ojson& body) {
-    std::uint64_t id;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        id = ++counter_;
-    }
     return HttpResponse{status,
                         {{"content-type", "application/json;charset=utf-8"},
-                         {"x-acs-request-id", "fake-request-" + std::to_string(id)}},
+                         {"x-acs-request-id", "fake-request-" + std::to_string(++counter_)}},
                         body.dump()};
 }
 
@@ -233,11 +233,7 @@ std::optional<HttpResponse> FakeDrive::checkStorageRequest(const HttpRequest& re
                          request.header("content-type") + "\n" + request.header("date") + "\n";
     for (const auto& [name, value] : ossHeaders) toSign += name + ":" + value + "\n";
     toSign += "/" + bucket + "/" + key;
-    unsigned char mac[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    HMAC(EVP_sha1(), grant.keySecret.data(), static_cast<int>(grant.keySecret.size()),
-         reinterpret_cast<const unsigned char*>(toSign.data()), toSign.size(), mac, &len);
-    if (auth.substr(colon + 1) != base64(mac, len)) {
+    if (auth.substr(colon + 1) != hmacSha1Base64(grant.keySecret, toSign)) {
         return storageError(403, "SignatureDoesNotMatch", "the request signature does not match");
     }
     return std::nullopt;
@@ -296,8 +292,7 @@ HttpResponse FakeDrive::handleToken(const HttpRequest& request) {
             return dropped;
         }
         if (script_.tokenUnauthorized) {
-            return HttpResponse{401, {{"content-type", "application/json"}},
-                                ojson{{"code", "Unauthorized"}, {"message", "scripted: token refused"}}.dump()};
+            return jsonAnswer(401, {{"code", "Unauthorized"}, {"message", "scripted: token refused"}});
         }
     }
     if (!body.is_object() || !body.contains("appKey") || !body.contains("appSecret") ||
@@ -341,8 +336,7 @@ HttpResponse FakeDrive::handleListing(const HttpRequest& request) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (script_.failListingPage >= 0 && offset / static_cast<std::size_t>(max) ==
                                                 static_cast<std::size_t>(script_.failListingPage)) {
-            return HttpResponse{500, {{"content-type", "application/json"}},
-                                ojson{{"code", "InternalError"}, {"message", "scripted: listing page failed"}}.dump()};
+            return jsonAnswer(500, {{"code", "InternalError"}, {"message", "scripted: listing page failed"}});
         }
         if (script_.listingNotJson) {
             return HttpResponse{200, {{"content-type", "application/json"}}, "<html>gateway error</html>"};
@@ -404,15 +398,13 @@ HttpResponse FakeDrive::handleRegistration(const HttpRequest& request) {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     if (script_.registrationFails) {
-        return HttpResponse{500, {{"content-type", "application/json"}},
-                            ojson{{"code", "InternalError"}, {"message", "scripted: registration failed"}}.dump()};
+        return jsonAnswer(500, {{"code", "InternalError"}, {"message", "scripted: registration failed"}});
     }
     const std::string mediaId = body["mediaId"];
     const auto object = std::find_if(objects_.rbegin(), objects_.rend(),
                                      [&](const StoredObject& o) { return o.key == mediaId; });
     if (object == objects_.rend()) {
-        return HttpResponse{400, {{"content-type", "application/json"}},
-                            ojson{{"code", "mediaIdNotExist"}, {"message", "no object was put under mediaId"}}.dump()};
+        return jsonAnswer(400, {{"code", "mediaIdNotExist"}, {"message", "no object was put under mediaId"}});
     }
     const std::string name = body["fileName"];
     const std::string parent = body["parentId"];
@@ -435,10 +427,7 @@ HttpResponse FakeDrive::handleRegistration(const HttpRequest& request) {
                                 [&](const ojson& f) { return f.value("fileName", "") == name && f.value("parentId", "") == parent; }),
                  files_.end());
     files_.push_back(entry);
-    return HttpResponse{200,
-                        {{"content-type", "application/json;charset=utf-8"},
-                         {"x-acs-request-id", "fake-request-" + std::to_string(++counter_)}},
-                        entry.dump()};
+    return jsonAnswer(200, entry);
 }
 
 }  // namespace kovo::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -121,7 +122,8 @@ private:
     std::map<std::string, Grant> grants_;  // by key id
     std::vector<StoredObject> objects_;
     std::vector<Exchange> exchanges_;
-    std::uint64_t counter_ = 0;
+    // Ids and request ids; atomic so that answers can be made under mutex_.
+    std::atomic<std::uint64_t> counter_{0};
     std::unique_ptr<HttpServer> server_;
 };
 
