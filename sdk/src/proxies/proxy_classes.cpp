@@ -75,8 +75,8 @@ ZORV_CONTROLLER_PROXY(SystemInfo)
 // An extra axis's record also makes the axis's own SyncMove and Trace.
 AxisInterfaceImpl::AxisInterfaceImpl(const std::string &name, JsonRpcClient *client, bool mock)
     : NamedRecord("AxisInterface", name, client, mock),
-      syncMove_(std::make_shared<SyncMove1>(name_, client_, mock_)),
-      trace_(std::make_shared<Trace1>(name_, client_, mock_))
+      syncMove_(std::make_shared<SyncMove1>(name, client, mock)),
+      trace_(std::make_shared<Trace1>(name, client, mock))
 {
 }
 

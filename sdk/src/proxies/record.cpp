@@ -3,6 +3,8 @@
 
 #include "proxies/record.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "proxies/mock_values.h"
@@ -26,66 +28,42 @@ jsonrpccxx::named_parameter namedParams(Params params)
     return named;
 }
 
-template <class R, class Record>
-R remoteCall(const Record &record, JsonRpcClient *client, bool mock, const char *op, Params params)
+}  // namespace
+
+Record::Record(std::string prefix, JsonRpcClient *client, bool mock)
+    : client_(client), mock_(mock), prefix_(std::move(prefix))
 {
-    if (mock) {
+}
+
+std::string Record::methodName(const char *op) const
+{
+    return prefix_ + op;
+}
+
+template <class R>
+R Record::call(const char *op, Params params) const
+{
+    if (mock_) {
         return defaultValue<R>();
     }
     const jsonrpccxx::named_parameter named = namedParams(params);
-    const std::string method = record.methodName(op);
+    const std::string method = methodName(op);
     const std::string id = requestIdMaker();
-    return client->call<R>(id, method, named);
+    return client_->call<R>(id, method, named);
 }
-
-}  // namespace
 
 NamedRecord::NamedRecord(const char *className, const std::string &name, JsonRpcClient *client, bool mock)
-    : client_(client), name_(name), mock_(mock), className_(className)
+    : Record(name + '.' + className + '.', client, mock)
 {
-}
-
-std::string NamedRecord::methodName(const char *op) const
-{
-    std::string method;
-    method.reserve(name_.size() + 32);
-    method += name_;
-    method += '.';
-    method += className_;
-    method += '.';
-    method += op;
-    return method;
-}
-
-template <class R>
-R NamedRecord::call(const char *op, Params params) const
-{
-    return remoteCall<R>(*this, client_, mock_, op, params);
 }
 
 ControllerRecord::ControllerRecord(const char *className, JsonRpcClient *client, bool mock)
-    : client_(client), mock_(mock), className_(className)
+    : Record(std::string(className) + '.', client, mock)
 {
-}
-
-std::string ControllerRecord::methodName(const char *op) const
-{
-    std::string method(className_);
-    method += '.';
-    method += op;
-    return method;
-}
-
-template <class R>
-R ControllerRecord::call(const char *op, Params params) const
-{
-    return remoteCall<R>(*this, client_, mock_, op, params);
 }
 
 // The result types of the interface's remote operations.
-#define ZORV_RESULT_TYPE(...)                                                  \
-    template __VA_ARGS__ NamedRecord::call<__VA_ARGS__>(const char *, Params) const; \
-    template __VA_ARGS__ ControllerRecord::call<__VA_ARGS__>(const char *, Params) const;
+#define ZORV_RESULT_TYPE(...) template __VA_ARGS__ Record::call<__VA_ARGS__>(const char *, Params) const;
 ZORV_RESULT_TYPE(bool)
 ZORV_RESULT_TYPE(short)
 ZORV_RESULT_TYPE(int)

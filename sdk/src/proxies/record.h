@@ -41,16 +41,16 @@ using Params = std::initializer_list<Param>;
 /// watch the draws.
 extern std::string (*requestIdMaker)();
 
-/// Record of an object bound to one robot or extra axis: its remote methods
-/// are "<name>.<class>.<operation>".
-class NamedRecord
+/// What every record shares: the client, the mock flag and the prefix of its
+/// remote method names.
+class Record
 {
 public:
     /// The full remote method name of an operation; the name is not checked.
     std::string methodName(const char *op) const;
 
 protected:
-    NamedRecord(const char *className, const std::string &name, JsonRpcClient *client, bool mock);
+    Record(std::string prefix, JsonRpcClient *client, bool mock);
 
     /// The one proxy pattern: the mock value of R when the mock flag is set;
     /// otherwise the named parameters, the method name, a new request id and
@@ -58,32 +58,26 @@ protected:
     template <class R>
     R call(const char *op, Params params = {}) const;
 
-    JsonRpcClient *client_;  // not owned
-    std::string name_;
-    bool mock_;
-
 private:
-    const char *className_;
+    JsonRpcClient *client_;  // not owned
+    bool mock_;
+    std::string prefix_;
+};
+
+/// Record of an object bound to one robot or extra axis: its remote methods
+/// are "<name>.<class>.<operation>".
+class NamedRecord : public Record
+{
+protected:
+    NamedRecord(const char *className, const std::string &name, JsonRpcClient *client, bool mock);
 };
 
 /// Record of an object of the whole controller: its remote methods are
 /// "<class>.<operation>".
-class ControllerRecord
+class ControllerRecord : public Record
 {
-public:
-    std::string methodName(const char *op) const;
-
 protected:
     ControllerRecord(const char *className, JsonRpcClient *client, bool mock);
-
-    template <class R>
-    R call(const char *op, Params params = {}) const;
-
-    JsonRpcClient *client_;  // not owned
-    bool mock_;
-
-private:
-    const char *className_;
 };
 
 }  // namespace jsonrpc_client
