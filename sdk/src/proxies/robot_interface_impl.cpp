@@ -14,18 +14,15 @@ namespace kovo {
 namespace jsonrpc_client {
 
 RobotInterfaceImpl::RobotInterfaceImpl(const std::string &name, JsonRpcClient *client, bool mock)
-    : name_(name),
-      client_(client),
-      mock_(mock),
-      robotConfig_(std::make_shared<RobotConfig1>(name_, client_, mock_)),
-      motionControl_(std::make_shared<MotionControl1>(name_, client_, mock_)),
-      forceControl_(std::make_shared<ForceControl1>(name_, client_, mock_)),
-      ioControl_(std::make_shared<IoControl1>(name_, client_, mock_)),
-      syncMove_(std::make_shared<SyncMove1>(name_, client_, mock_)),
-      robotAlgorithm_(std::make_shared<RobotAlgorithm1>(name_, client_, mock_)),
-      robotManage_(std::make_shared<RobotManage1>(name_, client_, mock_)),
-      robotState_(std::make_shared<RobotState1>(name_, client_, mock_)),
-      trace_(std::make_shared<Trace1>(name_, client_, mock_))
+    : robotConfig_(std::make_shared<RobotConfig1>(name, client, mock)),
+      motionControl_(std::make_shared<MotionControl1>(name, client, mock)),
+      forceControl_(std::make_shared<ForceControl1>(name, client, mock)),
+      ioControl_(std::make_shared<IoControl1>(name, client, mock)),
+      syncMove_(std::make_shared<SyncMove1>(name, client, mock)),
+      robotAlgorithm_(std::make_shared<RobotAlgorithm1>(name, client, mock)),
+      robotManage_(std::make_shared<RobotManage1>(name, client, mock)),
+      robotState_(std::make_shared<RobotState1>(name, client, mock)),
+      trace_(std::make_shared<Trace1>(name, client, mock))
 {
 }
 

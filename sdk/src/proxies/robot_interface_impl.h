@@ -28,9 +28,6 @@ public:
     std::shared_ptr<common_interface::Trace> getTrace();
 
 private:
-    std::string name_;
-    JsonRpcClient *client_;  // not owned
-    bool mock_;
     std::shared_ptr<common_interface::RobotConfig> robotConfig_;
     std::shared_ptr<common_interface::MotionControl> motionControl_;
     std::shared_ptr<common_interface::ForceControl> forceControl_;
