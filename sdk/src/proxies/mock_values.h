@@ -79,16 +79,7 @@ struct MockValue<common_interface::JointStateType>
 template <>
 struct MockValue<common_interface::RobotMsg>
 {
-    static common_interface::RobotMsg make()
-    {
-        common_interface::RobotMsg msg;
-        msg.timestamp = 0;
-        msg.level = common_interface::TraceLevel::INFO;
-        msg.code = 0;
-        msg.source = "src";
-        msg.args.clear();
-        return msg;
-    }
+    static common_interface::RobotMsg make() { return {0, common_interface::TraceLevel::INFO, 0, "src", {}}; }
 };
 
 }  // namespace jsonrpc_client
