@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,31 @@
 #include "zorv_sdk/rpc/rpc_client.h"
 
 namespace facade_test {
+
+// Equality of results (a robot message has no operator==).
+inline bool same(const kovo::common_interface::RobotMsg &a, const kovo::common_interface::RobotMsg &b)
+{
+    return a.timestamp == b.timestamp && a.level == b.level && a.code == b.code && a.source == b.source &&
+           a.args == b.args;
+}
+template <class T>
+bool same(const T &a, const T &b)
+{
+    return a == b;
+}
+template <class T>
+bool same(const std::vector<T> &a, const std::vector<T> &b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!same(a[i], b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 /// An RpcClient that shows its call layer to the tests.
 class TestClient : public kovo::zorv_sdk::RpcClient

@@ -18,31 +18,6 @@ using Vec = std::vector<double>;
 
 const std::string kMock = "\"str\"";
 
-bool sameMessages(const std::vector<RobotMsg> &a, const std::vector<RobotMsg> &b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].timestamp != b[i].timestamp || a[i].level != b[i].level || a[i].code != b[i].code ||
-            a[i].source != b[i].source || a[i].args != b[i].args) {
-            return false;
-        }
-    }
-    return true;
-}
-
-template <class R>
-bool same(const R &a, const R &b)
-{
-    return a == b;
-}
-template <>
-bool same(const std::vector<RobotMsg> &a, const std::vector<RobotMsg> &b)
-{
-    return sameMessages(a, b);
-}
-
 // Runs `check` once per result type of the interface with its mock value.
 template <class Check>
 void forEachResultType(Check &&check)

@@ -267,32 +267,7 @@ struct Scripted<std::pair<A, B>>
     }
 };
 
-// ---------------------------------------------------------------------------
-// Equality of results (a robot message has no operator==).
-
-inline bool same(const kovo::common_interface::RobotMsg &a, const kovo::common_interface::RobotMsg &b)
-{
-    return a.timestamp == b.timestamp && a.level == b.level && a.code == b.code && a.source == b.source &&
-           a.args == b.args;
-}
-template <class T>
-bool same(const T &a, const T &b)
-{
-    return a == b;
-}
-template <class T>
-bool same(const std::vector<T> &a, const std::vector<T> &b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (!same(a[i], b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
+using facade_test::same;
 
 // ---------------------------------------------------------------------------
 
