@@ -416,7 +416,7 @@ int RtdeConnector::setEventHandler(std::function<void(int)> handler)
 // ---------------------------------------------------------------------------
 // Topics
 
-int RtdeConnector::checkRecipe(const std::vector<std::string> &names, const std::map<std::string, int> &map)
+bool RtdeConnector::checkRecipe(const std::vector<std::string> &names, const std::map<std::string, int> &map)
 {
     for (const auto &name : names) {
         if (map.find(name) == map.end()) {

@@ -235,7 +235,7 @@ private:
     void startNextWrite();
     void onWriteDone(const asio::error_code &error);
     void failWrites();
-    int checkRecipe(const std::vector<std::string> &names, const std::map<std::string, int> &map);
+    bool checkRecipe(const std::vector<std::string> &names, const std::map<std::string, int> &map);
 
     std::deque<PendingWrite> writes_;  // polling thread only
     size_t writeBytes_ = 0;
