@@ -591,9 +591,8 @@ bool RtdeService::writeToClient(const std::vector<uint8_t> &bytes, RtdeWriteStyl
     return writeAll(connection->fd, bytes.data(), bytes.size(), connection->closing);
 }
 
-bool RtdeService::sendPayloads(const std::vector<json> &arrays)
+bool RtdeService::writeArrays(const std::vector<json> &arrays, const RtdeFaults &faults)
 {
-    const RtdeFaults faults = this->faults();
     if (faults.style == RtdeWriteStyle::Whole) {
         for (const auto &array : arrays)
             if (!writeToClient(encode({array}, faults), faults.style))
@@ -601,6 +600,11 @@ bool RtdeService::sendPayloads(const std::vector<json> &arrays)
         return true;
     }
     return writeToClient(encode(arrays, faults), faults.style);
+}
+
+bool RtdeService::sendPayloads(const std::vector<json> &arrays)
+{
+    return writeArrays(arrays, faults());
 }
 
 bool RtdeService::sendFrame(uint8_t mode, const std::vector<uint8_t> &payload)
@@ -634,7 +638,7 @@ int RtdeService::sendBurst(int chanel, int count, std::chrono::milliseconds wind
             array = frameFor(chanel, schedule);
             faults = faults_;
         }
-        if (!writeToClient(encode({array}, faults), faults.style))
+        if (!writeArrays({array}, faults))
             break;
         ++written;
         std::lock_guard<std::mutex> lock(mutex_);
@@ -680,14 +684,7 @@ void RtdeService::pushLoop()
         }
         const RtdeFaults faults = faults_;
         lock.unlock();
-        bool written;
-        if (faults.style == RtdeWriteStyle::Whole) {
-            written = true;
-            for (const auto &array : arrays)
-                written = writeToClient(encode({array}, faults), faults.style) && written;
-        } else {
-            written = writeToClient(encode(arrays, faults), faults.style);
-        }
+        const bool written = writeArrays(arrays, faults);
         lock.lock();
         if (written)
             framesPushed_ += static_cast<int>(arrays.size());

@@ -159,6 +159,8 @@ private:
     nlohmann::json frameFor(int chanel, Schedule &schedule);
     std::vector<uint8_t> encode(const std::vector<nlohmann::json> &arrays, const RtdeFaults &faults) const;
     bool writeToClient(const std::vector<uint8_t> &bytes, RtdeWriteStyle style);
+    /// Frames and writes the arrays by the faults' style; stops at the first failed write.
+    bool writeArrays(const std::vector<nlohmann::json> &arrays, const RtdeFaults &faults);
     void dropConnection(const std::shared_ptr<Connection> &connection, bool abortive);
     /// Forgets the current connection and drops it.
     void dropClient(bool abortive);
