@@ -42,10 +42,7 @@ public:
     int count(const std::string &prefix) const
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        int n = 0;
-        for (const auto &line : lines_)
-            n += line.message.compare(0, prefix.size(), prefix) == 0;
-        return n;
+        return countLocked(prefix);
     }
 
     /// The first line starting with the prefix (empty message when none).
@@ -61,12 +58,7 @@ public:
     bool waitFor(const std::string &prefix, std::chrono::milliseconds timeout = 3000ms, int times = 1) const
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, timeout, [&] {
-            int n = 0;
-            for (const auto &line : lines_)
-                n += line.message.compare(0, prefix.size(), prefix) == 0;
-            return n >= times;
-        });
+        return changed_.wait_for(lock, timeout, [&] { return countLocked(prefix) >= times; });
     }
 
     std::vector<LogLine> lines() const
@@ -82,6 +74,14 @@ public:
     }
 
 private:
+    int countLocked(const std::string &prefix) const
+    {
+        int n = 0;
+        for (const auto &line : lines_)
+            n += line.message.compare(0, prefix.size(), prefix) == 0;
+        return n;
+    }
+
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::vector<LogLine> lines_;
