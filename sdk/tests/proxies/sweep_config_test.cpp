@@ -207,12 +207,12 @@ TEST_F(ConfigSweep, RobotManage)
     SWEEP(rm, RobotManage, stopRecordCache);
 }
 
-// alarm is swept with the motion classes.
 TEST_F(ConfigSweep, TraceOfRobotAndAxis)
 {
     const sweep::Target<Trace> traces[] = {target(robot()->getTrace(), "rob1.Trace."),
                                            target(client_.getTrace("axis1"), "axis1.Trace.")};
     for (const auto &tr : traces) {
+        SWEEP(tr, Trace, alarm);
         SWEEP(tr, Trace, notify);
         SWEEP(tr, Trace, peek);
         SWEEP(tr, Trace, popup);

@@ -1,6 +1,6 @@
-// Every remote operation of MotionControl, SyncMove and AxisInterface, and of
-// SystemInfo and Trace, against the fake controller: each reaches it under its
-// own name and its scripted result comes back converted.
+// Every remote operation of MotionControl, SyncMove, AxisInterface and
+// SystemInfo against the fake controller: each reaches it under its own name
+// and its scripted result comes back converted.
 
 #include "sweep_support.h"
 
@@ -21,12 +21,6 @@ TEST_F(MotionSweep, SystemInfo)
     SWEEP(si, SystemInfo, getControlSoftwareVersionHash);
     SWEEP(si, SystemInfo, getControlSystemTime);
     SWEEP(si, SystemInfo, getInterfaceVersionCode);
-}
-
-TEST_F(MotionSweep, TraceOfRobotAndAxis)
-{
-    SWEEP(target(robot()->getTrace(), "rob1.Trace."), Trace, alarm);
-    SWEEP(target(client_.getTrace("axis1"), "axis1.Trace."), Trace, alarm);
 }
 
 TEST_F(MotionSweep, MotionControl)
