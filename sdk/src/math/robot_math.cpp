@@ -6,15 +6,12 @@
 namespace kovo {
 namespace robot_math {
 
+using detail::position;
+
 namespace {
 
 constexpr double kZeroComponent = 1e-12;
 constexpr double kTaskFrameMinProjection = 1e-4;
-
-Eigen::Vector3d position(const std::vector<double> &pose)
-{
-    return Eigen::Vector3d(pose[0], pose[1], pose[2]);
-}
 
 bool nearlyZero(const Eigen::Vector3d &v)
 {
@@ -221,10 +218,8 @@ Path interpolateLine(const std::vector<double> &start, double startOffset, const
     double s = startOffset;
     while (s < limit) {
         points.push_back(poseAt(s / length));
-        const double next = s + step;
-        if (!(next > s))
-            return {};  // the step does not advance: no path, rather than no end
-        s = next;
+        if (!detail::advance(s, step))
+            return {};  // no path, rather than no end
     }
     points.push_back(poseAt(limit / length));
     return points;

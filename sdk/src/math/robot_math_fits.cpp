@@ -12,12 +12,9 @@
 namespace kovo {
 namespace robot_math {
 
-namespace {
+using detail::position;
 
-Eigen::Vector3d position(const std::vector<double> &v)
-{
-    return Eigen::Vector3d(v[0], v[1], v[2]);
-}
+namespace {
 
 Eigen::Vector3d toEigen(const std::array<double, 3> &v)
 {

@@ -8,14 +8,12 @@
 namespace kovo {
 namespace robot_math {
 
+using detail::advance;
+using detail::position;
+
 namespace {
 
 constexpr double kTwoPi = 2.0 * kPi;
-
-Eigen::Vector3d position(const std::vector<double> &v)
-{
-    return Eigen::Vector3d(v[0], v[1], v[2]);
-}
 
 std::vector<double> toVector(const Eigen::Vector3d &v)
 {
@@ -53,17 +51,6 @@ Eigen::Vector3d circleCentre(const Eigen::Vector3d &p1, const Eigen::Vector3d &d
     const double c = d2.dot(v);
     const double k = ((b - a / 2.0) * (b - a / 2.0) + c * c - (a / 2.0) * (a / 2.0)) / (2.0 * c);
     return p1 + (a / 2.0) * u + k * v;
-}
-
-// Advances s by step; false when the step would not move it (zero, negative,
-// NaN, or too small for s), so that sampling loops always end.
-bool advance(double &s, double step)
-{
-    const double next = s + step;
-    if (!(next > s))
-        return false;
-    s = next;
-    return true;
 }
 
 // The frame of the circle through three poses' positions: origin at the

@@ -40,6 +40,23 @@ constexpr double kPi = 3.14159265358979323846;
 
 namespace detail {
 
+/// The first three values of a pose or point; the caller checks the length.
+inline Eigen::Vector3d position(const std::vector<double> &v)
+{
+    return Eigen::Vector3d(v[0], v[1], v[2]);
+}
+
+/// Advances s by step; false when the step would not move it (zero, negative,
+/// NaN, or too small for s), so that sampling loops always end.
+inline bool advance(double &s, double step)
+{
+    const double next = s + step;
+    if (!(next > s))
+        return false;
+    s = next;
+    return true;
+}
+
 /// Orthonormal factor of the polar decomposition of m, from a full SVD, with
 /// the sign fix on the first singular direction. Equals m for a proper
 /// rotation; for an improper one (determinant -1) it is the proper rotation
@@ -136,7 +153,7 @@ inline Eigen::Isometry3d poseToIsometry(const std::vector<double> &pose)
     if (pose.size() != 6)
         return t;
     t.linear() = detail::rpyQuaternion(pose[3], pose[4], pose[5]).toRotationMatrix();
-    t.translation() = Eigen::Vector3d(pose[0], pose[1], pose[2]);
+    t.translation() = detail::position(pose);
     return t;
 }
 
