@@ -1,11 +1,9 @@
 #include "connector_rtde_udp/connector_rtde_udp.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 
 namespace kovo {
 namespace zorv_sdk {
@@ -62,17 +60,8 @@ std::string AsioUdp::receiveAnswer(Link &link)
                 throw asio::system_error(asio::error::message_size, "RTDE UDP client recv connect info");
             return std::string(buffer.data(), static_cast<size_t>(n));
         }
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            throw asio::system_error(asio::error_code(errno, asio::error::get_system_category()),
-                                     "RTDE UDP client recv connect info");
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            throw asio::system_error(asio::error::timed_out, "RTDE UDP client recv connect info");
-        pollfd p{fd, POLLIN, 0};
-        ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+        if (const asio::error_code error = waitReadable(fd, deadline))
+            throw asio::system_error(error, "RTDE UDP client recv connect info");
     }
 }
 

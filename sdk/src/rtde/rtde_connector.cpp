@@ -34,6 +34,21 @@ std::map<std::string, int> readMap(const json &value)
 
 }  // namespace
 
+asio::error_code waitReadable(int fd, std::chrono::steady_clock::time_point deadline)
+{
+    if (errno == EINTR)
+        return asio::error_code();
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+        return asio::error_code(errno, asio::error::get_system_category());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+        return asio::error::timed_out;
+    pollfd p{fd, POLLIN, 0};
+    ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+    return asio::error_code();
+}
+
 RtdeConnector::RtdeConnector(RtdeTransportKind kind, const char *file, const RtdeTexts &texts)
     : kind_(kind),
       texts_(texts),
@@ -274,15 +289,8 @@ asio::error_code RtdeConnector::readConnectInfo(int fd, std::string &text)
         }
         if (n == 0)
             return asio::error::eof;
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            return asio::error_code(errno, asio::error::get_system_category());
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return asio::error::timed_out;
-        pollfd p{fd, POLLIN, 0};
-        ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+        if (const asio::error_code error = waitReadable(fd, deadline))
+            return error;
     }
 }
 

@@ -86,6 +86,10 @@ private:
     std::shared_ptr<T> held_;
 };
 
+/// After a non-blocking receive found nothing (errno says why): waits until
+/// the socket is readable or the deadline passes. No error: receive again.
+asio::error_code waitReadable(int fd, std::chrono::steady_clock::time_point deadline);
+
 /// Cancels what waits on a socket and closes it; the cancel's error.
 template <typename Socket>
 asio::error_code cancelAndClose(Socket &socket)
