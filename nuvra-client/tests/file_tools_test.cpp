@@ -1,17 +1,13 @@
 // The upload's file functions and the checks on what the drive hands back.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <thread>
 
-#include <gtest/gtest.h>
-
-#include "child_process.h"
 #include "handler/object_storage.h"
+#include "program.h"
 #include "tools/text.h"
 #include "tools/tools.h"
 
@@ -19,19 +15,6 @@ namespace kovo::nuvra::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "nuvra_tools_XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
 
 std::string bytes(std::size_t size) {
     std::string data(size, '\0');
@@ -41,12 +24,6 @@ std::string bytes(std::size_t size) {
 
 void writeFile(const fs::path& path, const std::string& data) {
     std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
-}
-
-std::string md5sumOf(const fs::path& path) {
-    const auto result = kovo::testing::runChild("/usr/bin/md5sum", {path.string()});
-    EXPECT_EQ(result.exitStatus, 0) << result.err;
-    return result.out.substr(0, 32);
 }
 
 // Empty, just under, exactly and just over one digest block, and several.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,6 +16,27 @@
 namespace kovo::nuvra::test {
 
 constexpr int kStorageFailureStatus = 255;  // the program's -1
+
+// A fresh directory under the system's temporary one, removed with all it holds.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "nuvra_test_XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The digest md5sum gives, the reference for the program's own.
+inline std::string md5sumOf(const std::filesystem::path& path) {
+    const auto result = testing::runChild("/usr/bin/md5sum", {path.string()});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    return result.out.substr(0, 32);
+}
 
 // Runs nuvra-client with an environment that holds none of the caller's
 // NUVRA_ settings, only `env`, and no proxy between it and the loopback fake.

@@ -1,8 +1,5 @@
 // "upload": token, upload information, the signed object put and the file
 // registration, end to end against the fake drive, and each way it can fail.
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -19,20 +16,11 @@ namespace fs = std::filesystem;
 
 class UploadTest : public DriveTest {
 protected:
-    UploadTest() {
-        std::string pattern = (fs::temp_directory_path() / "nuvra_upload_XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-    }
-    ~UploadTest() override { fs::remove_all(dir_); }
-
     std::string makeFile(const std::string& name, std::size_t size) {
         const fs::path path = dir_ / name;
         std::ofstream out(path, std::ios::binary);
         for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>('a' + i % 23));
         return path.string();
-    }
-    std::string md5sumOf(const std::string& path) {
-        return testing::runChild("/usr/bin/md5sum", {path}).out.substr(0, 32);
     }
     std::vector<std::string> uploadArgs(const std::string& path, const std::string& parent = "123") const {
         std::vector<std::string> args = {"upload", "-f", path};
@@ -47,7 +35,7 @@ protected:
     }
     std::string filesPath() const { return "/v1.0/drive/spaces/" + drive.account().spaceId + "/files"; }
 
-    fs::path dir_;
+    TempDir dir_;
 };
 
 struct UploadCase {
