@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace kovo {
 namespace zorv_sdk {
@@ -98,15 +99,11 @@ void ScriptReplyReader::feed(const char *data, std::size_t size)
         return;
     }
     pendingText_.append(data, size);
-    std::string batch;
-    batch.swap(pendingText_);
-    if (transport_ == Transport::Local) {
-        updateDelivered_ = false;
-    }
-    processBatch(batch);
+    updateDelivered_ = false;
+    processBatch(std::exchange(pendingText_, std::string()));
 }
 
-void ScriptReplyReader::processBatch(const std::string &batch)
+void ScriptReplyReader::processBatch(std::string batch)
 {
     // Objects are cut where a closing brace, whitespace and an opening brace
     // meet; each cut keeps its brace on both sides.
@@ -126,29 +123,27 @@ void ScriptReplyReader::processBatch(const std::string &batch)
             std::string object = start == 0 ? std::string() : std::string("{");
             object.append(batch, start, i - start);
             object += '}';
-            processReply(object);
+            processReply(std::move(object));
             start = j + 1;
             i = j + 1;
         } else {
             i = j;
         }
     }
-    std::string rest = start == 0 ? std::string() : std::string("{");
-    rest.append(batch, start, std::string::npos);
-    processReply(rest);
+    if (start != 0) {
+        batch.replace(0, start, "{");
+    }
+    processReply(std::move(batch));
 }
 
-int ScriptReplyReader::processReply(const std::string &text)
+int ScriptReplyReader::processReply(std::string text)
 {
     // Put back an opening brace (and the quote after it) that went missing
     // from the start of the object.
-    std::string repaired;
     if (!text.empty() && text[0] == '"') {
-        repaired = "{" + text;
+        text.insert(0, "{");
     } else if (text.size() < 2 || text[0] != '{' || text[1] != '"') {
-        repaired = "{\"" + text;
-    } else {
-        repaired = text;
+        text.insert(0, "{\"");
     }
 
     try {
@@ -158,7 +153,7 @@ int ScriptReplyReader::processReply(const std::string &text)
             }
             return true;
         };
-        const nlohmann::json reply = nlohmann::json::parse(repaired, limitNesting);
+        const nlohmann::json reply = nlohmann::json::parse(text, limitNesting);
         auto event = reply.find("event");
         if (event == reply.end()) {
             return 0;
@@ -169,17 +164,13 @@ int ScriptReplyReader::processReply(const std::string &text)
             return it == reply.end() ? null : *it;
         };
 
-        if (variableUpdate && *event == "updateVariable") {
-            if (transport_ == Transport::Tcp) {
-                std::string value = valueToScriptText(member("value"));
-                std::string name = member("name").get<std::string>();
-                variableUpdate(name, value);
-            } else if (!updateDelivered_) {
-                std::string value = valueToScriptText(member("value"));
-                updateDelivered_ = true;
-                std::string name = member("name").get<std::string>();
-                variableUpdate(name, value);
-            }
+        // The local socket delivers only the first update of a batch; the
+        // flag is set before the name is read, so a bad name uses it up too.
+        if (variableUpdate && *event == "updateVariable" && (transport_ == Transport::Tcp || !updateDelivered_)) {
+            std::string value = valueToScriptText(member("value"));
+            updateDelivered_ = true;
+            std::string name = member("name").get<std::string>();
+            variableUpdate(name, value);
         }
         if (*event == "error") {
             if (scriptError2) {
@@ -192,7 +183,7 @@ int ScriptReplyReader::processReply(const std::string &text)
         return 0;
     } catch (const std::exception &e) {
         Log(logHandler_).Get(kLogWarning, logFile_, __LINE__)
-            << "Parse json string |" << repaired << "| FAILED:" << e.what();
+            << "Parse json string |" << text << "| FAILED:" << e.what();
         return -1;
     }
 }

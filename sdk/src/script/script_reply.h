@@ -41,7 +41,7 @@ public:
     /// Handles one chunk as read from the socket.
     void feed(const char *data, std::size_t size);
     /// Handles one object text; 0 handled, -1 failed (logged as a warning).
-    int processReply(const std::string &text);
+    int processReply(std::string text);
 
     std::size_t pendingSize() const { return pendingText_.size(); }
 
@@ -51,7 +51,7 @@ public:
 
 private:
     bool completesBatch(const char *data, std::size_t size) const;
-    void processBatch(const std::string &batch);
+    void processBatch(std::string batch);
 
     Transport transport_;
     const LogHandler &logHandler_;
