@@ -15,7 +15,6 @@ namespace zorv_sdk {
 
 namespace {
 
-constexpr int kSendBufferSize = 10485760;
 constexpr int kSocketTimeoutMs = 10000;
 
 const ConnectorScriptStream::Profile kTcpProfile = {

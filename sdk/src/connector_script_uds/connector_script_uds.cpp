@@ -12,8 +12,6 @@ namespace zorv_sdk {
 
 namespace {
 
-constexpr int kSendBufferSize = 10485760;
-
 const ConnectorScriptStream::Profile kUdsProfile = {
     false,
     "connector_script_uds.cpp",

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -30,7 +29,7 @@ ConnectorScriptStream::ConnectorScriptStream(const Profile &profile)
       reader_(profile.tcp ? ScriptReplyReader::Transport::Tcp : ScriptReplyReader::Transport::Local, logHandler_,
               profile.logFile)
 {
-    thread_ = std::make_unique<std::thread>([this] { recvPolling(); });
+    thread_ = std::thread([this] { recvPolling(); });
 }
 
 ConnectorScriptStream::~ConnectorScriptStream()
@@ -50,10 +49,9 @@ ConnectorScriptStream::~ConnectorScriptStream()
             link_->context.stop();
         }
     }
-    if (thread_ && thread_->joinable()) {
-        thread_->join();
+    if (thread_.joinable()) {
+        thread_.join();
     }
-    thread_.reset();
 }
 
 void ConnectorScriptStream::setLogHandler(LogHandler handler)

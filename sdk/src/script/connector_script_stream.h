@@ -75,6 +75,10 @@ public:
 protected:
     using Socket = asio::generic::stream_protocol::socket;
 
+    /// Send buffer both transports ask for, so a long script goes out in
+    /// few writes.
+    static constexpr int kSendBufferSize = 10485760;
+
     /// One connection: its event loop and its socket (destroyed first).
     struct Link
     {
@@ -109,7 +113,7 @@ private:
     // event loop (cancel, close, starting a read, the probe). Short holds only.
     std::mutex linkMutex_;
     std::shared_ptr<Link> link_;
-    std::unique_ptr<std::thread> thread_;
+    std::thread thread_;
     LogHandler logHandler_;
     std::atomic<bool> running_{true};
     std::atomic<bool> connected_{false};
