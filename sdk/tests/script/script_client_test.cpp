@@ -35,15 +35,10 @@ using fake_controller::ScriptService;
 using script_test::eventually;
 using script_test::kWait;
 using script_test::LogCapture;
+using script_test::M;
 using script_test::Ms;
 using script_test::Recorder;
-
-const std::string M = "\r\n\r\n";
-
-std::string update(const std::string &name, const std::string &valueJson)
-{
-    return R"({"event":"updateVariable","name":")" + name + R"(","value":)" + valueJson + "}";
-}
+using script_test::update;
 
 enum class Kind { Tcp, Local };
 
@@ -340,22 +335,20 @@ TEST_P(ScriptChannel, SendsNeedConnectionAndLogin)
         [&] { return client_->sendString("x"); },
         [&] { return client_->sendFile("/nonexistent"); },
     };
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-        SCOPED_TRACE(i);
-        log_.clear();
-        EXPECT_EQ(ops[i](), -1);
-        ASSERT_EQ(log_.lines().size(), 1u);
-        EXPECT_EQ(log_.lines()[0].level, kLogError);
-        EXPECT_EQ(log_.lines()[0].text, texts().notConnected[i]);
-    }
+    // Each operation refuses with its own error line.
+    auto expectRefused = [&](const char *const *expected) {
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            SCOPED_TRACE(i);
+            log_.clear();
+            EXPECT_EQ(ops[i](), -1);
+            ASSERT_EQ(log_.lines().size(), 1u);
+            EXPECT_EQ(log_.lines()[0].level, kLogError);
+            EXPECT_EQ(log_.lines()[0].text, expected[i]);
+        }
+    };
+    expectRefused(texts().notConnected);
     ASSERT_EQ(connect(), 0);
-    for (std::size_t i = 0; i < ops.size(); ++i) {
-        SCOPED_TRACE(i);
-        log_.clear();
-        EXPECT_EQ(ops[i](), -1);
-        ASSERT_EQ(log_.lines().size(), 1u);
-        EXPECT_EQ(log_.lines()[0].text, texts().notLogined[i]);
-    }
+    expectRefused(texts().notLogined);
     EXPECT_EQ(fake_->received(), "");
 }
 
@@ -574,10 +567,9 @@ TEST_P(ScriptChannel, RepliesCutAtAwkwardPlaces)
 
 TEST_P(ScriptChannel, LogoutLetsThePendingReadFinishAndLoginResumes)
 {
+    // connectAndLogin waits until the read is started, so the logout below
+    // leaves it pending.
     connectAndLogin();
-    // A logout before the receive thread starts its read leaves nothing
-    // pending; wait for the read.
-    ASSERT_TRUE(eventually([&] { return log_.count(kLogInfo, "Start zorv_script recv polling...") == 1; }));
     EXPECT_EQ(client_->logout(), 0);
     EXPECT_FALSE(client_->hasLogined());
     EXPECT_EQ(log_.count(kLogInfo, local() ? "Script Uds Client logout" : "Script Tcp Client logout"), 1);

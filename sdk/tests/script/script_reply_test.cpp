@@ -14,14 +14,9 @@ namespace zorv_sdk {
 namespace {
 
 using script_test::LogCapture;
+using script_test::M;
+using script_test::update;
 using Transport = ScriptReplyReader::Transport;
-
-const std::string M = "\r\n\r\n";
-
-std::string update(const std::string &name, const std::string &valueJson)
-{
-    return R"({"event":"updateVariable","name":")" + name + R"(","value":)" + valueJson + "}";
-}
 
 std::string withoutLast(const std::string &text)
 {

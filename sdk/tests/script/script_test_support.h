@@ -16,6 +16,15 @@ namespace script_test {
 using Ms = std::chrono::milliseconds;
 constexpr Ms kWait{5000};
 
+/// The end marker of a script and of a batch of replies.
+inline const std::string M = "\r\n\r\n";
+
+/// A variable update as the controller writes it.
+inline std::string update(const std::string &name, const std::string &valueJson)
+{
+    return R"({"event":"updateVariable","name":")" + name + R"(","value":)" + valueJson + "}";
+}
+
 /// Every log line a client wrote.
 class LogCapture
 {
@@ -50,16 +59,6 @@ public:
             if (line.level == level && line.text.compare(0, prefix.size(), prefix) == 0) {
                 ++n;
             }
-        }
-        return n;
-    }
-
-    int countAtLevel(int level) const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        int n = 0;
-        for (const auto &line : lines_) {
-            n += line.level == level ? 1 : 0;
         }
         return n;
     }
