@@ -248,13 +248,7 @@ void ScriptService::readFrom(const std::shared_ptr<Connection> &connection)
         return;
     }
     if (n <= 0) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            connection->ended = true;
-            ++closed_;
-            changed_.notify_all();
-        }
-        connection->closeFd(false);
+        endConnection(connection, false);
         return;
     }
 
@@ -281,6 +275,19 @@ void ScriptService::readFrom(const std::shared_ptr<Connection> &connection)
             }
         }
     }
+}
+
+void ScriptService::endConnection(const std::shared_ptr<Connection> &connection, bool abortive)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!connection->ended) {
+            connection->ended = true;
+            ++closed_;
+            changed_.notify_all();
+        }
+    }
+    connection->closeFd(abortive);
 }
 
 std::shared_ptr<ScriptService::Connection> ScriptService::current() const
@@ -319,12 +326,6 @@ int ScriptService::connectionCount() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return accepted_;
-}
-
-int ScriptService::closedCount() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return closed_;
 }
 
 bool ScriptService::waitForConnections(int count, Ms timeout) const
@@ -376,17 +377,14 @@ void ScriptService::onScript(std::function<std::string(const std::string &)> han
     scriptHandler_ = std::move(handler);
 }
 
-bool ScriptService::sendReply(const std::vector<std::string> &writes, Ms gap)
+bool ScriptService::sendReply(const std::vector<std::string> &writes)
 {
     auto connection = current();
     if (!connection) {
         return false;
     }
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        if (i > 0 && gap.count() > 0) {
-            std::this_thread::sleep_for(gap);
-        }
-        if (!connection->sendAll(writes[i])) {
+    for (const auto &write : writes) {
+        if (!connection->sendAll(write)) {
             return false;
         }
     }
@@ -423,17 +421,7 @@ void ScriptService::resetClient()
     if (!connection) {
         return;
     }
-    runOnServiceThread([this, connection] {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!connection->ended) {
-                connection->ended = true;
-                ++closed_;
-                changed_.notify_all();
-            }
-        }
-        connection->closeFd(true);
-    });
+    runOnServiceThread([this, connection] { endConnection(connection, true); });
 }
 
 void ScriptService::stopReading()

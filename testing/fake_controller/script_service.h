@@ -26,7 +26,6 @@ namespace fake_controller {
 class ScriptService
 {
 public:
-    using Clock = std::chrono::steady_clock;
     using Ms = std::chrono::milliseconds;
 
     /// TCP on 127.0.0.1, port chosen by the system.
@@ -41,7 +40,6 @@ public:
     ScriptService(const ScriptService &) = delete;
     ScriptService &operator=(const ScriptService &) = delete;
 
-    bool isLocal() const { return local_; }
     /// TCP port (0 for a local socket).
     std::uint16_t port() const { return port_; }
     /// Path of the local socket (empty for TCP).
@@ -49,9 +47,9 @@ public:
 
     /// Connections accepted so far.
     int connectionCount() const;
-    /// Connections whose peer has closed or reset them.
-    int closedCount() const;
     bool waitForConnections(int count, Ms timeout) const;
+    /// Waits until count connections have ended (closed by the peer or
+    /// reset by resetClient).
     bool waitForClosed(int count, Ms timeout) const;
 
     /// Every byte received, over all connections, in arrival order.
@@ -70,10 +68,10 @@ public:
     /// The current connection is the most recently accepted one still open;
     /// when there is none yet, the calls below wait up to 5 s for one.
     ///
-    /// Writes each element as one write to the current connection, waiting
-    /// gap between writes (with TCP no-delay on, so each write leaves at
-    /// once). False when there is no open connection or a write fails.
-    bool sendReply(const std::vector<std::string> &writes, Ms gap = Ms(0));
+    /// Writes each element as one write to the current connection (with TCP
+    /// no-delay on, so each write leaves at once). False when there is no
+    /// open connection or a write fails.
+    bool sendReply(const std::vector<std::string> &writes);
     bool sendReply(const std::string &bytes);
 
     /// Orderly close of the current connection (the client reads end of
@@ -97,6 +95,8 @@ private:
     void run();
     void acceptOne();
     void readFrom(const std::shared_ptr<Connection> &connection);
+    /// Counts the connection as ended (once) and closes it.
+    void endConnection(const std::shared_ptr<Connection> &connection, bool abortive);
     std::shared_ptr<Connection> current() const;
     void runOnServiceThread(std::function<void()> command);
     void wake();
