@@ -165,44 +165,26 @@ struct RobotSafetyParameterRange
 inline void from_json(const nlohmann::json &j, RobotMsg &msg)
 {
     using json = nlohmann::json;
-    // The member under key when it exists and passes the type check (none: any type).
-    const auto member = [&j](const char *key, bool (json::*isType)() const noexcept) -> const json * {
-        const auto it = j.find(key);
+    // Reads the member under key into out when it exists and passes the type
+    // check (none: any type); false, leaving out as it is, otherwise.
+    const auto read = [&j](const char *key, bool (json::*isType)() const noexcept, auto &out) {
+        const auto it = j.find(key);  // end() for anything but an object
         if (it == j.end() || (isType != nullptr && !((*it).*isType)())) {
-            return nullptr;
+            return false;
         }
-        return &*it;
+        it->get_to(out);
+        return true;
     };
     try {
-        const json *v = nullptr;
-        if (!j.is_object() || (v = member("level", nullptr)) == nullptr) {
-            msg.code = -1;
+        if (read("level", nullptr, msg.level) &&  // an unknown name reads as FATAL
+            read("timestamp", &json::is_number, msg.timestamp) && read("code", &json::is_number, msg.code) &&
+            read("source", &json::is_string, msg.source) &&
+            read("args", &json::is_array, msg.args)) {  // throws on an element that is not a string
             return;
         }
-        msg.level = v->get<TraceLevel>();  // an unknown name reads as FATAL
-        if ((v = member("timestamp", &json::is_number)) == nullptr) {
-            msg.code = -1;
-            return;
-        }
-        msg.timestamp = v->get<uint64_t>();
-        if ((v = member("code", &json::is_number)) == nullptr) {
-            msg.code = -1;
-            return;
-        }
-        msg.code = v->get<int32_t>();
-        if ((v = member("source", &json::is_string)) == nullptr) {
-            msg.code = -1;
-            return;
-        }
-        msg.source = v->get<std::string>();
-        if ((v = member("args", &json::is_array)) == nullptr) {
-            msg.code = -1;
-            return;
-        }
-        msg.args = v->get<std::vector<std::string>>();  // throws on an element that is not a string
     } catch (const json::exception &) {
-        msg.code = -1;
     }
+    msg.code = -1;
 }
 
 inline void to_json(nlohmann::json &j, const CircleParameters &p)
