@@ -60,28 +60,29 @@ int JsonRpcClient::errorCode()
 
 void JsonRpcClient::handleFailure(const std::string &method, bool allowMock)
 {
+    const bool raise = !allowMock || !sdkConnector_.exceptionFree;
+    std::string text;
     try {
         throw;
     } catch (const jsonrpccxx::JsonRpcException &e) {
         lastErrorCode = sdkCodeOf(e.Code());
-        if (!allowMock || !sdkConnector_.exceptionFree) {
-            throw ZorvException(lastErrorCode, method, e.what());
-        }
+        text = e.what();
     } catch (const ZorvException &e) {
+        // The link's own failures pass on unchanged.
         lastErrorCode = e.code();
-        if (!allowMock || !sdkConnector_.exceptionFree) {
+        if (raise) {
             throw;
         }
+        return;
     } catch (const std::exception &e) {
         lastErrorCode = ec::kParseError;
-        if (!allowMock || !sdkConnector_.exceptionFree) {
-            throw ZorvException(lastErrorCode, method, e.what());
-        }
+        text = e.what();
     } catch (...) {
         lastErrorCode = ec::kParseError;
-        if (!allowMock || !sdkConnector_.exceptionFree) {
-            throw ZorvException(lastErrorCode, method, "Unkown exception");
-        }
+        text = "Unkown exception";
+    }
+    if (raise) {
+        throw ZorvException(lastErrorCode, method, text);
     }
 }
 

@@ -30,12 +30,7 @@ public:
     template <typename T>
     T call(const std::string &id, const std::string &method, const jsonrpccxx::named_parameter &params)
     {
-        try {
-            return CallMethodNamed(id, method, params).template get<T>();
-        } catch (...) {
-            handleFailure(method, true);
-        }
-        return defaultValue<T>();
+        return callWith<T>(id, method, params, true);
     }
 
     /// As call, but always throws on failure, whatever the connection's
@@ -43,12 +38,7 @@ public:
     template <typename T>
     T callOrThrow(const std::string &id, const std::string &method, const jsonrpccxx::named_parameter &params)
     {
-        try {
-            return CallMethodNamed(id, method, params).template get<T>();
-        } catch (...) {
-            handleFailure(method, false);
-        }
-        return defaultValue<T>();  // not reached
+        return callWith<T>(id, method, params, false);
     }
 
     /// Sets the connection's exception-free flag; returns 0.
@@ -58,9 +48,19 @@ public:
     /// The calling thread's last error (0 until a call on it fails).
     static int errorCode();
 
-    IClientConnector &connector() { return sdkConnector_; }
-
 private:
+    template <typename T>
+    T callWith(const std::string &id, const std::string &method, const jsonrpccxx::named_parameter &params,
+               bool allowMock)
+    {
+        try {
+            return CallMethodNamed(id, method, params).template get<T>();
+        } catch (...) {
+            handleFailure(method, allowMock);
+        }
+        return defaultValue<T>();
+    }
+
     // Called inside a catch block: stores the SDK code of the exception being
     // handled and throws the matching ZorvException unless mock values are
     // allowed and the connection is exception-free.

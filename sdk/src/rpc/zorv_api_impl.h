@@ -49,7 +49,6 @@ public:
     /// The link, which is always a zorv_sdk::Connector.
     zorv_sdk::Connector &link();
     JsonRpcClient &client() { return client_; }
-    bool mock() const { return mock_; }
 
     std::shared_ptr<common_interface::Math> getMath() { return math_; }
     std::shared_ptr<common_interface::Socket> getSocket() { return socket_; }
