@@ -250,12 +250,8 @@ int ConnectorAsio::connect(const std::string &host, int port)
     bool hadSocket = false;
     {
         std::lock_guard<std::mutex> guard(linkMutex_);
-        if (socket_) {
-            hadSocket = true;
-            asio::error_code ignored;
-            socket_->close(ignored);
-            socket_.reset();
-        }
+        hadSocket = socket_ != nullptr;
+        dropSocket();
     }
     if (hadSocket) {
         ZORV_LOG(getLogHandler(), kLogDebug) << "Disconnect before connect to " << target;
@@ -313,13 +309,11 @@ bool ConnectorAsio::shutDown(bool haveLock, asio::error_code &cancelError)
         logined_ = false;
     }
     std::lock_guard<std::mutex> guard(linkMutex_);
-    if (haveLock && socket_) {
-        if (wasConnected) {
+    if (haveLock) {
+        if (wasConnected && socket_) {
             socket_->cancel(cancelError);
         }
-        asio::error_code ignored;
-        socket_->close(ignored);
-        socket_.reset();
+        dropSocket();
     }
     if (wasConnected && ioContext_) {
         ioContext_->stop();
@@ -333,6 +327,11 @@ void ConnectorAsio::releaseClosedSocket()
         return;
     }
     std::lock_guard<std::mutex> guard(linkMutex_);
+    dropSocket();
+}
+
+void ConnectorAsio::dropSocket()
+{
     if (socket_) {
         asio::error_code ignored;
         socket_->close(ignored);

@@ -102,6 +102,8 @@ private:
     // With the request lock: releases a socket left behind by a close that
     // happened without the lock.
     void releaseClosedSocket();
+    // Closes and forgets the socket, if any; the caller holds linkMutex_.
+    void dropSocket();
 
     void notify(int event);
     std::string lastRequest() const;
