@@ -527,9 +527,12 @@ RpcReply RpcService::plan(const std::string &payload, std::string &bytes)
         }
     }
 
-    std::string text;
+    bytes = reply->bytesBefore;
+    for (const std::string &frame : reply->framesBefore) {
+        bytes += rpcFrame(frame);
+    }
     if (reply->kind == RpcReply::Kind::Raw) {
-        text = reply->raw;
+        bytes += rpcFrame(reply->raw);
     } else if (reply->kind == RpcReply::Kind::Result || reply->kind == RpcReply::Kind::Error) {
         json body = json::object();
         body["jsonrpc"] = "2.0";
@@ -555,15 +558,7 @@ RpcReply RpcService::plan(const std::string &payload, std::string &bytes)
             }
             body["error"] = error;
         }
-        text = body.dump();
-    }
-    bytes = reply->bytesBefore;
-    for (const std::string &frame : reply->framesBefore) {
-        bytes += rpcFrame(frame);
-    }
-    if (reply->kind == RpcReply::Kind::Raw || reply->kind == RpcReply::Kind::Result ||
-        reply->kind == RpcReply::Kind::Error) {
-        bytes += rpcFrame(text);
+        bytes += rpcFrame(body.dump());
     }
     bytes += reply->bytesAfter;
     return *reply;

@@ -138,7 +138,7 @@ private:
     friend struct SessionOn;
 
     // The reply plan for one received payload (runs on the I/O thread).
-    RpcReply plan(const std::string &payload, std::string &frameText);
+    RpcReply plan(const std::string &payload, std::string &bytes);
     std::optional<RpcReply> scripted(const std::string &method);
     void record(const std::string &payload);
     void track(const std::shared_ptr<Session> &session);
