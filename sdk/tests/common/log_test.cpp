@@ -7,59 +7,43 @@
 #include "common/log_macros.h"
 #include "zorv_sdk/common/log.h"
 #include "zorv_sdk/common/zorv_exception.h"
+#include "zorv_test_support.h"
 
 namespace {
 
 using kovo::Log;
 using kovo::LogHandler;
 
-struct Line
-{
-    int level;
-    std::string file;
-    int line;
-    std::string message;
-};
-
-struct Recorder
-{
-    std::vector<Line> lines;
-    LogHandler handler()
-    {
-        return [this](int level, const char *file, int line, const std::string &message) {
-            lines.push_back({level, file, line, message});
-        };
-    }
-};
+using zorv_test::LogCapture;
 
 TEST(Log, StatementReachesHandlerOnceWithItsContext)
 {
-    Recorder rec;
+    LogCapture rec;
     Log(rec.handler()).Get(3, kovo::fileName("dir/sub/link.h"), 12) << "a" << 'b' << "c";
-    ASSERT_EQ(rec.lines.size(), 1u);
-    EXPECT_EQ(rec.lines[0].level, 3);
-    EXPECT_EQ(rec.lines[0].file, "link.h");
-    EXPECT_EQ(rec.lines[0].line, 12);
-    EXPECT_EQ(rec.lines[0].message, "abc");
+    ASSERT_EQ(rec.lines().size(), 1u);
+    EXPECT_EQ(rec.lines()[0].level, 3);
+    EXPECT_EQ(rec.lines()[0].file, "link.h");
+    EXPECT_EQ(rec.lines()[0].line, 12);
+    EXPECT_EQ(rec.lines()[0].message, "abc");
 }
 
 TEST(Log, EmptyStatementCallsNothing)
 {
-    Recorder rec;
+    LogCapture rec;
     { Log(rec.handler()).Get(1, "f", 1); }
     { Log(rec.handler()).Get(1, "f", 1) << "" << std::flush; }
-    EXPECT_TRUE(rec.lines.empty());
+    EXPECT_TRUE(rec.lines().empty());
 }
 
 TEST(Log, ExplicitFlushSplitsTheLine)
 {
-    Recorder rec;
+    LogCapture rec;
     Log(rec.handler()).Get(2, "f.cpp", 7) << "first " << 1 << std::endl << "second" << std::flush << "third";
-    ASSERT_EQ(rec.lines.size(), 3u);
-    EXPECT_EQ(rec.lines[0].message, "first 1\n");
-    EXPECT_EQ(rec.lines[1].message, "second");
-    EXPECT_EQ(rec.lines[2].message, "third");
-    for (const auto &l : rec.lines) {
+    ASSERT_EQ(rec.lines().size(), 3u);
+    EXPECT_EQ(rec.lines()[0].message, "first 1\n");
+    EXPECT_EQ(rec.lines()[1].message, "second");
+    EXPECT_EQ(rec.lines()[2].message, "third");
+    for (const auto &l : rec.lines()) {
         EXPECT_EQ(l.level, 2);
         EXPECT_EQ(l.file, "f.cpp");
         EXPECT_EQ(l.line, 7);
@@ -68,14 +52,14 @@ TEST(Log, ExplicitFlushSplitsTheLine)
 
 TEST(Log, MacroTagsThisFileAndLine)
 {
-    Recorder rec;
+    LogCapture rec;
     LogHandler h = rec.handler();
     const int line = __LINE__ + 1;
     ZORV_LOG(h, kovo::kLogWarning) << "value " << 42;
-    ASSERT_EQ(rec.lines.size(), 1u);
-    EXPECT_EQ(rec.lines[0].file, "log_test.cpp");
-    EXPECT_EQ(rec.lines[0].line, line);
-    EXPECT_EQ(rec.lines[0].message, "value 42");
+    ASSERT_EQ(rec.lines().size(), 1u);
+    EXPECT_EQ(rec.lines()[0].file, "log_test.cpp");
+    EXPECT_EQ(rec.lines()[0].line, line);
+    EXPECT_EQ(rec.lines()[0].message, "value 42");
 }
 
 TEST(Log, EmptyHandlerPrintsThroughDefault)

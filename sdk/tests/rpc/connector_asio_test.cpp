@@ -13,8 +13,8 @@
 #include "connector_asio/connector_asio.h"
 #include "connector_asio/login_text.h"
 #include "rpc_service.h"
-#include "rpc_test_support.h"
 #include "zorv_sdk/common/zorv_exception.h"
+#include "zorv_test_support.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ using fake_controller::RpcService;
 using fake_controller::RpcServiceOptions;
 using kovo::common_interface::ZorvException;
 using kovo::zorv_sdk::ConnectorAsio;
-using namespace rpc_test;
+using namespace zorv_test;
 
 std::string request(const std::string &id, const std::string &method = "m")
 {
@@ -60,8 +60,8 @@ class Link : public ::testing::Test
 protected:
     explicit Link(RpcServiceOptions options = RpcServiceOptions()) : service(options)
     {
-        link.setLogHandler(capture.logHandler());
-        link.setEventHandler(capture.eventHandler());
+        link.setLogHandler(capture.handler());
+        link.setEventHandler([this](int event) { events.add(event); });
     }
 
     void open()
@@ -70,7 +70,8 @@ protected:
         link.forceLogined(true);
     }
 
-    Capture capture;
+    LogCapture capture;
+    Collector<int> events;
     RpcService service;
     ConnectorAsio link;
 };
@@ -82,7 +83,7 @@ TEST_F(Link, NotConnectedThenNotLoggedIn)
     EXPECT_STREQ(e.what(), "RPC client has not connected");
 
     ASSERT_EQ(link.connect("127.0.0.1", service.port()), 0);
-    EXPECT_EQ(capture.levelOf("Connect to 127.0.0.1:" + std::to_string(service.port())), kovo::kLogInfo);
+    EXPECT_EQ(capture.find(containing("Connect to 127.0.0.1:" + std::to_string(service.port()))).level, kovo::kLogInfo);
     e = sendFailure(link, request("a"));
     EXPECT_EQ(e.code(), -2);
     EXPECT_STREQ(e.what(), "RPC client has not logined");
@@ -99,9 +100,9 @@ TEST_F(Link, ConnectFailures)
 {
     const uint16_t port = closedPort();
     EXPECT_EQ(link.connect("127.0.0.1", port), -8);
-    const std::string line = capture.find("Connect to 127.0.0.1:" + std::to_string(port) + " FAILED: ");
+    const std::string line = capture.find(containing("Connect to 127.0.0.1:" + std::to_string(port) + " FAILED: ")).message;
     EXPECT_FALSE(line.empty());
-    EXPECT_EQ(capture.levelOf("FAILED: "), kovo::kLogError);
+    EXPECT_EQ(capture.find(containing("FAILED: ")).level, kovo::kLogError);
 
     EXPECT_EQ(link.connect("::1", service.port()), -8);  // the socket is IPv4
     EXPECT_THROW(link.connect("abc", service.port()), std::system_error);
@@ -145,9 +146,9 @@ TEST_F(Link, LateReplyIsDroppedByTheNextRequest)
 
     link.setRequestTimeout(2000);
     EXPECT_EQ(link.Send(request("next")), resultReply("next", 2));
-    EXPECT_EQ(capture.find("JsonRPC id unmatch request: "),
+    EXPECT_EQ(capture.find(containing("JsonRPC id unmatch request: ")).message,
               "JsonRPC id unmatch request: " + request("next") + " reply: " + resultReply("late", 1));
-    EXPECT_EQ(capture.levelOf("JsonRPC id unmatch"), kovo::kLogDebug);
+    EXPECT_EQ(capture.find(containing("JsonRPC id unmatch")).level, kovo::kLogDebug);
 }
 
 TEST_F(Link, RepliesWithAnotherIdAreDropped)
@@ -217,7 +218,7 @@ TEST_F(Link, SplitMergedAndNoisyReplies)
         EXPECT_EQ(reply["id"], id) << c.what;
         EXPECT_EQ(reply["result"], c.reply.result) << c.what;
     }
-    EXPECT_TRUE(capture.anyContains("Read more ..."));
+    EXPECT_TRUE(capture.count(containing("Read more ...")) > 0);
 }
 
 TEST_F(Link, EndOfStreamDuringARequest)
@@ -225,13 +226,13 @@ TEST_F(Link, EndOfStreamDuringARequest)
     open();
     service.once("m", RpcReply::closeConnection());
     EXPECT_EQ(sendFailure(link, request("a")).code(), -6);
-    EXPECT_TRUE(capture.events().empty());
+    EXPECT_TRUE(events.all().empty());
 
     EXPECT_FALSE(link.hasConnected());
-    EXPECT_EQ(capture.find("Check connection with server FAILED: "),
+    EXPECT_EQ(capture.find(containing("Check connection with server FAILED: ")).message,
               "Check connection with server FAILED: End of file");
-    ASSERT_TRUE(capture.waitForEvents(1));
-    EXPECT_EQ(capture.events(), std::vector<int>{1});
+    ASSERT_TRUE(events.waitFor(1));
+    EXPECT_EQ(events.all(), std::vector<int>{1});
     EXPECT_FALSE(link.hasLogined());
     EXPECT_EQ(sendFailure(link, request("b")).code(), -1);
 }
@@ -243,8 +244,8 @@ TEST_F(Link, ResetDuringARequestClosesTheLink)
     const ZorvException e = sendFailure(link, request("a"));
     EXPECT_EQ(e.code(), -7);
     EXPECT_STREQ(e.what(), "RPC client recv package failed: Connection reset by peer");
-    EXPECT_EQ(capture.events(), std::vector<int>{1});
-    EXPECT_TRUE(capture.anyContains("RPC client disconnected."));
+    EXPECT_EQ(events.all(), std::vector<int>{1});
+    EXPECT_TRUE(capture.count(containing("RPC client disconnected.")) > 0);
     EXPECT_EQ(sendFailure(link, request("b")).code(), -1);
 }
 
@@ -278,7 +279,7 @@ TEST_F(Link, DisconnectFromAnotherThreadEndsTheRequest)
     const ZorvException e = running.get();
     EXPECT_EQ(e.code(), -7);
     EXPECT_EQ(std::string(e.what()), "RPC read failed. request: " + request("a") + " error: Operation aborted.");
-    EXPECT_EQ(capture.events(), std::vector<int>{1});
+    EXPECT_EQ(events.all(), std::vector<int>{1});
     EXPECT_FALSE(link.hasConnected());
     EXPECT_EQ(sendFailure(link, request("b")).code(), -1);
 
@@ -304,28 +305,28 @@ TEST_F(Link, FailedProbeFromAnotherThreadEndsTheRequest)
     }
     EXPECT_FALSE(connected);
     EXPECT_EQ(running.get().code(), -7);
-    EXPECT_EQ(capture.events(), std::vector<int>{1});
+    EXPECT_EQ(events.all(), std::vector<int>{1});
 }
 
 TEST_F(Link, DisconnectAndLogout)
 {
     EXPECT_EQ(link.disconnect(), 0);  // closed: nothing happens
     EXPECT_TRUE(capture.lines().empty());
-    EXPECT_TRUE(capture.events().empty());
+    EXPECT_TRUE(events.all().empty());
 
     open();
     EXPECT_EQ(link.login("u", "p"), 0);
     EXPECT_TRUE(link.hasLogined());
     EXPECT_EQ(link.logout(), 0);
     EXPECT_FALSE(link.hasLogined());
-    EXPECT_EQ(capture.levelOf("RPC Client logout"), kovo::kLogInfo);
+    EXPECT_EQ(capture.find(containing("RPC Client logout")).level, kovo::kLogInfo);
 
     EXPECT_EQ(link.disconnect(), 0);
-    EXPECT_EQ(capture.levelOf("RPC client disconnected."), kovo::kLogInfo);
-    EXPECT_EQ(capture.events(), std::vector<int>{1});
+    EXPECT_EQ(capture.find(containing("RPC client disconnected.")).level, kovo::kLogInfo);
+    EXPECT_EQ(events.all(), std::vector<int>{1});
     EXPECT_FALSE(link.hasConnected());
     EXPECT_EQ(link.disconnect(), 0);
-    EXPECT_EQ(capture.events().size(), 1u);
+    EXPECT_EQ(events.all().size(), 1u);
 }
 
 TEST_F(Link, RequestTimeoutIgnoresValuesBelowOne)
@@ -389,15 +390,15 @@ TEST_F(LinkLogin, AcceptedAndRefused)
     ASSERT_EQ(link.connect("127.0.0.1", service.port()), 0);
     EXPECT_EQ(link.login("operator", "secret"), 0);
     EXPECT_TRUE(link.hasLogined());
-    EXPECT_FALSE(capture.anyContains("login failed"));
+    EXPECT_FALSE(capture.count(containing("login failed")) > 0);
     ASSERT_EQ(service.received().size(), 1u);
     EXPECT_EQ(service.received()[0],
               "__login__\noperator\n" + RpcService::expectedDigest("secret") + "\n0.26.0\n");
 
     EXPECT_EQ(link.login("operator", "wrong"), 0);
     EXPECT_TRUE(link.hasLogined());
-    EXPECT_EQ(capture.levelOf("login failed"), kovo::kLogWarning);
-    EXPECT_EQ(capture.levelOf("RPC Client login"), kovo::kLogInfo);
+    EXPECT_EQ(capture.find(containing("login failed")).level, kovo::kLogWarning);
+    EXPECT_EQ(capture.find(containing("RPC Client login")).level, kovo::kLogInfo);
 }
 
 TEST_F(LinkLogin, LineFeedInNameOrPasswordIsRejected)
@@ -406,7 +407,7 @@ TEST_F(LinkLogin, LineFeedInNameOrPasswordIsRejected)
     EXPECT_EQ(link.login("operator\nx", "secret"), -2);
     EXPECT_EQ(link.login("operator", "sec\nret"), -2);
     EXPECT_FALSE(link.hasLogined());
-    EXPECT_EQ(capture.levelOf("must not contain a line feed"), kovo::kLogError);
+    EXPECT_EQ(capture.find(containing("must not contain a line feed")).level, kovo::kLogError);
     EXPECT_TRUE(service.received().empty());
 }
 
@@ -421,7 +422,7 @@ TEST_F(LinkLogin, DigestNeverQuoted)
     late.delay = std::chrono::milliseconds(600);
     service.once("__login__", late);
     EXPECT_EQ(link.login("operator", "secret"), 0);
-    const std::string line = capture.find("login Send exception: ");
+    const std::string line = capture.find(containing("login Send exception: ")).message;
     EXPECT_TRUE(startsWith(line, "login Send exception: RPC request timeout. request: " + redacted)) << line;
 
     // The late login reply is still on its way: the next request holds the
@@ -435,7 +436,7 @@ TEST_F(LinkLogin, DigestNeverQuoted)
         EXPECT_EQ(std::string(busy.what()), "RPC client is busy(" + redacted + ")");
     }
     for (const auto &l : capture.lines()) {
-        EXPECT_FALSE(contains(l.text, digest)) << l.text;
+        EXPECT_FALSE(contains(l.message, digest)) << l.message;
     }
 }
 
@@ -459,7 +460,7 @@ protected:
 TEST_F(LocalSocket, EmptyHostAndPortZeroUseTheLocalSocket)
 {
     ASSERT_EQ(link.connect("", 0), 0);
-    EXPECT_EQ(capture.levelOf("Connect to " + path()), kovo::kLogInfo);
+    EXPECT_EQ(capture.find(containing("Connect to " + path())).level, kovo::kLogInfo);
     link.forceLogined(true);
     service.once("m", RpcReply::withResult(4));
     EXPECT_EQ(link.Send(request("a")), resultReply("a", 4));
@@ -491,7 +492,7 @@ TEST_F(StalledPeer, WriteThatCannotFinishClosesTheLink)
     const ZorvException e = sendFailure(link, huge);
     EXPECT_EQ(e.code(), -5);
     EXPECT_STREQ(e.what(), "RPC send failed: Connection timed out");
-    EXPECT_EQ(capture.events(), std::vector<int>{1});
+    EXPECT_EQ(events.all(), std::vector<int>{1});
     EXPECT_EQ(sendFailure(link, request("b")).code(), -1);
 }
 

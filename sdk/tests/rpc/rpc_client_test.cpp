@@ -8,9 +8,9 @@
 
 #include "connector_asio/connector_asio.h"
 #include "rpc_service.h"
-#include "rpc_test_support.h"
 #include "zorv_sdk/common/zorv_exception.h"
 #include "zorv_sdk/rpc/rpc_client.h"
+#include "zorv_test_support.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using fake_controller::RpcService;
 using fake_controller::RpcServiceOptions;
 using kovo::common_interface::ZorvException;
 using kovo::zorv_sdk::RpcClient;
-using namespace rpc_test;
+using namespace zorv_test;
 
 const std::string kVersionMethod = "SystemInfo.getInterfaceVersionCode";
 
@@ -42,13 +42,14 @@ class Client : public ::testing::Test
 protected:
     Client() : service(twoRobots())
     {
-        client.setLogHandler(capture.logHandler());
-        client.setEventHandler(capture.eventHandler());
+        client.setLogHandler(capture.handler());
+        client.setEventHandler([this](int event) { events.add(event); });
     }
 
     int connect() { return client.connect("127.0.0.1", service.port()); }
 
-    Capture capture;  // outlives the client, which logs while it goes
+    LogCapture capture;  // these outlive the client, which logs while it goes
+    Collector<int> events;
     RpcService service;
     RpcClient client;
 };
@@ -75,18 +76,18 @@ TEST_F(Client, InterfaceVersionCheck)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Capture log;
+        LogCapture log;
         RpcClient fresh;
-        fresh.setLogHandler(log.logHandler());
+        fresh.setLogHandler(log.handler());
         service.once(kVersionMethod, c.reply);
         EXPECT_EQ(fresh.connect("127.0.0.1", service.port()), c.result);
         EXPECT_EQ(fresh.hasConnected(), c.staysConnected);
         EXPECT_FALSE(fresh.hasLogined());
         if (c.result == 0 || c.result == -15) {
-            EXPECT_TRUE(log.anyContains("SDK INTERFACE VERSION: 0.26.0"));
-            EXPECT_TRUE(log.anyContains(std::string("SERVER INTERFACE VERSION: ") + c.what));
+            EXPECT_TRUE(log.count(containing("SDK INTERFACE VERSION: 0.26.0")) > 0);
+            EXPECT_TRUE(log.count(containing(std::string("SERVER INTERFACE VERSION: ") + c.what)) > 0);
         } else {
-            EXPECT_EQ(log.levelOf("SDK getInterfaceVersionCode error: "), kovo::kLogInfo);
+            EXPECT_EQ(log.find(containing("SDK getInterfaceVersionCode error: ")).level, kovo::kLogInfo);
         }
     }
 }
@@ -127,7 +128,7 @@ TEST_F(Client, ConnectWhenConnectedAndAfterADrop)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(service.connections(), 2u);
     EXPECT_EQ(countOf(service.received(), kVersionMethod), 2u);
-    EXPECT_EQ(capture.events(), std::vector<int>{1});
+    EXPECT_EQ(events.all(), std::vector<int>{1});
 }
 
 TEST_F(Client, ConnectArguments)
@@ -229,9 +230,9 @@ TEST_F(Client, ControlTexts)
 
 TEST_F(Client, CopiesShareTheConnection)
 {
-    Capture events;
+    Collector<int> events;
     auto original = std::make_unique<RpcClient>();
-    original->setEventHandler(events.eventHandler());
+    original->setEventHandler([&](int event) { events.add(event); });
     ASSERT_EQ(original->connect("127.0.0.1", service.port()), 0);
     ASSERT_EQ(original->login("u", "p"), 0);
 
@@ -239,15 +240,15 @@ TEST_F(Client, CopiesShareTheConnection)
     RpcClient assigned;
     assigned = copy;
     original.reset();
-    EXPECT_TRUE(events.events().empty());
+    EXPECT_TRUE(events.all().empty());
     EXPECT_TRUE(copy.hasLogined());
     EXPECT_EQ(copy.getRobotNames(), (std::vector<std::string>{"rob1", "rob2"}));
 
     copy = RpcClient();  // one handle left
-    EXPECT_TRUE(events.events().empty());
+    EXPECT_TRUE(events.all().empty());
     EXPECT_TRUE(assigned.hasConnected());
     assigned = RpcClient();  // the last handle: logged out and disconnected
-    EXPECT_EQ(events.events(), std::vector<int>{1});
+    EXPECT_EQ(events.all(), std::vector<int>{1});
 }
 
 TEST_F(Client, CreateAndDestroy)

@@ -11,8 +11,8 @@
 #include "rpc/json_rpc_client.h"
 #include "rpc/request_id.h"
 #include "rpc_service.h"
-#include "rpc_test_support.h"
 #include "zorv_sdk/common/zorv_exception.h"
+#include "zorv_test_support.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ using kovo::common_interface::ZorvException;
 using kovo::jsonrpc_client::JsonRpcClient;
 using kovo::jsonrpc_client::makeRequestId;
 using nlohmann::json;
-using namespace rpc_test;
+using namespace zorv_test;
 
 class TypedCall : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        link.setLogHandler(capture.logHandler());
+        link.setLogHandler(capture.handler());
         ASSERT_EQ(link.connect("127.0.0.1", service.port()), 0);
         link.forceLogined(true);
     }
@@ -46,7 +46,7 @@ protected:
         return ZorvException(0, "");
     }
 
-    Capture capture;
+    LogCapture capture;
     RpcService service;
     kovo::zorv_sdk::ConnectorAsio link;
     JsonRpcClient client{link, jsonrpccxx::version::v2};

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cmath>
 #include <future>
-#include <mutex>
 #include <system_error>
 
 #include <gtest/gtest.h>
@@ -18,8 +17,8 @@
 #include "connector_rtde_uds/connector_rtde_uds.h"
 #include "rtde/rtde_internal.h"
 #include "rtde_service.h"
-#include "rtde_test_support.h"
 #include "rtde_wire.h"
+#include "zorv_test_support.h"
 
 namespace {
 
@@ -35,44 +34,16 @@ using kovo::zorv_sdk::RtdeClient;
 using kovo::zorv_sdk::RtdeConnector;
 using kovo::zorv_sdk::RtdeInternalAccess;
 using nlohmann::json;
-using rtde_test::eventually;
-using rtde_test::LogRecorder;
+using zorv_test::eventually;
+using zorv_test::LogCapture;
 
 int modeOf(RtdeTransport transport)
 {
     return transport == RtdeTransport::Tcp ? 0 : transport == RtdeTransport::Uds ? 1 : 2;
 }
 
-// Collects what a subscriber pops, with bounded waits.
-struct Inbox
-{
-    void add(json value)
-    {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            values.push_back(std::move(value));
-        }
-        changed.notify_all();
-    }
-    bool waitFor(size_t count, std::chrono::milliseconds timeout = 3000ms)
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, timeout, [&] { return values.size() >= count; });
-    }
-    std::vector<json> all()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return values;
-    }
-    size_t size()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return values.size();
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<json> values;
-};
+// What a subscriber pops.
+using Inbox = zorv_test::Collector<json>;
 
 class RtdeClientTest : public ::testing::TestWithParam<RtdeTransport>
 {
@@ -114,7 +85,7 @@ protected:
         return client;
     }
 
-    LogRecorder log;
+    LogCapture log;
 };
 
 TEST_P(RtdeClientTest, ConnectReadsTheMapsAndLogsIn)
@@ -595,7 +566,7 @@ protected:
     }
 
     RtdeService service{udpOptions()};
-    LogRecorder log;
+    LogCapture log;
     Inbox inbox;
     RtdeClient client{2};
 };
@@ -631,7 +602,7 @@ TEST_F(RtdeClientUdp, OversizedDatagramIsAFailedReadAndReadingGoesOn)
 
 TEST(RtdeClientUds, FailedConnectNamesTheFixedPath)
 {
-    LogRecorder log;
+    LogCapture log;
     RtdeClient client(1);
     client.setLogHandler(log.handler());
     auto &uds = static_cast<kovo::zorv_sdk::AsioUds &>(RtdeInternalAccess::connector(client));
@@ -684,7 +655,7 @@ TEST(RtdeClientTcp, ReceiveRateWarning)
     RtdeFaults faults;
     faults.pushOutputs = false;  // frames come only from the bursts below
     service.setFaults(faults);
-    LogRecorder log;
+    LogCapture log;
     std::atomic<int> received{0};
     RtdeClient client(0);
     client.setLogHandler(log.handler());

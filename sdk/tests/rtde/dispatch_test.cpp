@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "rtde/payload_dispatcher.h"
-#include "rtde_test_support.h"
 #include "zorv_sdk/common/zorv_exception.h"
+#include "zorv_test_support.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using kovo::zorv_sdk::PayloadDispatcher;
 using kovo::zorv_sdk::RtdeLogSink;
 using kovo::zorv_sdk::RtdeTransportKind;
 using nlohmann::json;
-using rtde_test::LogRecorder;
+using zorv_test::LogCapture;
 
 std::vector<uint8_t> bytes(const std::string &text)
 {
@@ -36,7 +36,7 @@ struct Dispatch
     {
         return dispatcher.onPayload(payload.data(), payload.size(), loggedIn);
     }
-    LogRecorder log;
+    LogCapture log;
     RtdeLogSink sink;
     PayloadDispatcher dispatcher;
 };

@@ -6,7 +6,7 @@
 #include "rtde/rtde_internal.h"
 #include "rtde_c_cases.h"
 #include "rtde_service.h"
-#include "rtde_test_support.h"
+#include "zorv_test_support.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST(RtdeC, ClientAgainstTheFakeController)
     service.setValue("out_q", 21);
     RtdeClientHandle client = c_client_start("127.0.0.1", service.port());
     ASSERT_NE(client, nullptr);
-    EXPECT_TRUE(rtde_test::eventually([] { return c_frames_seen() > 0; }));
+    EXPECT_TRUE(zorv_test::eventually([] { return c_frames_seen() > 0; }));
     EXPECT_EQ(c_last_value(), 21);
     ASSERT_TRUE(service.waitForInputs(5, 1, std::chrono::milliseconds(2000)));
     EXPECT_EQ(service.inputs(5)[0].dump(), R"([5,11,"c"])");

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "rtde_service.h"
-#include "rtde_test_support.h"
 #include "zorv_sdk/rtde/rtde_client.h"
+#include "zorv_test_support.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(RtdeClientTcpSlow, ConnectInformationWaitIsTenSeconds)
     RtdeFaults faults;
     faults.silent = true;
     service.setFaults(faults);
-    rtde_test::LogRecorder log;
+    zorv_test::LogCapture log;
     RtdeClient client(0);
     client.setLogHandler(log.handler());
     const auto start = std::chrono::steady_clock::now();

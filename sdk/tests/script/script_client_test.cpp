@@ -24,6 +24,7 @@
 #include "script_test_support.h"
 #include "zorv_sdk/script/script_client.h"
 #include "zorv_sdk/script/script_client_c.h"
+#include "zorv_test_support.h"
 
 extern "C" int zorv_script_c_header_check(void);
 
@@ -32,13 +33,13 @@ namespace zorv_sdk {
 namespace {
 
 using fake_controller::ScriptService;
-using script_test::eventually;
-using script_test::kWait;
-using script_test::LogCapture;
 using script_test::M;
 using script_test::Ms;
-using script_test::Recorder;
 using script_test::update;
+using zorv_test::Collector;
+using zorv_test::eventually;
+using zorv_test::kWait;
+using zorv_test::LogCapture;
 
 enum class Kind { Tcp, Local };
 
@@ -189,8 +190,8 @@ protected:
     std::unique_ptr<ScriptService> fake_;
     std::unique_ptr<ScriptClient> client_;
     LogCapture log_;
-    Recorder events_;
-    Recorder updates_;
+    Collector<std::string> events_;
+    Collector<std::string> updates_;
 };
 
 TEST_P(ScriptChannel, ConnectTwiceThenDisconnectOnce)
@@ -206,7 +207,7 @@ TEST_P(ScriptChannel, ConnectTwiceThenDisconnectOnce)
 
     EXPECT_EQ(client_->disconnect(), 0);
     EXPECT_FALSE(client_->hasConnected());
-    EXPECT_EQ(events_.entries(), std::vector<std::string>{"1"});
+    EXPECT_EQ(events_.all(), std::vector<std::string>{"1"});
     EXPECT_EQ(log_.count(kLogInfo, "SCRIPT Tcp client disconnected."), 1);
     EXPECT_TRUE(fake_->waitForClosed(1, kWait));
 
@@ -248,7 +249,7 @@ TEST_P(ScriptChannel, SecondLoginTimesOutWhileReadingGoesOn)
 
     ASSERT_TRUE(fake_->sendReply(update("v", "3") + M));
     ASSERT_TRUE(updates_.waitFor(1));
-    EXPECT_EQ(updates_.entries(), std::vector<std::string>{"v=3"});
+    EXPECT_EQ(updates_.all(), std::vector<std::string>{"v=3"});
     // The channel carries no login message.
     EXPECT_EQ(fake_->received(), "");
 }
@@ -311,7 +312,7 @@ TEST_P(ScriptChannel, SendOperationsWriteExactBytes)
         if (!row.refused.empty()) {
             ASSERT_EQ(log_.lines().size(), 1u) << log_.dump();
             EXPECT_EQ(log_.lines()[0].level, kLogError);
-            EXPECT_EQ(log_.lines()[0].text, row.refused);
+            EXPECT_EQ(log_.lines()[0].message, row.refused);
         } else {
             EXPECT_TRUE(log_.lines().empty()) << log_.dump();
         }
@@ -343,7 +344,7 @@ TEST_P(ScriptChannel, SendsNeedConnectionAndLogin)
             EXPECT_EQ(ops[i](), -1);
             ASSERT_EQ(log_.lines().size(), 1u);
             EXPECT_EQ(log_.lines()[0].level, kLogError);
-            EXPECT_EQ(log_.lines()[0].text, expected[i]);
+            EXPECT_EQ(log_.lines()[0].message, expected[i]);
         }
     };
     expectRefused(texts().notConnected);
@@ -441,7 +442,7 @@ TEST_P(ScriptChannel, ProbeTakesNothingFromTheReplyStream)
     }
     ASSERT_EQ(client_->login("user", "password"), 0);
     ASSERT_TRUE(updates_.waitFor(1));
-    EXPECT_EQ(updates_.entries(), std::vector<std::string>{"abc={1,2}"});
+    EXPECT_EQ(updates_.all(), std::vector<std::string>{"abc={1,2}"});
     EXPECT_EQ(log_.count(kLogWarning, "Parse json string"), 0) << log_.dump();
 }
 
@@ -465,7 +466,7 @@ TEST_P(ScriptChannel, LostLinkIsReportedOnceAndReadingStops)
     for (const auto &loss : losses) {
         SCOPED_TRACE(loss.name);
         LogCapture log;
-        Recorder events;
+        Collector<std::string> events;
         auto connector = makeConnector();
         connector->setLogHandler(log.handler());
         connector->setEventHandler([&](int event) { events.add(std::to_string(event)); });
@@ -502,14 +503,14 @@ TEST_P(ScriptChannel, LostLinkIsReportedOnceAndReadingStops)
 
         EXPECT_FALSE(connector->hasConnected());
         EXPECT_EQ(connector->disconnect(), 0);
-        EXPECT_EQ(events.entries(), std::vector<std::string>{"1"});
+        EXPECT_EQ(events.all(), std::vector<std::string>{"1"});
     }
 }
 
 TEST_P(ScriptChannel, RepliesCutAtAwkwardPlaces)
 {
     LogCapture log;
-    Recorder got;
+    Collector<std::string> got;
     auto connector = makeConnector();
     connector->setLogHandler(log.handler());
     connector->subscribeVariableUpdate(
@@ -557,7 +558,7 @@ TEST_P(ScriptChannel, RepliesCutAtAwkwardPlaces)
             ASSERT_TRUE(eventually([&] { return connector->chunksReceived() == chunks + 1; }));
         }
         const auto &expected = local() ? row.local : row.tcp;
-        auto all = got.entries();
+        auto all = got.all();
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), expected);
         EXPECT_EQ(log.count(kLogWarning, "Parse json string"), local() ? row.localWarnings : row.tcpWarnings)
             << log.dump();
@@ -583,7 +584,7 @@ TEST_P(ScriptChannel, LogoutLetsThePendingReadFinishAndLoginResumes)
     ASSERT_TRUE(updates_.waitFor(2));
     ASSERT_TRUE(fake_->sendReply(update("c", "3") + M));
     ASSERT_TRUE(updates_.waitFor(3));
-    EXPECT_EQ(updates_.entries(), (std::vector<std::string>{"a=1", "b=2", "c=3"}));
+    EXPECT_EQ(updates_.all(), (std::vector<std::string>{"a=1", "b=2", "c=3"}));
 }
 
 TEST_P(ScriptChannel, ReconnectAfterLostLink)
@@ -598,7 +599,7 @@ TEST_P(ScriptChannel, ReconnectAfterLostLink)
     ASSERT_EQ(client_->login("user", "password"), 0) << log_.dump();
     ASSERT_TRUE(fake_->sendReply(update("v", "true") + M));
     ASSERT_TRUE(updates_.waitFor(1));
-    EXPECT_EQ(updates_.entries(), std::vector<std::string>{"v=true"});
+    EXPECT_EQ(updates_.all(), std::vector<std::string>{"v=true"});
     EXPECT_EQ(client_->sendString("after"), 0);
     ASSERT_TRUE(fake_->waitForScripts(1, kWait));
     EXPECT_EQ(fake_->scripts(), std::vector<std::string>{"after"});
@@ -623,7 +624,7 @@ TEST_P(ScriptChannel, ServiceAnswersEachScriptWhenAsked)
     ASSERT_EQ(client_->sendString("quiet"), 0);
     ASSERT_EQ(client_->sendString("ping"), 0);
     ASSERT_TRUE(updates_.waitFor(1));
-    EXPECT_EQ(updates_.entries(), std::vector<std::string>{"pong={}"});
+    EXPECT_EQ(updates_.all(), std::vector<std::string>{"pong={}"});
     EXPECT_EQ(fake_->scripts(), (std::vector<std::string>{"quiet", "ping"}));
 }
 
@@ -713,7 +714,7 @@ TEST(ScriptClientTcp, ConnectsOverIpv6)
 TEST(ScriptClientTcp, ReplyWithoutMarkerIsBounded)
 {
     LogCapture log;
-    Recorder got;
+    Collector<std::string> got;
     ScriptService fake;
     ConnectorScriptTcp connector;
     connector.setLogHandler(log.handler());
@@ -733,7 +734,7 @@ TEST(ScriptClientTcp, ReplyWithoutMarkerIsBounded)
     ASSERT_TRUE(eventually([&] { return connector.bytesReceived() == total + 6; }));
     ASSERT_TRUE(fake.sendReply(update("after", "1") + M));
     ASSERT_TRUE(got.waitFor(1));
-    EXPECT_EQ(got.entries(), std::vector<std::string>{"after"});
+    EXPECT_EQ(got.all(), std::vector<std::string>{"after"});
     EXPECT_EQ(log.count(kLogWarning, "Parse json string"), 0);
 }
 

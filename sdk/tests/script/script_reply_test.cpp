@@ -8,14 +8,15 @@
 
 #include "script/script_reply.h"
 #include "script_test_support.h"
+#include "zorv_test_support.h"
 
 namespace kovo {
 namespace zorv_sdk {
 namespace {
 
-using script_test::LogCapture;
 using script_test::M;
 using script_test::update;
+using zorv_test::LogCapture;
 using Transport = ScriptReplyReader::Transport;
 
 std::string withoutLast(const std::string &text)
@@ -166,7 +167,7 @@ TEST(ReplyReader, WarningShowsTheRepairedText)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, kLogWarning);
     EXPECT_EQ(lines[0].file, "connector_script_tcp.cpp");
-    EXPECT_EQ(lines[0].text.rfind("Parse json string |{\"\r\n\r\n| FAILED:", 0), 0u) << lines[0].text;
+    EXPECT_EQ(lines[0].message.rfind("Parse json string |{\"\r\n\r\n| FAILED:", 0), 0u) << lines[0].message;
 }
 
 TEST(ReplyReader, TextWithoutMarkerIsBoundedAndReadingRecovers)
