@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "connector_asio/reply_reader.h"
+#include "proxies/mock_values.h"  // the tuple samples
 #include "rpc/json_rpc_client.h"
 #include "zorv_sdk/common/zorv_exception.h"
 

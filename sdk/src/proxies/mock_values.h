@@ -1,7 +1,12 @@
 #pragma once
 
-// Mock values of the interface's enumerations and robot messages, beside
-// those of the plain types in rpc/default_value.h.
+// Mock values of the interface's own result types: enumerations, robot
+// messages and tuples. Numbers, strings, lists and maps are in
+// rpc/default_value.h.
+
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "rpc/default_value.h"
 #include "zorv_sdk/common/enums.h"
@@ -17,6 +22,11 @@ struct MockConstant
 {
     static T make() { return value; }
 };
+
+inline std::vector<double> zeros(size_t n)
+{
+    return std::vector<double>(n, 0.0);
+}
 
 }  // namespace detail
 
@@ -80,6 +90,83 @@ template <>
 struct MockValue<common_interface::RobotMsg>
 {
     static common_interface::RobotMsg make() { return {0, common_interface::TraceLevel::INFO, 0, "src", {}}; }
+};
+
+// Tuples: strings inside them are the bare letters str.
+template <>
+struct MockValue<std::tuple<int, int, std::string>>
+{
+    static std::tuple<int, int, std::string> make() { return {0, 0, "str"}; }
+};
+template <>
+struct MockValue<std::tuple<double, std::vector<double>, std::vector<double>, std::vector<double>>>
+{
+    static std::tuple<double, std::vector<double>, std::vector<double>, std::vector<double>> make()
+    {
+        return {0.0, detail::zeros(6), detail::zeros(6), detail::zeros(6)};
+    }
+};
+template <>
+struct MockValue<std::tuple<std::string, double>>
+{
+    static std::tuple<std::string, double> make() { return {"str", 0.0}; }
+};
+template <>
+struct MockValue<std::tuple<std::string, std::string>>
+{
+    static std::tuple<std::string, std::string> make() { return {"str", "str"}; }
+};
+template <>
+struct MockValue<std::tuple<std::string, std::string, int>>
+{
+    static std::tuple<std::string, std::string, int> make() { return {"str", "str", 1}; }
+};
+template <>
+struct MockValue<std::tuple<std::string, std::vector<double>>>
+{
+    static std::tuple<std::string, std::vector<double>> make() { return {"str", detail::zeros(6)}; }
+};
+template <>
+struct MockValue<std::tuple<std::vector<double>, int>>
+{
+    static std::tuple<std::vector<double>, int> make() { return {detail::zeros(6), 0}; }
+};
+template <>
+struct MockValue<std::tuple<std::vector<double>, std::vector<double>, double, std::vector<double>>>
+{
+    static std::tuple<std::vector<double>, std::vector<double>, double, std::vector<double>> make()
+    {
+        return {detail::zeros(6), detail::zeros(6), 0.0, detail::zeros(6)};
+    }
+};
+template <>
+struct MockValue<std::tuple<std::vector<double>, std::vector<double>, double, std::vector<double>, double>>
+{
+    static std::tuple<std::vector<double>, std::vector<double>, double, std::vector<double>, double> make()
+    {
+        return {detail::zeros(6), detail::zeros(3), 0.0, detail::zeros(2), 0.0};
+    }
+};
+template <>
+struct MockValue<std::tuple<std::vector<double>, std::vector<double>, std::vector<double>>>
+{
+    static std::tuple<std::vector<double>, std::vector<double>, std::vector<double>> make()
+    {
+        return {detail::zeros(6), detail::zeros(6), detail::zeros(6)};
+    }
+};
+template <>
+struct MockValue<std::tuple<std::vector<std::string>, int>>
+{
+    static std::tuple<std::vector<std::string>, int> make() { return {{"str"}, 0}; }
+};
+template <>
+struct MockValue<std::tuple<std::vector<std::vector<double>>, int>>
+{
+    static std::tuple<std::vector<std::vector<double>>, int> make()
+    {
+        return {std::vector<std::vector<double>>(6, detail::zeros(6)), 0};
+    }
 };
 
 }  // namespace jsonrpc_client

@@ -58,9 +58,8 @@ int JsonRpcClient::errorCode()
     return lastErrorCode;
 }
 
-void JsonRpcClient::handleFailure(const std::string &method, bool allowMock)
+void JsonRpcClient::throwFailure(const std::string &method)
 {
-    const bool raise = !allowMock || !sdkConnector_.exceptionFree;
     std::string text;
     try {
         throw;
@@ -70,10 +69,7 @@ void JsonRpcClient::handleFailure(const std::string &method, bool allowMock)
     } catch (const ZorvException &e) {
         // The link's own failures pass on unchanged.
         lastErrorCode = e.code();
-        if (raise) {
-            throw;
-        }
-        return;
+        throw;
     } catch (const std::exception &e) {
         lastErrorCode = ec::kParseError;
         text = e.what();
@@ -81,9 +77,7 @@ void JsonRpcClient::handleFailure(const std::string &method, bool allowMock)
         lastErrorCode = ec::kParseError;
         text = "Unkown exception";
     }
-    if (raise) {
-        throw ZorvException(lastErrorCode, method, text);
-    }
+    throw ZorvException(lastErrorCode, method, text);
 }
 
 }  // namespace jsonrpc_client

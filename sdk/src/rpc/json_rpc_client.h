@@ -5,6 +5,7 @@
 #include "jsonrpc/client.h"
 #include "rpc/client_connector.h"
 #include "rpc/default_value.h"
+#include "zorv_sdk/common/zorv_exception.h"
 
 namespace kovo {
 namespace jsonrpc_client {
@@ -30,7 +31,14 @@ public:
     template <typename T>
     T call(const std::string &id, const std::string &method, const jsonrpccxx::named_parameter &params)
     {
-        return callWith<T>(id, method, params, true);
+        try {
+            return callOrThrow<T>(id, method, params);
+        } catch (const common_interface::ZorvException &) {
+            if (!sdkConnector_.exceptionFree) {
+                throw;
+            }
+        }
+        return defaultValue<T>();
     }
 
     /// As call, but always throws on failure, whatever the connection's
@@ -38,7 +46,11 @@ public:
     template <typename T>
     T callOrThrow(const std::string &id, const std::string &method, const jsonrpccxx::named_parameter &params)
     {
-        return callWith<T>(id, method, params, false);
+        try {
+            return CallMethodNamed(id, method, params).template get<T>();
+        } catch (...) {
+            throwFailure(method);
+        }
     }
 
     /// Sets the connection's exception-free flag; returns 0.
@@ -49,22 +61,9 @@ public:
     static int errorCode();
 
 private:
-    template <typename T>
-    T callWith(const std::string &id, const std::string &method, const jsonrpccxx::named_parameter &params,
-               bool allowMock)
-    {
-        try {
-            return CallMethodNamed(id, method, params).template get<T>();
-        } catch (...) {
-            handleFailure(method, allowMock);
-        }
-        return defaultValue<T>();
-    }
-
     // Called inside a catch block: stores the SDK code of the exception being
-    // handled and throws the matching ZorvException unless mock values are
-    // allowed and the connection is exception-free.
-    void handleFailure(const std::string &method, bool allowMock);
+    // handled and throws the matching ZorvException.
+    [[noreturn]] void throwFailure(const std::string &method);
 
     IClientConnector &sdkConnector_;
 };

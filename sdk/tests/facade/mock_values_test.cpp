@@ -76,6 +76,17 @@ TEST(MockValues, EveryResultTypeHasItsFixedValue)
     EXPECT_EQ(types, 39);
 }
 
+TEST(MockValues, ShapesOfTheIrregularTuples)
+{
+    const auto sensor2 = defaultValue<std::tuple<Vec, Vec, double, Vec, double>>();
+    EXPECT_EQ(std::get<0>(sensor2).size(), 6u);
+    EXPECT_EQ(std::get<1>(sensor2).size(), 3u);
+    EXPECT_EQ(std::get<3>(sensor2).size(), 2u);
+    EXPECT_EQ((defaultValue<std::tuple<std::string, std::string, int>>()), std::make_tuple("str", "str", 1));
+    EXPECT_EQ((defaultValue<std::tuple<std::vector<std::string>, int>>()),
+              std::make_tuple(std::vector<std::string>{"str"}, 0));
+}
+
 TEST(MockValues, EachCallGivesANewValue)
 {
     auto list = defaultValue<Vec>();

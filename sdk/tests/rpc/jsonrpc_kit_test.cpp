@@ -171,14 +171,6 @@ TEST(MockValue, ShapesOfTheIrregularTypes)
     EXPECT_EQ(defaultValue<std::string>(), "\"str\"");
     EXPECT_TRUE(defaultValue<bool>());
     EXPECT_EQ(defaultValue<std::vector<std::string>>(), std::vector<std::string>(6, "\"str\""));
-    const auto sensor2 = defaultValue<
-        std::tuple<std::vector<double>, std::vector<double>, double, std::vector<double>, double>>();
-    EXPECT_EQ(std::get<0>(sensor2).size(), 6u);
-    EXPECT_EQ(std::get<1>(sensor2).size(), 3u);
-    EXPECT_EQ(std::get<3>(sensor2).size(), 2u);
-    EXPECT_EQ((defaultValue<std::tuple<std::string, std::string, int>>()), std::make_tuple("str", "str", 1));
-    EXPECT_EQ((defaultValue<std::tuple<std::vector<std::string>, int>>()),
-              std::make_tuple(std::vector<std::string>{"str"}, 0));
     const auto map = defaultValue<std::unordered_map<std::string, std::vector<double>>>();
     ASSERT_EQ(map.size(), 1u);
     EXPECT_EQ(map.at("\"str\""), std::vector<double>(6, 0.0));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "connector_asio/connector_asio.h"
+#include "proxies/mock_values.h"  // the tuple sample
 #include "rpc/json_rpc_client.h"
 #include "rpc/request_id.h"
 #include "rpc_service.h"
