@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "zorv_sdk/common/error_stack.h"
 #include "zorv_sdk/common/log.h"
+#include "zorv_sdk/common/records.h"
 #include "zorv_sdk/common/zorv_exception.h"
 
 TEST(CommonExports, ReachableThroughSharedLibrary)
@@ -26,4 +29,15 @@ TEST(CommonExports, ReachableThroughSharedLibrary)
         EXPECT_EQ(e.code(), -5);
         EXPECT_STREQ(e.what(), "P-T");
     }
+}
+
+TEST(CommonExports, JsonHooksReachableThroughSharedLibrary)
+{
+    using namespace kovo::common_interface;
+    using nlohmann::json;
+    EXPECT_EQ(json(TraceLevel::INFO), "INFO");
+    EXPECT_EQ(json("Paused").get<RuntimeState>(), RuntimeState::Paused);
+    EXPECT_EQ(json(WObjectData{}).size(), 4u);
+    EXPECT_EQ(json::parse(R"({"level":"ERROR","timestamp":1,"code":7,"source":"s","args":[]})").get<RobotMsg>().code,
+              7);
 }
