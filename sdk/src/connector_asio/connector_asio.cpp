@@ -1,11 +1,8 @@
 #include "connector_asio/connector_asio.h"
 
-#include <sys/socket.h>
-#include <sys/time.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include <asio/ip/address.hpp>
@@ -15,6 +12,7 @@
 #include <asio/write.hpp>
 
 #include "common/log_macros.h"
+#include "common/socket_util.h"
 #include "connector_asio/login_text.h"
 #include "zorv_sdk/common/zorv_exception.h"
 
@@ -38,54 +36,6 @@ std::string &localPath()
 {
     static std::string path = "/run/kovo/rpc.socket";
     return path;
-}
-
-// SO_RCVTIMEO / SO_SNDTIMEO take a timeval, which asio has no option for.
-template <int Name>
-class TimeoutOption
-{
-public:
-    explicit TimeoutOption(int milliseconds)
-    {
-        value_.tv_sec = milliseconds / 1000;
-        value_.tv_usec = (milliseconds % 1000) * 1000;
-    }
-    template <typename Protocol>
-    int level(const Protocol &) const { return SOL_SOCKET; }
-    template <typename Protocol>
-    int name(const Protocol &) const { return Name; }
-    template <typename Protocol>
-    const void *data(const Protocol &) const { return &value_; }
-    template <typename Protocol>
-    std::size_t size(const Protocol &) const { return sizeof(value_); }
-
-private:
-    timeval value_{};
-};
-
-// Looks at the connection without taking a byte out of the stream.
-asio::error_code probe(ConnectorAsio::Socket *socket)
-{
-    if (!socket || !socket->is_open()) {
-        return asio::error::bad_descriptor;
-    }
-    char byte = 0;
-    for (;;) {
-        const ssize_t n = ::recv(socket->native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (n > 0) {
-            return {};
-        }
-        if (n == 0) {
-            return asio::error::eof;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            return {};
-        }
-        return asio::error_code(errno, asio::system_category());
-    }
 }
 
 struct TimerGuard
@@ -279,8 +229,9 @@ int ConnectorAsio::connect(const std::string &host, int port)
             socket->set_option(asio::socket_base::keep_alive(true));
             socket->set_option(asio::ip::tcp::no_delay(true));
         }
-        socket->set_option(TimeoutOption<SO_RCVTIMEO>(kSocketTimeoutMs));
-        socket->set_option(TimeoutOption<SO_SNDTIMEO>(kSocketTimeoutMs));
+        if (const std::error_code failed = setSocketTimeouts(socket->native_handle(), kSocketTimeoutMs)) {
+            throw asio::system_error(failed, "set_option");
+        }
         if (local) {
             socket->connect(asio::local::stream_protocol::endpoint(target), error);
         } else {
@@ -310,10 +261,10 @@ bool ConnectorAsio::shutDown(bool haveLock, asio::error_code &cancelError)
     }
     std::lock_guard<std::mutex> guard(linkMutex_);
     if (haveLock) {
-        if (wasConnected && socket_) {
-            socket_->cancel(cancelError);
+        const asio::error_code error = dropSocket();
+        if (wasConnected) {
+            cancelError = error;
         }
-        dropSocket();
     }
     if (wasConnected && ioContext_) {
         ioContext_->stop();
@@ -330,13 +281,14 @@ void ConnectorAsio::releaseClosedSocket()
     dropSocket();
 }
 
-void ConnectorAsio::dropSocket()
+asio::error_code ConnectorAsio::dropSocket()
 {
+    asio::error_code cancelError;
     if (socket_) {
-        asio::error_code ignored;
-        socket_->close(ignored);
+        cancelError = cancelAndClose(*socket_);
         socket_.reset();
     }
+    return cancelError;
 }
 
 int ConnectorAsio::disconnectWith(bool haveLock)
@@ -368,10 +320,12 @@ bool ConnectorAsio::hasConnected()
     if (!connected_) {
         return false;
     }
-    asio::error_code error;
+    asio::error_code error = asio::error::bad_descriptor;
     {
         std::lock_guard<std::mutex> guard(linkMutex_);
-        error = probe(socket_.get());
+        if (socket_ && socket_->is_open()) {
+            error = peekConnection(socket_->native_handle());
+        }
     }
     if (!error) {
         return true;

@@ -102,8 +102,9 @@ private:
     // With the request lock: releases a socket left behind by a close that
     // happened without the lock.
     void releaseClosedSocket();
-    // Closes and forgets the socket, if any; the caller holds linkMutex_.
-    void dropSocket();
+    // Cancels, closes and forgets the socket, if any; the cancel's error. The
+    // caller holds linkMutex_.
+    asio::error_code dropSocket();
 
     void notify(int event);
     std::string lastRequest() const;

@@ -1,9 +1,8 @@
 #include "connector_rtde_tcp/connector_rtde_tcp.h"
 
-#include <sys/socket.h>
-#include <sys/time.h>
-
 #include <cmath>
+
+#include "common/socket_util.h"
 
 namespace kovo {
 namespace zorv_sdk {
@@ -51,9 +50,7 @@ std::shared_ptr<AsioTcp::Socket> AsioTcp::openConnection(const std::string &host
     if (!error) {
         socket->set_option(asio::socket_base::keep_alive(true), error);
         socket->set_option(asio::ip::tcp::no_delay(true), error);
-        timeval limit{10, 0};
-        ::setsockopt(socket->native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
-        ::setsockopt(socket->native_handle(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+        setSocketTimeouts(socket->native_handle(), 10000);  // best effort: the link works without them
     }
     const asio::ip::address address = asio::ip::make_address(host);  // raises for a name
     install(socket);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/socket_util.h"
+
 namespace kovo {
 namespace zorv_sdk {
 

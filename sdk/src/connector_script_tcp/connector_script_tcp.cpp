@@ -1,14 +1,11 @@
 #include "connector_script_tcp/connector_script_tcp.h"
 
-#include <sys/socket.h>
-#include <sys/time.h>
-
-#include <cerrno>
 #include <system_error>
 
 #include <asio/ip/tcp.hpp>
 
 #include "common/log_macros.h"
+#include "common/socket_util.h"
 
 namespace kovo {
 namespace zorv_sdk {
@@ -33,14 +30,6 @@ const ConnectorScriptStream::Profile kTcpProfile = {
      "SCRIPT Tcp client write FAILED: "},
     kSocketTimeoutMs,
 };
-
-void setTimeout(int fd, int option, int ms)
-{
-    timeval limit{ms / 1000, (ms % 1000) * 1000};
-    if (::setsockopt(fd, SOL_SOCKET, option, &limit, sizeof(limit)) != 0) {
-        throw std::system_error(errno, std::system_category(), "setsockopt");
-    }
-}
 
 }  // namespace
 
@@ -71,8 +60,9 @@ int ConnectorScriptTcp::connect(const std::string &address, int port)
     }
     link->socket.set_option(asio::ip::tcp::no_delay(true));
     link->socket.set_option(asio::socket_base::send_buffer_size(kSendBufferSize));
-    setTimeout(link->socket.native_handle(), SO_RCVTIMEO, kSocketTimeoutMs);
-    setTimeout(link->socket.native_handle(), SO_SNDTIMEO, kSocketTimeoutMs);
+    if (const std::error_code failed = setSocketTimeouts(link->socket.native_handle(), kSocketTimeoutMs)) {
+        throw std::system_error(failed, "setsockopt");
+    }
 
     link->socket.connect(target, error);
     if (error) {

@@ -90,17 +90,6 @@ private:
 /// the socket is readable or the deadline passes. No error: receive again.
 asio::error_code waitReadable(int fd, std::chrono::steady_clock::time_point deadline);
 
-/// Cancels what waits on a socket and closes it; the cancel's error.
-template <typename Socket>
-asio::error_code cancelAndClose(Socket &socket)
-{
-    asio::error_code error;
-    socket.cancel(error);
-    asio::error_code ignored;
-    socket.close(ignored);
-    return error;
-}
-
 /// What the three real-time connectors (TCP, UDP, local stream socket) share:
 /// flags, maps, chanel pools and recipes, the subscriber table, the polling
 /// thread with its event loop, and one queue through which every write

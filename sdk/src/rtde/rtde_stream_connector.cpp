@@ -1,5 +1,7 @@
 #include "rtde/rtde_stream_connector.h"
 
+#include "common/socket_util.h"
+
 namespace kovo {
 namespace zorv_sdk {
 

@@ -10,6 +10,7 @@
 
 #include <asio/ip/tcp.hpp>
 
+#include "common/socket_util.h"
 #include "script/detail_script_writer.h"
 
 namespace kovo {
@@ -115,17 +116,7 @@ bool ConnectorScriptStream::hasConnected()
         std::lock_guard<std::mutex> lock(linkMutex_);
         link = link_;
         if (link && link->socket.is_open()) {
-            // Peek without waiting: nothing is taken out of the reply stream
-            // and the socket's blocking mode stays as it is.
-            char scratch;
-            for (;;) {
-                ssize_t n = ::recv(link->socket.native_handle(), &scratch, 1, MSG_PEEK | MSG_DONTWAIT);
-                if (n < 0 && errno == EINTR) {
-                    continue;
-                }
-                alive = n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
-                break;
-            }
+            alive = !peekConnection(link->socket.native_handle());
         }
         if (alive) {
             return true;
@@ -202,9 +193,7 @@ int ConnectorScriptStream::disconnect()
     {
         std::lock_guard<std::mutex> linkLock(linkMutex_);
         if (link_) {
-            link_->socket.cancel(cancelError);
-            std::error_code ignored;
-            link_->socket.close(ignored);
+            cancelError = cancelAndClose(link_->socket);
             link_.reset();
         }
     }
