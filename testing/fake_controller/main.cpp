@@ -13,9 +13,11 @@
 //             "values": {"R1_robot_mode": "Running"}},
 //    "script": {"address": "127.0.0.1", "port": 30002}}
 //
-// "rtde" takes "transport" "tcp", "udp" or "uds" (with "socket_path"); its
-// "values" are pushed on every output topic that names them. "script" takes
-// "socket_path" in place of address and port for a local socket.
+// "rpc" also takes "socket", a local socket path served beside TCP. "rtde"
+// takes "transport" "tcp", "udp" or "uds" (with "socket_path"); its "values"
+// are pushed on every output topic that names them. "script" takes
+// "socket_path" in place of address and port for a local socket. A member of
+// the wrong type ends the program with status 2 and the member's name.
 
 #include <signal.h>
 
@@ -31,6 +33,7 @@
 
 #include "rpc_service.h"
 #include "rtde_service.h"
+#include "scenario.h"
 #include "script_service.h"
 
 namespace {
@@ -58,20 +61,24 @@ std::shared_ptr<void> startRpc(const json &section)
 
 std::shared_ptr<void> startRtde(const json &section)
 {
+    using fake_controller::scenario::member;
     fake_controller::RtdeServiceOptions options;
-    const std::string transport = section.value("transport", std::string("tcp"));
+    const std::string transport = member(section, "transport", std::string("tcp"));
     if (transport == "udp") {
         options.transport = fake_controller::RtdeTransport::Udp;
     } else if (transport == "uds") {
         options.transport = fake_controller::RtdeTransport::Uds;
     } else if (transport != "tcp") {
-        throw std::runtime_error("rtde: unknown transport " + transport);
+        throw fake_controller::ScenarioError("transport", "must be \"tcp\", \"udp\" or \"uds\", not " + transport);
     }
-    options.address = section.value("address", options.address);
-    options.port = section.value("port", options.port);
-    options.socketPath = section.value("socket_path", options.socketPath);
+    options.address = member(section, "address", options.address);
+    options.port = member(section, "port", options.port);
+    options.socketPath = member(section, "socket_path", options.socketPath);
+    // Held by name: a range-for over the items of a temporary would walk freed memory.
+    const json values = section.contains("values") ? fake_controller::scenario::object(section.at("values"), "values")
+                                                   : json::object();
     auto service = std::make_shared<fake_controller::RtdeService>(options);
-    for (const auto &value : section.value("values", json::object()).items()) {
+    for (const auto &value : values.items()) {
         service->setValue(value.key(), value.value());
     }
     std::cout << "rtde: " << transport << " on ";
@@ -86,13 +93,14 @@ std::shared_ptr<void> startRtde(const json &section)
 
 std::shared_ptr<void> startScript(const json &section)
 {
+    using fake_controller::scenario::member;
     std::shared_ptr<fake_controller::ScriptService> service;
     if (section.contains("socket_path")) {
-        service = std::make_shared<fake_controller::ScriptService>(section.at("socket_path").get<std::string>());
+        service = std::make_shared<fake_controller::ScriptService>(member(section, "socket_path", std::string()));
         std::cout << "script: listening on " << service->socketPath() << std::endl;
     } else {
-        const auto address = section.value("address", std::string("127.0.0.1"));
-        service = std::make_shared<fake_controller::ScriptService>(address, section.value("port", uint16_t(0)));
+        const auto address = member(section, "address", std::string("127.0.0.1"));
+        service = std::make_shared<fake_controller::ScriptService>(address, member(section, "port", uint16_t(0)));
         std::cout << "script: listening on " << address << ":" << service->port() << std::endl;
     }
     return service;
@@ -122,6 +130,10 @@ int main(int argc, char **argv)
             std::cerr << "fake_controller: " << argv[1] << ": " << e.what() << std::endl;
             return 2;
         }
+        if (!scenario.is_object()) {
+            std::cerr << "fake_controller: " << argv[1] << ": the scenario must be a JSON object" << std::endl;
+            return 2;
+        }
     }
 
     sigset_t signals;
@@ -131,15 +143,20 @@ int main(int argc, char **argv)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any service thread starts
 
     std::vector<Running> running;
-    try {
-        for (const auto &service : kServices) {
-            if (argc <= 1 || scenario.contains(service.first)) {
-                running.push_back(service.second(scenario.value(service.first, json::object())));
-            }
+    for (const auto &service : kServices) {
+        if (argc > 1 && !scenario.contains(service.first)) {
+            continue;
         }
-    } catch (const std::exception &e) {
-        std::cerr << "fake_controller: " << e.what() << std::endl;
-        return 1;
+        try {
+            const json section = scenario.value(service.first, json::object());
+            running.push_back(service.second(fake_controller::scenario::object(section, "")));
+        } catch (const fake_controller::ScenarioError &e) {
+            std::cerr << "fake_controller: " << e.under(service.first).what() << std::endl;
+            return 2;
+        } catch (const std::exception &e) {
+            std::cerr << "fake_controller: " << service.first << ": " << e.what() << std::endl;
+            return 1;
+        }
     }
 
     int received = 0;

@@ -13,6 +13,7 @@
 #include <asio/write.hpp>
 
 #include "rpc_frames.h"
+#include "scenario.h"
 
 namespace fake_controller {
 
@@ -117,46 +118,58 @@ RpcReply RpcReply::resetConnection()
 
 RpcReply RpcReply::fromJson(const json &value)
 {
+    using scenario::member;
+    scenario::object(value, "");
     RpcReply reply;
     if (value.contains("error")) {
-        const json &error = value.at("error");
-        reply = error.contains("data")
-                    ? withError(error.at("code").get<int>(), error.at("message").get<std::string>(), error.at("data"))
-                    : withError(error.at("code").get<int>(), error.at("message").get<std::string>());
+        const json &error = scenario::object(value.at("error"), "error");
+        try {
+            const auto code = scenario::required<int>(error, "code");
+            const auto message = scenario::required<std::string>(error, "message");
+            reply = error.contains("data") ? withError(code, message, error.at("data")) : withError(code, message);
+        } catch (const ScenarioError &e) {
+            throw e.under("error");
+        }
     } else if (value.contains("raw")) {
-        reply = rawText(value.at("raw").get<std::string>());
-    } else if (value.value("no_reply", false)) {
+        reply = rawText(scenario::as<std::string>(value.at("raw"), "raw"));
+    } else if (member(value, "no_reply", false)) {
         reply = noReply();
-    } else if (value.value("close", false)) {
+    } else if (member(value, "close", false)) {
         reply = closeConnection();
-    } else if (value.value("reset", false)) {
+    } else if (member(value, "reset", false)) {
         reply = resetConnection();
     } else {
         reply = withResult(value.value("result", json()));
     }
-    reply.id = replyIdFromText(value.value("id", std::string("same")));
-    reply.delay = std::chrono::milliseconds(value.value("delay_ms", 0));
-    reply.splitEvery = value.value("split_every", size_t(0));
-    reply.bytesBefore = value.value("garbage_before", std::string());
-    reply.bytesAfter = value.value("garbage_after", std::string());
-    reply.framesBefore = value.value("frames_before", std::vector<std::string>());
+    reply.id = replyIdFromText(member(value, "id", std::string("same")));
+    reply.delay = std::chrono::milliseconds(member(value, "delay_ms", 0));
+    reply.splitEvery = member(value, "split_every", size_t(0));
+    reply.bytesBefore = member(value, "garbage_before", std::string());
+    reply.bytesAfter = member(value, "garbage_after", std::string());
+    reply.framesBefore = member(value, "frames_before", std::vector<std::string>());
     return reply;
 }
 
 RpcServiceOptions RpcServiceOptions::fromJson(const json &value, std::map<std::string, RpcReply> &methods)
 {
+    using scenario::member;
+    scenario::object(value, "");
     RpcServiceOptions options;
-    options.address = value.value("address", options.address);
-    options.port = value.value("port", options.port);
-    options.socketPath = value.value("socket", options.socketPath);
-    options.versionCode = value.value("version", options.versionCode);
-    options.robots = value.value("robots", options.robots);
-    options.axes = value.value("axes", options.axes);
-    options.user = value.value("user", options.user);
-    options.password = value.value("password", options.password);
+    options.address = member(value, "address", options.address);
+    options.port = member(value, "port", options.port);
+    options.socketPath = member(value, "socket", options.socketPath);
+    options.versionCode = member(value, "version", options.versionCode);
+    options.robots = member(value, "robots", options.robots);
+    options.axes = member(value, "axes", options.axes);
+    options.user = member(value, "user", options.user);
+    options.password = member(value, "password", options.password);
     if (value.contains("methods")) {
-        for (const auto &item : value.at("methods").items()) {
-            methods[item.key()] = RpcReply::fromJson(item.value());
+        for (const auto &item : scenario::object(value.at("methods"), "methods").items()) {
+            try {
+                methods[item.key()] = RpcReply::fromJson(item.value());
+            } catch (const ScenarioError &e) {
+                throw e.under("\"" + item.key() + "\"").under("methods");  // quoted: names hold dots
+            }
         }
     }
     return options;

@@ -60,7 +60,8 @@ struct RpcReply
     /// | {"raw": "text"} | {"no_reply": true} | {"close": true} | {"reset": true}, with the
     /// optional members "id" ("same", "wrong", "null", "missing"),
     /// "delay_ms", "split_every", "garbage_before", "garbage_after" and
-    /// "frames_before" (list of payload texts).
+    /// "frames_before" (list of payload texts). A member of the wrong type
+    /// throws ScenarioError naming it.
     static RpcReply fromJson(const nlohmann::json &value);
 };
 
@@ -80,7 +81,9 @@ struct RpcServiceOptions
 
     /// Scenario form: {"address", "port", "socket", "version", "robots",
     /// "axes", "user", "password", "methods": {name: reply}}; see
-    /// RpcReply::fromJson. Scripted methods are returned in `methods`.
+    /// RpcReply::fromJson. Scripted methods are returned in `methods`. A
+    /// member of the wrong type throws ScenarioError naming it
+    /// ("methods.name.delay_ms").
     static RpcServiceOptions fromJson(const nlohmann::json &value, std::map<std::string, RpcReply> &methods);
 };
 
