@@ -63,7 +63,9 @@ void TaskWorker::onRunTask()
     qDebug().noquote() << "Task id:" << task_id_ << ", Command:" << program_;
     emit sigTaskStarted(task_id_);
 
-    process_->setProcessEnvironment(environment_);
+    if (!environment_.isEmpty()) {
+        process_->setProcessEnvironment(environment_);
+    }
     process_->start(program_, arguments_, QIODevice::ReadWrite);
     if (!process_->waitForStarted(kStartTimeoutMs)) {
         qWarning().noquote() << "Failed to start process:" << process_->errorString();
@@ -106,7 +108,7 @@ void TaskWorker::onRunTask()
 
 QStringList TaskWorker::extractFileNames(const QByteArray& output)
 {
-    static const QRegularExpression flatObject(QStringLiteral("\\{[^{}]*\\}"));
+    const QRegularExpression flatObject(QStringLiteral("\\{[^{}]*\\}"));
     QStringList names;
     QRegularExpressionMatchIterator it = flatObject.globalMatch(QString::fromUtf8(output));
     while (it.hasNext()) {
