@@ -342,7 +342,7 @@ private slots:
         stand.set("STAND_IN_SLEEP_MS", "60000");
         TaskScheduler scheduler;
         QSignalSpy errors(&scheduler, &TaskScheduler::sigTaskError);
-        scheduler.addTask(2, standIn(), {}, 300);
+        scheduler.addTask(2, standIn(), {}, 1500);
         QVERIFY(errors.wait(10000));
         QCOMPARE(errors[0][1].toString(), QStringLiteral("Process execution timeout or error."));
         QVERIFY(QTest::qWaitFor([&] { return stand.runs().size() == 1; }, 5000));
