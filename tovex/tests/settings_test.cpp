@@ -161,6 +161,25 @@ private slots:
         QCOMPARE(Settings::getTestObject(), name);
         QVERIFY(tovex_test::readAll(ws_->file(kIni)).contains(name.toUtf8()));
     }
+
+    // The drive account is read only: nothing of it is built in.
+    void driveAccount()
+    {
+        QCOMPARE(Settings::getDriveAppKey(), QString());
+        QCOMPARE(Settings::getDriveAppSecret(), QString());
+        QCOMPARE(Settings::getDriveUnionId(), QString());
+        QCOMPARE(Settings::getDriveFolderId(), QString());
+        QCOMPARE(Settings::getNetworkProbeUrl(), QStringLiteral("http://example.com/"));
+        QVERIFY(!QFileInfo::exists(ws_->file(kIni)));
+
+        QVERIFY(tovex_test::writeAll(ws_->file(kIni), "[drive]\napp_key=k\napp_secret=s\nunion_id=u\n"
+                                                       "folder_id=123\nnetwork_probe_url=http://probe/\n"));
+        QCOMPARE(Settings::getDriveAppKey(), QStringLiteral("k"));
+        QCOMPARE(Settings::getDriveAppSecret(), QStringLiteral("s"));
+        QCOMPARE(Settings::getDriveUnionId(), QStringLiteral("u"));
+        QCOMPARE(Settings::getDriveFolderId(), QStringLiteral("123"));
+        QCOMPARE(Settings::getNetworkProbeUrl(), QStringLiteral("http://probe/"));
+    }
 };
 
 QTEST_MAIN(SettingsTest)

@@ -24,6 +24,12 @@ constexpr TextKey kLanguage{"system/language", "zh_CN"};
 // Name of test object 0 in the exam engine's table.
 constexpr TextKey kTestObject{"system/test_object", "Robot and Controller"};
 constexpr TextKey kThemes{"system/themes", "orange"};
+// The drive account is a deployment's own; nothing of it is built in.
+constexpr TextKey kDriveAppKey{"drive/app_key", ""};
+constexpr TextKey kDriveAppSecret{"drive/app_secret", ""};
+constexpr TextKey kDriveUnionId{"drive/union_id", ""};
+constexpr TextKey kDriveFolderId{"drive/folder_id", ""};
+constexpr TextKey kNetworkProbeUrl{"drive/network_probe_url", "http://example.com/"};
 
 constexpr char kWindowSizeKey[] = "mainwindow_size";
 const QSize kDefaultWindowSize(1024, 768);
@@ -75,6 +81,12 @@ void Settings::setTestObject(const QString& testObject) { writeText(kTestObject,
 
 QString Settings::getThemes() { return readText(kThemes); }
 void Settings::setThemes(const QString& themes) { writeText(kThemes, themes); }
+
+QString Settings::getDriveAppKey() { return readText(kDriveAppKey); }
+QString Settings::getDriveAppSecret() { return readText(kDriveAppSecret); }
+QString Settings::getDriveUnionId() { return readText(kDriveUnionId); }
+QString Settings::getDriveFolderId() { return readText(kDriveFolderId); }
+QString Settings::getNetworkProbeUrl() { return readText(kNetworkProbeUrl); }
 
 QSize Settings::getWindowSize()
 {

@@ -37,6 +37,18 @@ public:
     static QString getThemes();
     static void setThemes(const QString& themes);
 
+    // The cloud-drive account of the report upload (application key and
+    // secret, union id of the uploading user, id of the target folder):
+    // deployment values, empty when not set.
+    static QString getDriveAppKey();
+    static QString getDriveAppSecret();
+    static QString getDriveUnionId();
+    static QString getDriveFolderId();
+
+    // Plain-HTTP address of a public web server; the upload's network check
+    // sends it a HEAD request.
+    static QString getNetworkProbeUrl();
+
     // Size of the main window; 1024 x 768 when absent or unreadable.
     static QSize getWindowSize();
     static void setWindowSize(const QSize& size);
