@@ -318,4 +318,21 @@ TEST(RobotMathSpiral, RadiusAndHeightGrowPerTurn)
     EXPECT_TRUE(rm::interpolateSpiral(start, center, 0, kPi, 0, 0, 0.0).empty());
 }
 
+// Ranges far beyond any real path give no path rather than all the memory
+// there is.
+TEST(RobotMathPathLimits, HugeRangesAndTinyStepsGiveNoPath)
+{
+    const Vec start{0, 0, 0, 0, 0, 0}, end{1, 0, 0, 0, 0, 0}, via{0.5, 0.5, 0, 0, 0, 0};
+    EXPECT_TRUE(rm::interpolateLine(start, 0, end, -1e300, 1).empty());
+    EXPECT_TRUE(rm::interpolateLine(start, -1e300, end, 0, 1).empty());
+    EXPECT_TRUE(rm::interpolateLine(start, 0, end, 0, 1e-300).empty());
+    EXPECT_TRUE(rm::interpolateArc(start, 0, via, end, 0, 1e-12).empty());
+    EXPECT_TRUE(rm::interpolateSpiral(end, start, 0, 1e300, 0, 0, 1).empty());
+    EXPECT_TRUE(rm::interpolateSpiral(end, start, 0, 1, 0, 0, 1e-300).empty());
+    // Long real paths stay whole.
+    const double step = 1.0 / 16384;  // exact, so the count is too
+    EXPECT_EQ(rm::interpolateLine(start, 0, end, 0, step).size(), 16385u);
+    EXPECT_EQ(rm::interpolateSpiral(end, start, 0, 1, 0, 0, step).size(), 16385u);
+}
+
 }  // namespace
