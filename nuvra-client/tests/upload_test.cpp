@@ -11,6 +11,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
+using ::testing::Not;
 using Script = testing::FakeDrive::Script;
 namespace fs = std::filesystem;
 
@@ -227,6 +228,37 @@ TEST_F(UploadTest, RegistrationFailureLeavesThePutObject) {
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(drive.objects().size(), 1u);
     EXPECT_TRUE(drive.files().empty());
+}
+
+// A token answer that cannot be used stops the command before any drive
+// request; a token that would add header fields to those requests is refused.
+TEST_F(UploadTest, UnusableTokenAnswerStopsAtOnce) {
+    struct Case {
+        const char* name;
+        nlohmann::ordered_json answer;
+        std::string errHas;
+    };
+    const Case cases[] = {
+        {"no token", {{"expireIn", 7200}}, "no accessToken"},
+        {"null token", {{"accessToken", nullptr}}, "no accessToken"},
+        {"line break", {{"accessToken", "abc\r\nX-Injected: 1"}}, "accessToken holds a control character"},
+        {"tab", {{"accessToken", "abc\tdef"}}, "accessToken holds a control character"},
+        {"delete", {{"accessToken", "abc\x7f"}}, "accessToken holds a control character"},
+    };
+    const std::string path = makeFile("report.txt", 10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script s;
+        s.tokenAnswer = c.answer;
+        drive.setScript(s);
+        const std::size_t before = drive.exchanges().size();
+        const auto result = run(uploadArgs(path));
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_THAT(result.err, HasSubstr("Error: 获取accesstoken失败，不能为空或获取失败: \"invalid access token answer: " +
+                                          c.errHas + "\""));
+        EXPECT_THAT(result.err, Not(HasSubstr("X-Injected")));
+        EXPECT_EQ(drive.exchanges().size(), before + 1) << "only the token request";
+    }
 }
 
 TEST_F(UploadTest, MissingFileStopsAfterTheToken) {

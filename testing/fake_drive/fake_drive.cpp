@@ -302,6 +302,7 @@ HttpResponse FakeDrive::handleToken(const HttpRequest& request) {
     std::string token = randomHex(16);
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (script_.tokenAnswer) return jsonAnswer(200, *script_.tokenAnswer);
         tokens_.push_back(token);
     }
     return jsonAnswer(200, {{"accessToken", token}, {"expireIn", 7200}});

@@ -46,6 +46,8 @@ public:
         bool listingNotJson = false;           // a listing answer that is not JSON
         bool listingSizeAsText = false;        // listed entries carry fileSize as a text
         bool uploadInfoWithoutGrant = false;   // upload information without stsUploadInfo
+        // Answered (200) to a valid token request in place of a fresh token.
+        std::optional<nlohmann::ordered_json> tokenAnswer;
     };
 
     // What the upload information grants for one object.
