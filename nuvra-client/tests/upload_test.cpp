@@ -178,6 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "Error: 添加元数据信息失败: \"HTTP 500 InternalError: scripted: registration failed\"", 4}),
     [](const auto& info) { return info.param.name; });
 
+Script padded(const char* answer, std::size_t bytes, bool untilClose = false) {
+    Script s;
+    s.paddedAnswer = answer;
+    s.paddingBytes = bytes;
+    s.paddedUntilClose = untilClose;
+    return s;
+}
+
 // Answers a real service should never give: a clear error, never a crash.
 struct BrokenAnswer {
     const char* name;
@@ -217,8 +225,29 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAnswer{"ListingSizeAsText", with([](Script& s) { s.listingSizeAsText = true; }), "get",
                      "\"invalid listing answer: file member fileSize has the wrong type\"\n", "Error: 获取文件列表失败"},
         BrokenAnswer{"UploadInfoWithoutGrant", with([](Script& s) { s.uploadInfoWithoutGrant = true; }), "upload",
-                     "", "Error: invalid upload information: no stsUploadInfo in the answer"}),
+                     "", "Error: invalid upload information: no stsUploadInfo in the answer"},
+        // Answers past the bound are refused, not held.
+        BrokenAnswer{"TokenTooLarge", padded("token", 8 << 20), "get", "",
+                     "Error: 获取accesstoken失败，不能为空或获取失败: \"the answer is larger than 4194304 bytes\""},
+        BrokenAnswer{"ListingTooLarge", padded("listing", 8 << 20), "get",
+                     "\"the answer is larger than 4194304 bytes\"\n", "Error: 获取文件列表失败"},
+        BrokenAnswer{"UploadInfoTooLarge", padded("uploadInfo", 8 << 20), "upload", "",
+                     "Error: the answer is larger than 4194304 bytes"},
+        BrokenAnswer{"ListingOfUnknownLengthTooLarge", padded("listing", 8 << 20, true), "get",
+                     "\"the answer is larger than 4194304 bytes\"\n", "Error: 获取文件列表失败"}),
     [](const auto& info) { return info.param.name; });
+
+// Large answers below the bound are still read whole.
+TEST_F(UploadTest, AnswersBelowTheBoundAreRead) {
+    drive.setScript(padded("uploadInfo", 3 << 20));
+    EXPECT_EQ(run(uploadArgs(makeFile("report.txt", 10))).exitStatus, 0);
+    drive.setScript(padded("listing", 3 << 20));
+    auto args = std::vector<std::string>{"get"};
+    for (const auto& a : account("123")) args.push_back(a);
+    const auto listed = run(args);
+    EXPECT_EQ(listed.exitStatus, 0) << listed.err;
+    EXPECT_EQ(listedFileNames(listed.out), std::vector<std::string>{"report.txt"});
+}
 
 TEST_F(UploadTest, RegistrationFailureLeavesThePutObject) {
     Script s;

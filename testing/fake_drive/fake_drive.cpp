@@ -179,6 +179,20 @@ HttpResponse FakeDrive::jsonAnswer(int status, const ojson& body) {
                         body.dump()};
 }
 
+HttpResponse FakeDrive::paddedAnswer(const std::string& kind, ojson body) {
+    bool untilClose = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (script_.paddedAnswer == kind) {
+            body["padding"] = std::string(script_.paddingBytes, 'x');
+            untilClose = script_.paddedUntilClose;
+        }
+    }
+    HttpResponse response = jsonAnswer(200, body);
+    response.untilClose = untilClose;
+    return response;
+}
+
 HttpResponse FakeDrive::storageError(int status, const std::string& code, const std::string& message) {
     return HttpResponse{status,
                         {{"content-type", "application/xml"}},
@@ -305,7 +319,7 @@ HttpResponse FakeDrive::handleToken(const HttpRequest& request) {
         if (script_.tokenAnswer) return jsonAnswer(200, *script_.tokenAnswer);
         tokens_.push_back(token);
     }
-    return jsonAnswer(200, {{"accessToken", token}, {"expireIn", 7200}});
+    return paddedAnswer("token", {{"accessToken", token}, {"expireIn", 7200}});
 }
 
 HttpResponse FakeDrive::handleListing(const HttpRequest& request) {
@@ -354,7 +368,7 @@ HttpResponse FakeDrive::handleListing(const HttpRequest& request) {
             body["nextToken"] = "page-" + std::to_string(offset + static_cast<std::size_t>(max));
         }
     }
-    return jsonAnswer(200, body);
+    return paddedAnswer("listing", std::move(body));
 }
 
 HttpResponse FakeDrive::handleUploadInfo(const HttpRequest& request, const std::string& parentId) {
@@ -384,7 +398,7 @@ HttpResponse FakeDrive::handleUploadInfo(const HttpRequest& request, const std::
                  {"endPoint", grant.endPoint},
                  {"internalEndPoint", "internal.invalid"},
                  {"mediaId", grant.objectKey}};
-    return jsonAnswer(200, {{"protocol", "HEADER_SIGNATURE"}, {"stsUploadInfo", sts}});
+    return paddedAnswer("uploadInfo", {{"protocol", "HEADER_SIGNATURE"}, {"stsUploadInfo", sts}});
 }
 
 HttpResponse FakeDrive::handleRegistration(const HttpRequest& request) {

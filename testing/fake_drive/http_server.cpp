@@ -89,8 +89,8 @@ private:
 
 // The answer's header fields as they go on the wire.
 HttpResponse withFraming(HttpResponse response, bool close) {
-    response.headers.emplace_back("content-length", std::to_string(response.body.size()));
-    if (close) response.headers.emplace_back("connection", "close");
+    if (!response.untilClose) response.headers.emplace_back("content-length", std::to_string(response.body.size()));
+    if (close || response.untilClose) response.headers.emplace_back("connection", "close");
     return response;
 }
 
@@ -324,7 +324,7 @@ void HttpServer::serve(Connection& connection) {
         const HttpResponse response = withFraming(rejected ? *rejected : handler_(request), close);
         if (observer_) observer_(request, response);
         if (response.drop) return;
-        if (!stream.write(serialize(response)) || close) return;
+        if (!stream.write(serialize(response)) || close || response.untilClose) return;
     }
 }
 

@@ -41,6 +41,8 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     bool drop = false;  // close the connection instead of answering
+    // No content-length: the body ends where the server closes the connection.
+    bool untilClose = false;
 };
 
 // A small HTTP/1.1 server over TLS on 127.0.0.1, ephemeral port, one thread

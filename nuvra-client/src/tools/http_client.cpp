@@ -17,13 +17,39 @@ constexpr long kRequestTimeoutS = 60;
 constexpr long kLowSpeedBytesPerS = 1024;
 constexpr long kLowSpeedTimeS = 60;
 
+// Every answer of the drive and the storage is small (a token, a listing page
+// of a few dozen entries, an upload description, an error text); one past
+// this is refused rather than held in memory.
+constexpr std::size_t kMaxAnswerBytes = 4 << 20;
+
+// Where an answer's header fields and body go, with the bytes taken so far.
+struct Received {
+    HttpResponse& response;
+    std::size_t bytes = 0;
+    bool tooLarge = false;
+
+    // False (and tooLarge) when n more bytes would pass the bound.
+    bool take(std::size_t n) {
+        if (n > kMaxAnswerBytes - bytes) {
+            tooLarge = true;
+            return false;
+        }
+        bytes += n;
+        return true;
+    }
+};
+
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto* received = static_cast<Received*>(user);
+    if (!received->take(size * count)) return 0;  // ends the transfer
+    received->response.body.append(data, size * count);
     return size * count;
 }
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* headers = static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+    auto* received = static_cast<Received*>(user);
+    if (!received->take(size * count)) return 0;
+    auto* headers = &received->response.headers;
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.rfind("HTTP/", 0) == 0) {
@@ -83,15 +109,23 @@ MaybeError HttpClient::perform(const std::string& url, const std::vector<std::st
     curl_easy_setopt(curl_, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
     curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, list.list);
+    Received received{response};
+    curl_easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
     curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &received);
     curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &response.headers);
+    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &received);
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errbuf);
 
     const CURLcode rc = curl_easy_perform(curl_);
     curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, nullptr);
+    if (received.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+        response = HttpResponse{};
+        return Error{"the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes"};
+    }
     if (rc != CURLE_OK) {
         std::string text = curl_easy_strerror(rc);
         if (errbuf[0] != '\0' && text != errbuf) text += std::string(": ") + errbuf;
