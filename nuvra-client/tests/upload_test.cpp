@@ -309,6 +309,69 @@ TEST_F(UploadTest, EmptyParentIsSentAsItIs) {
     EXPECT_TRUE(drive.objects().empty());
 }
 
+TEST_F(UploadTest, ParentIdIsEncodedInThePath) {
+    const std::string parent = "报告 a/b?c%d#e";
+    const auto result = run(uploadArgs(makeFile("report.txt", 10), parent));
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const auto info = drive.exchangesTo(filesPath() + "/", "GET");
+    ASSERT_EQ(info.size(), 1u);
+    const std::string& target = info[0].request.target;
+    EXPECT_EQ(target.substr(0, target.find('?')), filesPath() + "/%E6%8A%A5%E5%91%8A%20a%2Fb%3Fc%25d%23e/uploadInfos");
+    ASSERT_EQ(drive.files().size(), 1u);
+    EXPECT_EQ(drive.files()[0]["parentId"], parent);
+}
+
+// A storage host given by name takes the bucket as its first label.
+TEST_F(UploadTest, StorageHostByName) {
+    Script s;
+    s.endPoint = "localhost:" + std::to_string(drive.port());
+    drive.setScript(s);
+    const auto result = run(uploadArgs(makeFile("report.txt", 1000)));
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    const auto puts = drive.exchangesTo("/", "PUT");
+    ASSERT_EQ(puts.size(), 1u);
+    const auto grant = drive.grants().at(0);
+    EXPECT_EQ(puts[0].request.header("host"), grant.bucket + ".localhost:" + std::to_string(drive.port()));
+    EXPECT_EQ(puts[0].request.path, "/" + grant.objectKey);
+    EXPECT_EQ(drive.objects().size(), 1u);
+    EXPECT_EQ(drive.files().size(), 1u);
+}
+
+// A peer lost or gone silent in the middle: a clear failure, in bounded time,
+// and nothing registered.
+TEST_F(UploadTest, LostAndSilentPeers) {
+    struct Case {
+        const char* name;
+        Script script;
+        std::size_t size;
+        int status;
+        std::string outPrefix;
+        std::string errHas;
+    };
+    Script stallToken, stallPut, dropPut;
+    stallToken.stallTokenRequest = true;
+    stallPut.stallPutAfter = 100;
+    dropPut.dropPutAfter = 64 << 10;
+    const Case cases[] = {
+        {"token never answered", stallToken, 10, 1, "", "获取accesstoken失败，不能为空或获取失败: \"Timeout was reached"},
+        {"put never answered", stallPut, 1000, kStorageFailureStatus, "Error2: Timeout was reached", ""},
+        {"put connection lost", dropPut, 4 << 20, kStorageFailureStatus, "Error2: ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drive.setScript(c.script);
+        const std::size_t before = drive.exchanges().size();
+        const auto result = run(uploadArgs(makeFile("report.txt", c.size)), {"NUVRA_TIMEOUT_SECONDS=1"});
+        EXPECT_EQ(result.exitStatus, c.status) << result.out << result.err;
+        EXPECT_EQ(result.out.rfind(c.outPrefix, 0), 0u) << result.out;
+        EXPECT_THAT(result.err, HasSubstr(c.errHas));
+        EXPECT_TRUE(drive.objects().empty());
+        for (std::size_t i = before; i < drive.exchanges().size(); ++i) {
+            EXPECT_FALSE(drive.exchanges()[i].request.method == "POST" && drive.exchanges()[i].request.path == filesPath());
+        }
+    }
+}
+
 // Callers can keep the key and secret off the command line; an option given
 // still wins over the environment.
 TEST_F(UploadTest, KeyAndSecretFromTheEnvironment) {

@@ -53,6 +53,10 @@ public:
         std::string paddedAnswer;
         std::size_t paddingBytes = 0;
         bool paddedUntilClose = false;         // ... and announces no length
+        // Lost and silent peers.
+        bool stallTokenRequest = false;        // the token request is never answered
+        std::optional<std::uint64_t> dropPutAfter;   // the put's connection closes after these body bytes
+        std::optional<std::uint64_t> stallPutAfter;  // the put stops being read after these, never answered
     };
 
     // What the upload information grants for one object.

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -12,10 +13,8 @@ namespace kovo::nuvra::tools {
 namespace {
 
 constexpr long kConnectTimeoutS = 15;
-constexpr long kRequestTimeoutS = 60;
-// A put slower than this for this long is given up.
+// A put slower than this for settings::timeoutSeconds() is given up.
 constexpr long kLowSpeedBytesPerS = 1024;
-constexpr long kLowSpeedTimeS = 60;
 
 // Every answer of the drive and the storage is small (a token, a listing page
 // of a few dozen entries, an upload description, an error text); one past
@@ -89,6 +88,7 @@ HttpClient::HttpClient() {
     curl_ = curl_easy_init();
     if (!curl_) throw std::runtime_error("cannot create an HTTP transfer handle");
     ca_file_ = settings::caFile();
+    timeout_s_ = settings::timeoutSeconds();
 }
 
 HttpClient::~HttpClient() { curl_easy_cleanup(curl_); }
@@ -107,7 +107,7 @@ MaybeError HttpClient::perform(const std::string& url, const std::vector<std::st
     if (!ca_file_.empty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, ca_file_.c_str());
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl_, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, std::min(kConnectTimeoutS, timeout_s_));
     curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, list.list);
     Received received{response};
     curl_easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
@@ -140,7 +140,7 @@ MaybeError HttpClient::send(const std::string& method, const std::string& url,
                             HttpResponse& response) {
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl_, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl_, CURLOPT_TIMEOUT, kRequestTimeoutS);
+    curl_easy_setopt(curl_, CURLOPT_TIMEOUT, timeout_s_);
     curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 0L);
     curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, 0L);
     if (body) {
@@ -161,7 +161,7 @@ MaybeError HttpClient::putFile(const std::string& url, const std::vector<std::st
     curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     curl_easy_setopt(curl_, CURLOPT_TIMEOUT, 0L);
     curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerS);
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, kLowSpeedTimeS);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, timeout_s_);
     MaybeError err = perform(url, headers, response);
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl_, CURLOPT_READDATA, nullptr);

@@ -48,6 +48,7 @@ private:
 
     CURL* curl_ = nullptr;
     std::string ca_file_;
+    long timeout_s_ = 60;
 };
 
 }  // namespace kovo::nuvra::tools
