@@ -1,4 +1,6 @@
 #include <QDateTime>
+#include <QProcess>
+#include <QSet>
 #include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
@@ -319,6 +321,41 @@ private slots:
         logger->write(Level::Info, QStringLiteral("nobody listens"));
         QVERIFY(logger->waitForDone(5000));
         QCoreApplication::processEvents();
+    }
+
+    // A child process logs from several threads faster than its (slow)
+    // writer can follow, then ends: by returning from main, or by a fatal
+    // message while another thread is still logging.
+    void linesLoggedBeforeTheEndReachTheFile_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("return from main") << "exit";
+        QTest::newRow("fatal message") << "fatal";
+    }
+
+    void linesLoggedBeforeTheEndReachTheFile()
+    {
+        QFETCH(QString, mode);
+        const QString path = ws_.file(QStringLiteral("child/%1.log").arg(mode));
+        QProcess child;
+        child.setWorkingDirectory(ws_.path());
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.start(QStringLiteral(TOVEX_LOG_EXIT_CHILD), {path, mode});
+        QVERIFY(child.waitForFinished(60000));
+        const bool fatal = mode == QLatin1String("fatal");
+        QCOMPARE(child.exitStatus(), fatal ? QProcess::CrashExit : QProcess::NormalExit);
+
+        QSet<QString> messages;
+        for (const QString& line : fileLines(path)) {
+            messages.insert(line.mid(line.indexOf(QLatin1Char(' '), 30) + 1));
+        }
+        for (int t = 0; t < 4; ++t) {
+            for (int i = 0; i < 375; ++i) {
+                const QString message = QStringLiteral("t%1-%2").arg(t).arg(i, 3, 10, QLatin1Char('0'));
+                QVERIFY2(messages.contains(message), qPrintable(message + QStringLiteral(" is missing")));
+            }
+        }
+        QVERIFY(messages.contains(fatal ? QStringLiteral("the end") : QStringLiteral("last line")));
     }
 
     void thresholdDropsLowerLevels()
