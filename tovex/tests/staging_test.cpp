@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QLabel>
@@ -130,6 +132,13 @@ private slots:
         QVERIFY(manager.getLangPacks().contains(QStringLiteral("zh_CN")));
         QCOMPARE(manager.getCurrentLanguage(), QStringLiteral("zh_CN"));
         QCOMPARE(QCoreApplication::translate("MessageBox", "OK"), QStringLiteral("确定"));
+
+        // Qt's own texts come in the same language: standard buttons and the
+        // file table's headers.
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+        QFileSystemModel files;
+        QCOMPARE(files.headerData(0, Qt::Horizontal).toString(), QStringLiteral("名称"));
     }
 };
 
