@@ -5,6 +5,11 @@
 # shared templates filled with each skin's palette. The font under
 # resources/fonts/ (with its licence) is staged into every skin's fonts/
 # folder. The pictures are drawn by resources/tools/make_images.py.
+#
+# Fonts: the skin's own font covers Latin text; Chinese text falls back to a
+# CJK font of the system (fonts-wqy-microhei, installed by scripts/setup.sh).
+set(FONT_FAMILY "\"DejaVu Sans\", \"WenQuanYi Micro Hei\"")
+set(FONT_FAMILY_MONO "\"DejaVu Sans Mono\", \"WenQuanYi Micro Hei Mono\"")
 
 set(TOVEX_SKINS qdarkstyle blue_style)
 set(_skins_src ${CMAKE_CURRENT_SOURCE_DIR}/resources/skins)
