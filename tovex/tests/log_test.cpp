@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -321,6 +322,53 @@ private slots:
         logger->write(Level::Info, QStringLiteral("nobody listens"));
         QVERIFY(logger->waitForDone(5000));
         QCoreApplication::processEvents();
+    }
+
+    void stopWritesOutTheQueueThenEveryLineAtOnce()
+    {
+        // Records the text of every line; the last line of the test stops
+        // the logger and logs once more, from the writer thread itself.
+        class Recorder : public Destination
+        {
+        public:
+            Logger* logger = nullptr;
+            std::mutex mutex;
+            QStringList texts;
+            void write(const QString& line, Level) override
+            {
+                bool last = false;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    texts << line.mid(30);
+                    last = texts.last() == QLatin1String("line 199");
+                }
+                if (last) {
+                    logger->stop();
+                    logger->write(Level::Info, QStringLiteral("from the writer"));
+                }
+            }
+            QStringList taken()
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                return texts;
+            }
+        };
+        auto recorder = std::make_shared<Recorder>();
+        Logger logger;
+        recorder->logger = &logger;
+        logger.addDestination(recorder);
+        QStringList expected;
+        for (int i = 0; i < 200; ++i) {
+            expected << QStringLiteral("line %1").arg(i);
+            logger.write(Level::Info, expected.last());
+        }
+        expected << QStringLiteral("from the writer");
+
+        logger.stop();
+        QCOMPARE(recorder->taken(), expected);
+        logger.write(Level::Info, QStringLiteral("after the stop"));
+        QCOMPARE(recorder->taken().last(), QStringLiteral("after the stop"));
+        logger.stop(); // again: nothing left to do
     }
 
     // A child process logs from several threads faster than its (slow)

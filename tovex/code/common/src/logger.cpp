@@ -177,9 +177,7 @@ void Logger::write(Level level, const QString& text)
     Entry entry{formatLine(level, QDateTime::currentDateTime(), text), level};
     {
         std::unique_lock<std::mutex> lock(queueMutex_);
-        // A destination that logs runs on the writer, which holds the
-        // destinations: its line can only be queued.
-        if (!stopping_ || std::this_thread::get_id() == writerId_) {
+        if (!stopping_ || onWriter()) {
             queue_.push_back(std::move(entry));
             lock.unlock();
             queueChanged_.notify_all();
@@ -203,7 +201,7 @@ void Logger::stop()
         std::unique_lock<std::mutex> lock(queueMutex_);
         stopping_ = true;
         queueChanged_.notify_all();
-        if (std::this_thread::get_id() == writerId_) {
+        if (onWriter()) {
             return; // never join a thread from itself
         }
         queueChanged_.wait(lock, [this] { return drained_; });
@@ -212,6 +210,12 @@ void Logger::stop()
     if (writer_.joinable()) {
         writer_.join();
     }
+}
+
+bool Logger::onWriter() const
+{
+    // Once the writer has ended, its id may be reused by a new thread.
+    return !drained_ && std::this_thread::get_id() == writerId_;
 }
 
 void Logger::deliver(const Entry& entry)

@@ -125,6 +125,10 @@ private:
 
     void run();
     void deliver(const Entry& entry);
+    // Whether the caller is the running writer thread (a destination that
+    // logs, which holds the destinations: its line can only be queued).
+    // Called under the queue mutex.
+    bool onWriter() const;
 
     std::atomic<int> level_{static_cast<int>(Level::Info)};
 
