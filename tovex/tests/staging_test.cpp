@@ -75,6 +75,10 @@ private slots:
         QVERIFY(qss.contains(QStringLiteral("qproperty-windowFilePath: \"img:refresh.gif\"")));
 
         QVERIFY(QFontDatabase::applicationFontFamilies(0).contains(QStringLiteral("DejaVu Sans")));
+        // Chinese falls back to a font of the system that has its glyphs
+        // (scripts/setup.sh installs it).
+        QVERIFY(qss.contains(QStringLiteral("font-family: \"DejaVu Sans\", \"WenQuanYi Micro Hei\";")));
+        QVERIFY(QFontDatabase().families(QFontDatabase::SimplifiedChinese).contains(QStringLiteral("WenQuanYi Micro Hei")));
 
         // The states the pages show through dynamic properties.
         const QStringList selectors = {
