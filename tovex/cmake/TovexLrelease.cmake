@@ -15,6 +15,8 @@ foreach(var LRELEASE TS QM)
 endforeach()
 
 get_filename_component(_name "${TS}" NAME)
+get_filename_component(_qm_dir "${QM}" DIRECTORY)
+file(MAKE_DIRECTORY "${_qm_dir}")
 set(_source "${TS}")
 if(DEFINED LUPDATE AND DEFINED CODE)
   set(_source "${WORK}/${_name}")
