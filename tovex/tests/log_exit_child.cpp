@@ -1,8 +1,10 @@
 // Logs from several threads and then ends, for the log tests: every line
 // logged before the end must be in the log file once the process is gone.
-//   tovex_log_exit_child <log file> exit|fatal
+//   tovex_log_exit_child <log file> exit|fatal|burst
 //     exit   returns from main right after the last line
 //     fatal  ends with a fatal message while another thread keeps logging
+//     burst  16 threads log their first line at the same moment, then it
+//            returns (the first use of date and locale code in a process)
 #include <QCoreApplication>
 
 #include <atomic>
@@ -42,6 +44,23 @@ int main(int argc, char** argv)
     kovo::tovex::logkit::Logger::instance().addDestination(std::make_shared<SlowDestination>());
 
     std::vector<std::thread> threads;
+    if (std::strcmp(argv[2], "burst") == 0) {
+        constexpr int kBurst = 16;
+        std::atomic<int> ready{0};
+        for (int t = 0; t < kBurst; ++t) {
+            threads.emplace_back([t, &ready] {
+                ++ready;
+                while (ready.load() < kBurst) {
+                    std::this_thread::yield();
+                }
+                qInfo("b%02d", t);
+            });
+        }
+        for (std::thread& t : threads) {
+            t.join();
+        }
+        return 0;
+    }
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t] {
             for (int i = 0; i < kLinesPerThread; ++i) {

@@ -104,7 +104,7 @@ void LogManager::messageHandler(QtMsgType type, const QMessageLogContext& contex
                                  .arg(context.line);
 
     // One write per line so that lines of different threads stay whole.
-    const QByteArray echo = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLocal8Bit()
+    const QByteArray echo = logkit::timeText(QDateTime::currentDateTime()).toLatin1()
         + ' ' + location.toLocal8Bit() + ' ' + message.toLocal8Bit() + '\n';
     std::fwrite(echo.constData(), 1, static_cast<size_t>(echo.size()), stdout);
     std::fflush(stdout);

@@ -36,10 +36,17 @@ QString levelText(Level level)
     return QStringLiteral("OFF  ");
 }
 
+QString timeText(const QDateTime& time)
+{
+    const QDate d = time.date();
+    const QTime t = time.time();
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                             t.second(), t.msec());
+}
+
 QString formatLine(Level level, const QDateTime& time, const QString& text)
 {
-    return levelText(level) + QLatin1Char(' ') + time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
-        + QLatin1Char(' ') + text;
+    return levelText(level) + QLatin1Char(' ') + timeText(time) + QLatin1Char(' ') + text;
 }
 
 // --- FileDestination ---------------------------------------------------------

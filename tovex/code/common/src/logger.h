@@ -23,6 +23,11 @@ enum class Level { Trace = 0, Debug, Info, Warn, Error, Fatal, Off };
 // Five characters: "TRACE", "DEBUG", "INFO ", "WARN ", "ERROR", "FATAL".
 QString levelText(Level level);
 
+// `time` as "yyyy-MM-dd hh:mm:ss.zzz" in ASCII digits, whatever the locale.
+// Safe from any thread: the toolkit's own date formatting asks the system
+// locale, which is not thread-safe on first use and then gives an empty text.
+QString timeText(const QDateTime& time);
+
 // Level text, blank, "yyyy-MM-dd hh:mm:ss.zzz", blank, text. The time thus
 // fills characters 6 to 28 and the text starts at character 30.
 QString formatLine(Level level, const QDateTime& time, const QString& text);
