@@ -6,67 +6,67 @@
     <message>
         <location filename="../code/ui_wrapper/src/file_dialog.ui" line="+14"/>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Dialog</translation>
     </message>
     <message>
         <location line="+87"/>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <location line="+329"/>
         <source>Location:</source>
-        <translation type="unfinished"></translation>
+        <translation>Location:</translation>
     </message>
     <message>
         <location line="+89"/>
         <source>WorkSpace</source>
-        <translation type="unfinished"></translation>
+        <translation>WorkSpace</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>Temporary</source>
-        <translation type="unfinished"></translation>
+        <translation>Temporary</translation>
     </message>
     <message>
         <location line="+76"/>
         <source>File name:</source>
-        <translation type="unfinished"></translation>
+        <translation>File name:</translation>
     </message>
     <message>
         <location line="+42"/>
         <source>File filter:</source>
-        <translation type="unfinished"></translation>
+        <translation>File filter:</translation>
     </message>
     <message>
         <location line="+69"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <location line="+22"/>
-        <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+321"/>
+        <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+308"/>
         <source>Save</source>
-        <translation type="unfinished">Save</translation>
+        <translation>Save</translation>
     </message>
     <message>
         <location line="+22"/>
         <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="-2"/>
         <location line="+2"/>
         <source>Open</source>
-        <translation type="unfinished">Open</translation>
+        <translation>Open</translation>
     </message>
     <message>
         <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="-80"/>
         <location line="+21"/>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <location line="-21"/>
         <location line="+21"/>
         <source>No longer exists</source>
-        <translation type="unfinished"></translation>
+        <translation>No longer exists</translation>
     </message>
     <message>
         <location line="+9"/>
@@ -75,69 +75,69 @@
         <location line="+6"/>
         <location line="+103"/>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <location line="-272"/>
         <source>Unable to change to parent directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unable to change to parent directory.</translation>
     </message>
     <message>
         <location line="+48"/>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Select</translation>
     </message>
     <message>
         <location line="+33"/>
         <location line="+22"/>
         <source>Are you sure to overwrite the existing file</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure to overwrite the existing file</translation>
     </message>
     <message>
         <location line="+10"/>
         <location line="+159"/>
         <source>Input cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Input cannot be empty</translation>
     </message>
     <message>
         <location line="-109"/>
         <source>Operation not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>Operation not supported.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Duplicate targets cannot be pasted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicate targets cannot be pasted.</translation>
     </message>
     <message>
         <location line="+58"/>
         <source>Are you sure to delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure to delete</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>Input</source>
-        <translation type="unfinished"></translation>
+        <translation>Input</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Please enter the name of the new folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Please enter the name of the new folder</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Input new name</source>
-        <translation type="unfinished"></translation>
+        <translation>Input new name</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Please enter the new name</source>
-        <translation type="unfinished"></translation>
+        <translation>Please enter the new name</translation>
     </message>
     <message>
         <location line="+27"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirm</translation>
     </message>
 </context>
 <context>
@@ -145,24 +145,24 @@
     <message>
         <location filename="../code/ui_wrapper/src/frameless_widget.ui" line="+14"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <location line="+95"/>
         <source>title</source>
-        <translation type="unfinished"></translation>
+        <translation>title</translation>
     </message>
 </context>
 <context>
     <name>MessageBox</name>
     <message>
-        <location filename="../code/ui_wrapper/src/message_box.cpp" line="+40"/>
-        <location line="+233"/>
+        <location filename="../code/ui_wrapper/src/message_box.cpp" line="+39"/>
+        <location line="+223"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location line="-232"/>
+        <location line="-222"/>
         <source>Save</source>
         <translation>Save</translation>
     </message>
@@ -219,37 +219,37 @@
     <message>
         <location line="+1"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>RestoreDefaults</source>
-        <translation type="unfinished"></translation>
+        <translation>RestoreDefaults</translation>
     </message>
     <message>
         <location filename="../code/ui_wrapper/src/message_box.ui" line="+14"/>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Dialog</translation>
     </message>
 </context>
 <context>
@@ -257,37 +257,37 @@
     <message>
         <location filename="../code/ui_wrapper/src/progress_message_box.ui" line="+14"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <location line="+74"/>
         <source>0%</source>
-        <translation type="unfinished"></translation>
+        <translation>0%</translation>
     </message>
     <message>
         <location line="+66"/>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Description</translation>
     </message>
     <message>
         <location line="+50"/>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../code/ui_wrapper/src/progress_message_box.cpp" line="+161"/>
+        <location filename="../code/ui_wrapper/src/progress_message_box.cpp" line="+157"/>
         <source>Finished</source>
-        <translation type="unfinished"></translation>
+        <translation>Finished</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed</translation>
     </message>
     <message>
         <location line="+23"/>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Tips</translation>
     </message>
 </context>
 <context>
@@ -295,7 +295,7 @@
     <message>
         <location filename="../code/ui_wrapper/src/toast_form.ui" line="+26"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 </TS>

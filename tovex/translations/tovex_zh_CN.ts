@@ -6,67 +6,67 @@
     <message>
         <location filename="../code/ui_wrapper/src/file_dialog.ui" line="+14"/>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>对话框</translation>
     </message>
     <message>
         <location line="+87"/>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>文本标签</translation>
     </message>
     <message>
         <location line="+329"/>
         <source>Location:</source>
-        <translation type="unfinished"></translation>
+        <translation>位置：</translation>
     </message>
     <message>
         <location line="+89"/>
         <source>WorkSpace</source>
-        <translation type="unfinished"></translation>
+        <translation>工作空间</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>Temporary</source>
-        <translation type="unfinished"></translation>
+        <translation>临时文件夹</translation>
     </message>
     <message>
         <location line="+76"/>
         <source>File name:</source>
-        <translation type="unfinished"></translation>
+        <translation>文件名：</translation>
     </message>
     <message>
         <location line="+42"/>
         <source>File filter:</source>
-        <translation type="unfinished"></translation>
+        <translation>文件类型：</translation>
     </message>
     <message>
         <location line="+69"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <location line="+22"/>
-        <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+321"/>
+        <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+308"/>
         <source>Save</source>
-        <translation type="unfinished">保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <location line="+22"/>
         <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="-2"/>
         <location line="+2"/>
         <source>Open</source>
-        <translation type="unfinished">打开</translation>
+        <translation>打开</translation>
     </message>
     <message>
         <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="-80"/>
         <location line="+21"/>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>错误</translation>
     </message>
     <message>
         <location line="-21"/>
         <location line="+21"/>
         <source>No longer exists</source>
-        <translation type="unfinished"></translation>
+        <translation>已不存在</translation>
     </message>
     <message>
         <location line="+9"/>
@@ -75,69 +75,69 @@
         <location line="+6"/>
         <location line="+103"/>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <location line="-272"/>
         <source>Unable to change to parent directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法进入上级目录。</translation>
     </message>
     <message>
         <location line="+48"/>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>选择</translation>
     </message>
     <message>
         <location line="+33"/>
         <location line="+22"/>
         <source>Are you sure to overwrite the existing file</source>
-        <translation type="unfinished"></translation>
+        <translation>确定要覆盖已有的文件吗？</translation>
     </message>
     <message>
         <location line="+10"/>
         <location line="+159"/>
         <source>Input cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>输入不能为空</translation>
     </message>
     <message>
         <location line="-109"/>
         <source>Operation not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>不支持此操作。</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Duplicate targets cannot be pasted.</source>
-        <translation type="unfinished"></translation>
+        <translation>目标处已有同名项，无法粘贴。</translation>
     </message>
     <message>
         <location line="+58"/>
         <source>Are you sure to delete</source>
-        <translation type="unfinished"></translation>
+        <translation>确定要删除吗？</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>Input</source>
-        <translation type="unfinished"></translation>
+        <translation>输入</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Please enter the name of the new folder</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入新文件夹的名称</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Input new name</source>
-        <translation type="unfinished"></translation>
+        <translation>输入新名称</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Please enter the new name</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入新名称</translation>
     </message>
     <message>
         <location line="+27"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>确认</translation>
     </message>
 </context>
 <context>
@@ -145,24 +145,24 @@
     <message>
         <location filename="../code/ui_wrapper/src/frameless_widget.ui" line="+14"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>窗体</translation>
     </message>
     <message>
         <location line="+95"/>
         <source>title</source>
-        <translation type="unfinished"></translation>
+        <translation>标题</translation>
     </message>
 </context>
 <context>
     <name>MessageBox</name>
     <message>
-        <location filename="../code/ui_wrapper/src/message_box.cpp" line="+40"/>
-        <location line="+233"/>
+        <location filename="../code/ui_wrapper/src/message_box.cpp" line="+39"/>
+        <location line="+223"/>
         <source>OK</source>
         <translation>确定</translation>
     </message>
     <message>
-        <location line="-232"/>
+        <location line="-222"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -219,37 +219,37 @@
     <message>
         <location line="+1"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>放弃</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>帮助</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>应用</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>重置</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>RestoreDefaults</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复默认值</translation>
     </message>
     <message>
         <location filename="../code/ui_wrapper/src/message_box.ui" line="+14"/>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>对话框</translation>
     </message>
 </context>
 <context>
@@ -257,37 +257,37 @@
     <message>
         <location filename="../code/ui_wrapper/src/progress_message_box.ui" line="+14"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>窗体</translation>
     </message>
     <message>
         <location line="+74"/>
         <source>0%</source>
-        <translation type="unfinished"></translation>
+        <translation>0%</translation>
     </message>
     <message>
         <location line="+66"/>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>详情</translation>
     </message>
     <message>
         <location line="+50"/>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>退出</translation>
     </message>
     <message>
-        <location filename="../code/ui_wrapper/src/progress_message_box.cpp" line="+161"/>
+        <location filename="../code/ui_wrapper/src/progress_message_box.cpp" line="+157"/>
         <source>Finished</source>
-        <translation type="unfinished"></translation>
+        <translation>已完成</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>失败</translation>
     </message>
     <message>
         <location line="+23"/>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
@@ -295,7 +295,7 @@
     <message>
         <location filename="../code/ui_wrapper/src/toast_form.ui" line="+26"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>窗体</translation>
     </message>
 </context>
 </TS>
