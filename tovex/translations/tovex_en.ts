@@ -45,7 +45,7 @@
     </message>
     <message>
         <location line="+22"/>
-        <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+308"/>
+        <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+335"/>
         <source>Save</source>
         <translation>Save</translation>
     </message>
@@ -291,11 +291,209 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <location filename="../code/test_items/src/test_item_interface.cpp" line="+18"/>
+        <source>No Test</source>
+        <comment>test_item</comment>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Testing</source>
+        <comment>test_item</comment>
+        <translation>Testing</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pass Test</source>
+        <comment>test_item</comment>
+        <translation>Pass Test</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Warning</source>
+        <comment>test_item</comment>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>NG</source>
+        <comment>test_item</comment>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+</context>
+<context>
     <name>ToastForm</name>
     <message>
         <location filename="../code/ui_wrapper/src/toast_form.ui" line="+26"/>
         <source>Form</source>
         <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::HomeForm</name>
+    <message>
+        <location filename="../code/app/src/exam_report.cpp" line="+171"/>
+        <source>Exam username: %1<byte value="xd"/>
+</source>
+        <translation>Exam username: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Report generation time: %1<byte value="xd"/>
+</source>
+        <translation>Report generation time: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Robot type: %1<byte value="xd"/>
+</source>
+        <translation>Robot type: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Missing robot serial number</source>
+        <translation>Missing robot serial number</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Control box type: %1<byte value="xd"/>
+</source>
+        <translation>Control box type: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Missing control box serial number</source>
+        <translation>Missing control box serial number</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tovex version: %1+%2<byte value="xd"/>
+</source>
+        <translation>Tovex version: %1+%2<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>KOVO version: %1<byte value="xd"/>
+</source>
+        <translation>KOVO version: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OEM version: %1<byte value="xd"/>
+</source>
+        <translation>OEM version: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Plugins version: %1<byte value="xd"/>
+</source>
+        <translation>Plugins version: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Joints model_type info: %1<byte value="xd"/>
+</source>
+        <translation>Joints model_type info: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot firmware version: %1<byte value="xd"/>
+</source>
+        <translation>Robot firmware version: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Control box firmware version: %1<byte value="xd"/>
+</source>
+        <translation>Control box firmware version: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>Overview of exam results</source>
+        <translation>Overview of exam results</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Details:<byte value="xd"/>
+</source>
+        <translation>Details:<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Report &apos;%1&apos; open failed: %2</source>
+        <translation>Report '%1' open failed: %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Report &apos;%1&apos; write failed: %2</source>
+        <translation>Report '%1' write failed: %2</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The tovex file has been generated</source>
+        <translation>The tovex file has been generated</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The controller exam file has been generated</source>
+        <translation>The controller exam file has been generated</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The robot and controller exam file has been generated</source>
+        <translation>The robot and controller exam file has been generated</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::TaskWorker</name>
+    <message>
+        <location filename="../code/manager/src/upload_data.cpp" line="+72"/>
+        <source>Failed to start process</source>
+        <translation>Failed to start process</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Process execution timeout or error.</source>
+        <translation>Process execution timeout or error.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Process execution failed with exit status</source>
+        <translation>Process execution failed with exit status</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Process execution failed with exit code</source>
+        <translation>Process execution failed with exit code</translation>
     </message>
 </context>
 </TS>

@@ -45,7 +45,7 @@
     </message>
     <message>
         <location line="+22"/>
-        <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+308"/>
+        <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+335"/>
         <source>Save</source>
         <translation>保存</translation>
     </message>
@@ -291,11 +291,209 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <location filename="../code/test_items/src/test_item_interface.cpp" line="+18"/>
+        <source>No Test</source>
+        <comment>test_item</comment>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Testing</source>
+        <comment>test_item</comment>
+        <translation>测试中</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pass Test</source>
+        <comment>test_item</comment>
+        <translation>测试通过</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Warning</source>
+        <comment>test_item</comment>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>NG</source>
+        <comment>test_item</comment>
+        <translation>不合格</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+</context>
+<context>
     <name>ToastForm</name>
     <message>
         <location filename="../code/ui_wrapper/src/toast_form.ui" line="+26"/>
         <source>Form</source>
         <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::HomeForm</name>
+    <message>
+        <location filename="../code/app/src/exam_report.cpp" line="+171"/>
+        <source>Exam username: %1<byte value="xd"/>
+</source>
+        <translation>检测用户名：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Report generation time: %1<byte value="xd"/>
+</source>
+        <translation>报告生成时间：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Robot type: %1<byte value="xd"/>
+</source>
+        <translation>机器人型号：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Missing robot serial number</source>
+        <translation>缺少机器人序列号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Control box type: %1<byte value="xd"/>
+</source>
+        <translation>控制柜型号：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Missing control box serial number</source>
+        <translation>缺少控制柜序列号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tovex version: %1+%2<byte value="xd"/>
+</source>
+        <translation>Tovex 版本：%1+%2<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>KOVO version: %1<byte value="xd"/>
+</source>
+        <translation>KOVO 版本：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OEM version: %1<byte value="xd"/>
+</source>
+        <translation>OEM 版本：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Plugins version: %1<byte value="xd"/>
+</source>
+        <translation>插件版本：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Joints model_type info: %1<byte value="xd"/>
+</source>
+        <translation>关节型号信息：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot firmware version: %1<byte value="xd"/>
+</source>
+        <translation>机器人固件版本：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Control box firmware version: %1<byte value="xd"/>
+</source>
+        <translation>控制柜固件版本：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>Overview of exam results</source>
+        <translation>检测结果概览</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Details:<byte value="xd"/>
+</source>
+        <translation>详情：<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Report &apos;%1&apos; open failed: %2</source>
+        <translation>报告“%1”打开失败：%2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Report &apos;%1&apos; write failed: %2</source>
+        <translation>报告“%1”写入失败：%2</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The tovex file has been generated</source>
+        <translation>机器人检测报告已生成</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The controller exam file has been generated</source>
+        <translation>控制柜检测报告已生成</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The robot and controller exam file has been generated</source>
+        <translation>机器人与控制柜检测报告已生成</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::TaskWorker</name>
+    <message>
+        <location filename="../code/manager/src/upload_data.cpp" line="+72"/>
+        <source>Failed to start process</source>
+        <translation>无法启动进程</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Process execution timeout or error.</source>
+        <translation>进程执行超时或出错。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Process execution failed with exit status</source>
+        <translation>进程异常退出，状态</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Process execution failed with exit code</source>
+        <translation>进程执行失败，退出码</translation>
     </message>
 </context>
 </TS>
