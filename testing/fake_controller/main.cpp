@@ -11,11 +11,13 @@
 //                                                     "delay_ms": 50}}},
 //    "rtde": {"transport": "tcp", "address": "127.0.0.1", "port": 30010,
 //             "values": {"R1_robot_mode": "Running"}},
-//    "script": {"address": "127.0.0.1", "port": 30002}}
+//    "script": {"address": "127.0.0.1", "port": 30002},
+//    "research": {"address": "127.0.0.1", "port": 30005, "period_us": 1000}}
 //
 // "rtde" takes "transport" "tcp", "udp" or "uds" (with "socket_path"); its
 // "values" are pushed on every output topic that names them. "script" takes
-// "socket_path" in place of address and port for a local socket.
+// "socket_path" in place of address and port for a local socket. "research"
+// streams state datagrams to the client it last heard from.
 
 #include <signal.h>
 
@@ -29,6 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "research_peer.h"
 #include "rpc_service.h"
 #include "rtde_service.h"
 #include "script_service.h"
@@ -98,11 +101,23 @@ std::shared_ptr<void> startScript(const json &section)
     return service;
 }
 
+std::shared_ptr<void> startResearch(const json &section)
+{
+    fake_controller::ResearchPeerOptions options;
+    options.address = section.value("address", options.address);
+    options.port = section.value("port", options.port);
+    options.period = std::chrono::microseconds(section.value("period_us", 1000));
+    auto peer = std::make_shared<fake_controller::ResearchPeer>(options);
+    std::cout << "research: udp on " << peer->address() << ":" << peer->port() << std::endl;
+    return peer;
+}
+
 // Each service: its scenario member and how to start it.
 const std::vector<std::pair<std::string, std::function<Running(const json &)>>> kServices = {
     {"rpc", startRpc},
     {"rtde", startRtde},
     {"script", startScript},
+    {"research", startResearch},
 };
 
 }  // namespace
