@@ -179,6 +179,18 @@ public:
 
     bool active() const { return !idle_ && !stop_; }
 
+    // Waits until a state callback in progress on the monitor thread has
+    // returned; at once on the monitor thread itself (fcExit from the
+    // callback).
+    void waitForCallback()
+    {
+        if (std::this_thread::get_id() == monitor_.get_id()) {
+            return;
+        }
+        std::unique_lock<std::mutex> lock(callbackMutex_);
+        callbackDone_.wait(lock, [this] { return !inCallback_; });
+    }
+
     // Starts force control when it is off; 0 or the controller's result.
     static int enable(common_interface::ForceControl &fc)
     {
@@ -214,7 +226,9 @@ public:
     TaskRecord task_;
 
     std::mutex callbackMutex_;
+    std::condition_variable callbackDone_;
     std::function<void(int)> callback_;
+    bool inCallback_ = false;
 
     std::string lastReport_;  // monitor thread only
 };
@@ -301,11 +315,16 @@ void ForceControl::Impl::monitor()
             report("unknown failure");
         }
         const int state = state_;
-        if (state != 0 && !idle_) {
+        if (state != 0) {
             std::function<void(int)> callback;
             {
+                // Checked under the callback mutex: fcExit waits on it for
+                // a call in progress, and none starts after it set idle.
                 std::lock_guard<std::mutex> lock(callbackMutex_);
-                callback = callback_;
+                if (!idle_ && !stop_) {
+                    callback = callback_;
+                    inCallback_ = static_cast<bool>(callback);
+                }
             }
             if (callback) {
                 try {
@@ -315,6 +334,11 @@ void ForceControl::Impl::monitor()
                 } catch (...) {
                     report("state callback threw");
                 }
+                {
+                    std::lock_guard<std::mutex> lock(callbackMutex_);
+                    inCallback_ = false;
+                }
+                callbackDone_.notify_all();
             }
         }
         std::this_thread::sleep_for(1ms);
@@ -621,6 +645,7 @@ int ForceControl::fcExit()
         failure = std::current_exception();
     }
     d_->setIdle(true);
+    d_->waitForCallback();
     if (failure) {
         std::rethrow_exception(failure);
     }

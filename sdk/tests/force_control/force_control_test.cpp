@@ -2,6 +2,7 @@
 // what each task start configures, each task's outcomes, failure codes, and
 // the monitor thread's behaviour around them.
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -401,6 +402,23 @@ TEST_F(ForceTest, StateCallbackMayEndTheTaskAndDestroyTheComponent)
     ASSERT_EQ(fc_->fcTouch(touch(1.0, 5000)), 0);
     ASSERT_EQ(done.get_future().wait_for(5s), std::future_status::ready);
     EXPECT_EQ(calls("ForceControl", "isFcEnabled").size(), 2u);  // the start and the exit
+}
+
+TEST_F(ForceTest, NoStateCallbackRunsOnceExitReturns)
+{
+    std::atomic<int> inside{0};
+    std::atomic<int> calls{0};
+    fc_->registerStateCallBack([&](int) {
+        inside = 1;
+        ++calls;
+        std::this_thread::sleep_for(20ms);  // a slow callback
+        inside = 0;
+    });
+    scene_.setForce({0, 0, -20, 0, 0, 0});
+    ASSERT_EQ(fc_->fcTouch(touch(1.0, 5000)), 0);
+    ASSERT_TRUE(zorv_test::eventually([&] { return calls >= 2; }));
+    EXPECT_EQ(fc_->fcExit(), 0);
+    EXPECT_EQ(inside, 0);
 }
 
 TEST_F(ForceTest, DestroyedComponentIsNotFedByTheRealTimeClient)

@@ -146,8 +146,10 @@ public:
     int fcWaitCondition();
 
     /// Ends the task: waits for the guided move's commands, stops the robot
-    /// when it moves, disables force control. Returns -1 without RPC client
-    /// or robot, the result of fcDisable, or 0 when force control was off.
+    /// when it moves, disables force control. Once it returns, the state
+    /// callback is not running (unless fcExit was called from it) and is not
+    /// called until the next task starts. Returns -1 without RPC client or
+    /// robot, the result of fcDisable, or 0 when force control was off.
     int fcExit();
 
     /// Replaces the state callback.
