@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"TouchBelowTarget", kStill, {0, 0, -9.5, 0, 0, 0},
                     [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 300)); }, -100},
         OutcomeCase{"TouchTooFar", {0.5, 0, 0, 0, 0, 0}, kStill,
-                    [](ForceControl &fc) { return fc.fcTouch(touch(0.05, 5000)); }, -1},
+                    [](ForceControl &fc) { return fc.fcTouch(touch(0.05, 400)); }, -1},  // 0.05 in 100 ms
         OutcomeCase{"InsertDepth", kDown, kStill,
                     [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 5000)); }, 2},
         OutcomeCase{"InsertForceLimit", kStill, kPress,

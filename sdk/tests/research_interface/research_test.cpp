@@ -425,6 +425,7 @@ TEST_F(ResearchTest, MovejLeavesResearchControlAndMovesSixJoints)
     EXPECT_EQ(calls("RobotConfig", "setHardwareCustomParameters").front()["param"],
               "[joint_func] \n vff_gain=[0, 0, 0, 0, 0, 0] \n");
     EXPECT_EQ(calls("MotionControl", "setServoModeSelect").size(), 2u);
+    EXPECT_EQ(servoPeriods(), std::vector<std::string>{"set_servo_period = 5000"});
     const auto moves = calls("MotionControl", "moveJoint");
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0], (json{{"q", {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}}, {"a", 2.0}, {"v", 1.0},
