@@ -16,6 +16,11 @@
 // "rtde" takes "transport" "tcp", "udp" or "uds" (with "socket_path"); its
 // "values" are pushed on every output topic that names them. "script" takes
 // "socket_path" in place of address and port for a local socket.
+//
+// A "controller" member starts the three services together on one address,
+// at the ports a program derives from one base port (RPC base + 4, real-time
+// base + 10, script base + 2); it starts only when the scenario names it:
+//   {"controller": {"address": "127.0.0.1", "base_port": 30000, "robots": ["rob1"]}}
 
 #include <signal.h>
 
@@ -29,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "controller.h"
 #include "rpc_service.h"
 #include "rtde_service.h"
 #include "script_service.h"
@@ -105,6 +111,13 @@ const std::vector<std::pair<std::string, std::function<Running(const json &)>>> 
     {"script", startScript},
 };
 
+std::shared_ptr<void> startController(const json &section)
+{
+    auto controller = std::make_shared<fake_controller::Controller>(fake_controller::ControllerOptions::fromJson(section));
+    std::cout << "controller: " << controller->address() << " base port " << controller->basePort() << std::endl;
+    return controller;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -136,6 +149,9 @@ int main(int argc, char **argv)
             if (argc <= 1 || scenario.contains(service.first)) {
                 running.push_back(service.second(scenario.value(service.first, json::object())));
             }
+        }
+        if (scenario.contains("controller")) {
+            running.push_back(startController(scenario.at("controller")));
         }
     } catch (const std::exception &e) {
         std::cerr << "fake_controller: " << e.what() << std::endl;
