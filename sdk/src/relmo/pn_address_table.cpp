@@ -5,12 +5,9 @@
 #include <QtDebug>
 
 #include "relmo/relmo_private.h"
-#include "zorv_sdk/common/zorv_exception.h"
 
 namespace kovo {
 namespace zorv_sdk {
-
-using common_interface::ZorvException;
 
 namespace {
 
@@ -76,7 +73,7 @@ void Relmo::Private::initPNCacheData()
             }
             break;
         }
-    } catch (const ZorvException &e) {
+    } catch (const std::exception &e) {
         qWarning().noquote().nospace() << "kovo::zorv_sdk::Relmo::initPNCacheData" << e.what();
     }
     qDebug().noquote() << "The PN address table data is ready!";

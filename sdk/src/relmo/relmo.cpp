@@ -158,7 +158,12 @@ void Relmo::Private::startWorker(std::function<void()> work)
         }
     }
     workers.push_back(Worker{std::thread([self, work = std::move(work), done] {
-                                 work();
+                                 try {
+                                     work();
+                                 } catch (const std::exception &e) {
+                                     // Nothing to hand it to: the thread's caller has returned long ago.
+                                     qCritical().noquote() << "Relmo background work failed:" << e.what();
+                                 }
                                  done->store(true);
                              }),
                              done});
