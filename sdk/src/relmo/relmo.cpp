@@ -372,10 +372,12 @@ void Relmo::Private::onClientEvent(int event)
     // the cache's lock: the report waits until the lock is released.
     auto self = shared_from_this();
     state->runUnlocked([self] {
-        Entry entry(*self);
-        if (entry) {
-            self->sendDisconnectedSignal();
-        }
+        runOutsideTableLoad([self] {
+            Entry entry(*self);
+            if (entry) {
+                self->sendDisconnectedSignal();
+            }
+        });
     });
 }
 

@@ -93,6 +93,9 @@ public:
     void initPNCacheData();
     void pnValueChanged(const std::vector<std::string> &args);
     void startPnLoader();
+    /// Runs f now, or, while this thread loads the PROFINET table under its
+    /// lock, right after the load releases it.
+    static void runOutsideTableLoad(std::function<void()> f);
 
     /// Runs work on a background thread that the destructor stops and joins.
     void startWorker(std::function<void()> work);
