@@ -262,6 +262,16 @@ typename Out::CType run(T *self, Call &&call, Outputs... outputs) noexcept
     });
 }
 
+/// run() for a remote operation: the thread's last error is cleared first, so
+/// that after the call it tells whether this call failed (a mock value looks
+/// like an answer).
+template <class Out, class T, class Call, class... Outputs>
+typename Out::CType operation(T *self, Call &&call, Outputs... outputs) noexcept
+{
+    setLastError(0);
+    return run<Out>(self, std::forward<Call>(call), outputs...);
+}
+
 /// The result itself as C type C (enumerations as their int).
 template <class C>
 struct Value

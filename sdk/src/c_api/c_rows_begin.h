@@ -45,7 +45,7 @@
 #define ZORV_C_AS(R, Class, cname, op, ...)                                                                       \
     extern "C" ZORV_C_RET_##R cname(Class *self ZORV_C_EACH_(PARAM, __VA_ARGS__) ZORV_C_OUTP_##R)                 \
     {                                                                                                             \
-        return ::kovo::c_api::run<ZORV_C_OUT_##R>(                                                                \
+        return ::kovo::c_api::operation<ZORV_C_OUT_##R>(                                                          \
             self, [&](Class &o) { return o.op(ZORV_C_NOFIRST_(~ ZORV_C_EACH_(ARG, __VA_ARGS__))); } ZORV_C_OUTA_##R); \
     }
 

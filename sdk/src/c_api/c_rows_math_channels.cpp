@@ -89,7 +89,7 @@ extern "C" int peek(Trace *self, uint64_t num, uint64_t last_time, RobotMsgC *ms
             return 0;
         }
     };
-    return c_api::run<Messages>(self, [&](Trace &o) { return o.peek(num, last_time); }, msgs, num);
+    return c_api::operation<Messages>(self, [&](Trace &o) { return o.peek(num, last_time); }, msgs, num);
 }
 
 #include "c_api/c_rows_end.h"

@@ -66,7 +66,7 @@ ZORV_C(int, RegisterControl, modbusSendCustomCommand, (str, IP), (int, slave_num
 extern "C" int getVecChar(RegisterControl *self, const char *key, const char *default_value, char *out, int len,
                           int size)
 {
-    return c_api::run<c_api::List<char>>(
+    return c_api::operation<c_api::List<char>>(
         self, [&](RegisterControl &o) { return o.getVecChar(c_api::text(key), c_api::bytesToVector(default_value, len)); },
         out, size);
 }

@@ -22,7 +22,9 @@
  *   calling thread keeps the code for rpc_errorCode. A client from
  *   rpc_create_client starts in exception-free mode: a failed remote call then
  *   answers with the mock value of its result (0, true, six zeros, "str") as
- *   if it had succeeded, and only rpc_errorCode tells.
+ *   if it had succeeded, and only rpc_errorCode tells. Every interface
+ *   operation clears the thread's code first, so rpc_errorCode right after it
+ *   is 0 exactly when it succeeded.
  * - Arrays in are read with fixed counts: poses, joint vectors, frames and
  *   other 6-vectors 6 doubles; positions, rotation vectors, rpy, cog, com, aom
  *   and gravity 3; quaternions (w, x, y, z) 4; inertia 9. "rows" are poses of
