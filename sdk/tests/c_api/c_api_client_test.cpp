@@ -34,6 +34,8 @@ TEST_F(CApiTest, NamesAreCopiedWithinTheGivenBuffers)
 {
     char first[4] = "###";
     char *names[2] = {first, nullptr};
+    EXPECT_EQ(rpc_getRobotNames(client, names, 0, 3), 1);
+    EXPECT_STREQ(first, "###");  // no buffer given
     EXPECT_EQ(rpc_getRobotNames(client, names, 1, 3), 1);
     EXPECT_STREQ(first, "ro");  // cut to its buffer
     EXPECT_EQ(rpc_getAxisNames(client, nullptr, 0, 0), 1);
@@ -167,6 +169,7 @@ TEST(CApiClient, DestroyWaitsForTheCallRunningOnAnotherThread)
     std::thread caller([&] { level = getSlowDownLevel(state); });
     ASSERT_TRUE(service.waitForRequests(5, zorv_test::kWait));  // version, login, two name lists, the call
     rpc_destroy_client(client);
+    EXPECT_EQ(getSlowDownLevel(state), -1);  // refused at once, though the client still lives for the call
     caller.join();
     EXPECT_EQ(level.load(), 5);
     EXPECT_EQ(getSlowDownLevel(state), -1);

@@ -95,6 +95,25 @@ struct Buffers
     std::vector<char *> pointers;
 };
 
+// A trajectory whose one enveloping has that shape, six numbers and a path
+// that fills its field without a NUL.
+const TrajConfigC *trajOf(int shape)
+{
+    static EnvelopingC enveloping;
+    static TrajConfigC traj;
+    enveloping = EnvelopingC{};
+    enveloping.shape = shape;
+    for (int i = 0; i < 6; ++i) {
+        enveloping.ep_args[i] = i + 1;
+    }
+    if (shape == 3) {
+        std::memset(enveloping.stl_path, 'p', sizeof(enveloping.stl_path));
+    }
+    traj = TrajConfigC{};
+    traj.envelopings = &enveloping;
+    return &traj;
+}
+
 json message(std::string source, std::vector<std::string> args)
 {
     return {{"level", "WARNING"}, {"timestamp", 17}, {"code", 42}, {"source", source}, {"args", args}};
@@ -267,6 +286,13 @@ std::vector<Row> inputRows()
              return json(generatePayloadIdentifyTraj(t.algorithm, "t", &c));
          },
          0},
+        {"EnvelopingColumnFiveNumbers", "rob1.RobotAlgorithm.generatePayloadIdentifyTraj",
+         {{"TrajConfig", {{"envelopings", {{{"shape", "Column"}, {"ep_args", {1, 2, 3, 4, 5}}, {"stl_path", ""}}}}}}},
+         0, [](CApiTest &t) { return json(generatePayloadIdentifyTraj(t.algorithm, "t", trajOf(2))); }, 0},
+        {"EnvelopingStlNoNumbersWholePath", "rob1.RobotAlgorithm.generatePayloadIdentifyTraj",
+         {{"TrajConfig",
+           {{"envelopings", {{{"shape", "Stl"}, {"ep_args", json::array()}, {"stl_path", std::string(104, 'p')}}}}}}},
+         0, [](CApiTest &t) { return json(generatePayloadIdentifyTraj(t.algorithm, "t", trajOf(3))); }, 0},
         {"SafetyRecord", "rob1.RobotConfig.confirmSafetyParameters",
          {{"parameters",
            {{"params", {{{"qmin", {-1, -2, -3, -4, -5, -6, -7}}, {"power", 1.5}}, {{"tcp_speed", 2.5}}}},
