@@ -31,6 +31,7 @@ int main(int argc, char **argv)
     if (client == NULL) {
         return 1;
     }
+    rpc_setRequestTimeout(client, 1000); /* milliseconds per call: room for a busy controller */
     result = rpc_connect(client, argv[1], atoi(argv[2]));
     if (result != 0) {
         fprintf(stderr, "connect failed: %d\n", result);

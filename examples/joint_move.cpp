@@ -25,6 +25,7 @@ int main(int argc, char **argv)
     const char *password = std::getenv("ZORV_PASSWORD");
 
     kovo::zorv_sdk::RpcClient client;
+    client.setRequestTimeout(1000);  // milliseconds per call: room for a busy controller
     if (const int result = client.connect(host, port); result != 0) {
         std::fprintf(stderr, "connect failed: %d\n", result);
         return 1;

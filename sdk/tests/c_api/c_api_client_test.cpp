@@ -22,7 +22,7 @@ TEST(CApiClient, DestroyingNullDoesNothing)
 
 TEST(CApiClient, ConnectFailuresAreCodes)
 {
-    RpcClient *client = rpc_create_client(0);
+    RpcClient *client = newClient();
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(rpc_connect(client, "not an address", 30004), -8);
     EXPECT_EQ(rpc_connect(client, nullptr, 30004), -1);
@@ -50,7 +50,7 @@ TEST_F(CApiTest, NamesAreCopiedWithinTheGivenBuffers)
 TEST(CApiClient, NoNamesBeforeLogin)
 {
     fake_controller::RpcService service;
-    RpcClient *client = rpc_create_client(0);
+    RpcClient *client = newClient();
     ASSERT_EQ(rpc_connect(client, "127.0.0.1", service.port()), 0);
     char buffer[16] = "untouched";
     char *names[1] = {buffer};
@@ -137,7 +137,7 @@ TEST_F(CApiTest, RobotPointersExpireAtLogoutControllerOnesStay)
 TEST(CApiClient, DestroyedClientAndItsPointersAreRefused)
 {
     fake_controller::RpcService service;
-    RpcClient *client = rpc_create_client(0);
+    RpcClient *client = newClient();
     ASSERT_EQ(rpc_connect(client, "127.0.0.1", service.port()), 0);
     ASSERT_EQ(rpc_login(client, "u", "p"), 0);
     Math *math = rpc_getMath(client);
@@ -156,10 +156,9 @@ TEST(CApiClient, DestroyedClientAndItsPointersAreRefused)
 TEST(CApiClient, DestroyWaitsForTheCallRunningOnAnotherThread)
 {
     fake_controller::RpcService service;
-    RpcClient *client = rpc_create_client(0);
+    RpcClient *client = newClient();
     ASSERT_EQ(rpc_connect(client, "127.0.0.1", service.port()), 0);
     ASSERT_EQ(rpc_login(client, "u", "p"), 0);
-    ASSERT_EQ(rpc_setRequestTimeout(client, 2000), 0);
     RpcReply slow = RpcReply::withResult(5);
     slow.delay = 300ms;
     service.on("rob1.RobotState.getSlowDownLevel", slow);
@@ -194,7 +193,7 @@ TEST(CApiClient, LogAndEventCallbacks)
     logLines.clear();
     events.clear();
     fake_controller::RpcService service;
-    RpcClient *client = rpc_create_client(0);
+    RpcClient *client = newClient();
     rpc_setLogHandler(client, &logToCollector);
     ASSERT_EQ(rpc_setEventHandler(client, &eventToCollector), 0);
     ASSERT_EQ(rpc_connect(client, "127.0.0.1", service.port()), 0);

@@ -23,6 +23,18 @@ inline void quiet(int, const char *, int, const char *)
 {
 }
 
+/// A new client that waits long enough for a loaded test machine and does
+/// not log.
+inline RpcClient *newClient()
+{
+    RpcClient *client = rpc_create_client(0);
+    if (client != nullptr) {
+        rpc_setLogHandler(client, &quiet);
+        rpc_setRequestTimeout(client, 5000);
+    }
+    return client;
+}
+
 class CApiTest : public ::testing::Test
 {
 public:
@@ -36,9 +48,8 @@ public:
 
     void SetUp() override
     {
-        client = rpc_create_client(0);
+        client = newClient();
         ASSERT_NE(client, nullptr);
-        rpc_setLogHandler(client, &quiet);
         ASSERT_EQ(rpc_connect(client, "127.0.0.1", service.port()), 0);
         ASSERT_EQ(rpc_login(client, "user", "secret"), 0);
         math = rpc_getMath(client);

@@ -27,6 +27,7 @@ int c_session(const char *host, int port, double *joints, char *name, int name_s
 
     robots[0] = first;
     CHECK(client != NULL);
+    CHECK(rpc_setRequestTimeout(client, 5000) == 0);
     CHECK(rpc_connect(client, host, port) == 0);
     CHECK(rpc_login(client, "user", "secret") == 0);
     CHECK(rpc_getRobotNames(client, robots, 1, (int)sizeof first) == 1);
