@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with its tests and runs them,
-# then builds the fuzz targets with clang and runs each one briefly.
+# checks the installed SDK with the examples, then builds the fuzz targets
+# with clang and runs each one briefly.
 #   BUILD_DIR   build folder (default build/test)
 #   FUZZ_SECONDS  seconds per fuzz target (default 20; 0 skips fuzzing)
 set -euo pipefail
@@ -18,6 +19,7 @@ cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja \
   -DZORV_BUILD_TESTS=ON -DZORV_BUILD_BENCH=ON
 cmake --build "$BUILD_DIR" -j "$JOBS"
 (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300)
+"$ROOT/scripts/examples_check.sh" "$BUILD_DIR"
 
 if [ "$FUZZ_SECONDS" != "0" ]; then
   "$ROOT/scripts/fuzz.sh" "$FUZZ_SECONDS"

@@ -58,6 +58,11 @@ int JsonRpcClient::errorCode()
     return lastErrorCode;
 }
 
+void JsonRpcClient::setErrorCode(int code)
+{
+    lastErrorCode = code;
+}
+
 void JsonRpcClient::throwFailure(const std::string &method)
 {
     std::string text;

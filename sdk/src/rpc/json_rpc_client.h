@@ -59,6 +59,8 @@ public:
 
     /// The calling thread's last error (0 until a call on it fails).
     static int errorCode();
+    /// Sets it (the C layers report their own refusals there too).
+    static void setErrorCode(int code);
 
 private:
     // Called inside a catch block: stores the SDK code of the exception being

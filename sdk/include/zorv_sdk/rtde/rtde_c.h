@@ -14,6 +14,7 @@
 #include <stdbool.h>
 #include <stdint.h>
 
+#include "zorv_sdk/c_api/robot_msg_c.h"
 #include "zorv_sdk/global.h"
 
 #ifdef __cplusplus
@@ -34,17 +35,6 @@ typedef struct RtdeRecipeC
     const char **segments; /* segment_count variable names */
     int32_t segment_count;
 } RtdeRecipeC;
-
-/* One robot message written by rtde_popRobotMsgVector. */
-typedef struct RobotMsgC
-{
-    uint64_t timestamp;
-    int32_t level;      /* TraceLevel value */
-    int32_t code;
-    char source[100];   /* cut to 99 bytes */
-    char **args;        /* args_count arrays of 100 bytes, each cut to 99; null without arguments */
-    int32_t args_count;
-} RobotMsgC;
 
 typedef struct RobotMsgListC
 {

@@ -1,0 +1,21 @@
+# Writes one SWEEP(Class, name, "parameter", ...) line per function of the C
+# header that takes an interface pointer first, with the names of its further
+# parameters in order.
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "ZORV_SDK_EXPORT[^;]*" declarations "${header}")
+set(text "// Generated from rpc_c.h.\n")
+foreach(declaration IN LISTS declarations)
+  string(REGEX REPLACE "[ \n]+" " " declaration "${declaration}")
+  if(declaration MATCHES "[ *]([A-Za-z0-9_]+)\\(([A-Za-z]+) \\*self(.*)\\)$")
+    set(line "SWEEP(${CMAKE_MATCH_2}, ${CMAKE_MATCH_1}")
+    string(REPLACE "," ";" parameters "${CMAKE_MATCH_3}")
+    foreach(parameter IN LISTS parameters)
+      if(parameter MATCHES "([A-Za-z0-9_]+) *$")
+        string(APPEND line ", \"${CMAKE_MATCH_1}\"")
+      endif()
+    endforeach()
+    string(APPEND text "${line})\n")
+  endif()
+endforeach()
+file(WRITE ${OUT}.tmp "${text}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
