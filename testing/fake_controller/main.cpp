@@ -18,6 +18,11 @@
 // are pushed on every output topic that names them. "script" takes
 // "socket_path" in place of address and port for a local socket. A member of
 // the wrong type ends the program with status 2 and the member's name.
+//
+// A "controller" member starts the three services together on one address,
+// at the ports a program derives from one base port (RPC base + 4, real-time
+// base + 10, script base + 2); it starts only when the scenario names it:
+//   {"controller": {"address": "127.0.0.1", "base_port": 30000, "robots": ["rob1"]}}
 
 #include <signal.h>
 
@@ -31,6 +36,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "controller.h"
 #include "rpc_service.h"
 #include "rtde_service.h"
 #include "scenario.h"
@@ -106,11 +112,19 @@ std::shared_ptr<void> startScript(const json &section)
     return service;
 }
 
+std::shared_ptr<void> startController(const json &section)
+{
+    auto controller = std::make_shared<fake_controller::Controller>(fake_controller::ControllerOptions::fromJson(section));
+    std::cout << "controller: " << controller->address() << " base port " << controller->basePort() << std::endl;
+    return controller;
+}
+
 // Each service: its scenario member and how to start it.
 const std::vector<std::pair<std::string, std::function<Running(const json &)>>> kServices = {
     {"rpc", startRpc},
     {"rtde", startRtde},
     {"script", startScript},
+    {"controller", startController},  // only when the scenario names it
 };
 
 }  // namespace
@@ -144,7 +158,7 @@ int main(int argc, char **argv)
 
     std::vector<Running> running;
     for (const auto &service : kServices) {
-        if (argc > 1 && !scenario.contains(service.first)) {
+        if (!scenario.contains(service.first) && (argc > 1 || service.first == "controller")) {
             continue;
         }
         try {

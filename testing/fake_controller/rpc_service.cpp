@@ -398,6 +398,12 @@ void RpcService::once(const std::string &method, RpcReply reply)
     onceReplies_[method].push_back(std::move(reply));
 }
 
+void RpcService::setHandler(Handler handler)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    handler_ = std::move(handler);
+}
+
 void RpcService::setVersionCode(int code)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -525,6 +531,20 @@ RpcReply RpcService::plan(const std::string &payload, std::string &bytes)
                 }
             }
             reply = scripted(method);
+        }
+        if (!reply && request.is_object()) {
+            Handler handler;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                handler = handler_;
+            }
+            if (handler) {
+                try {
+                    reply = handler(method, request.value("params", json()));
+                } catch (const std::exception &e) {
+                    reply = RpcReply::withError(-32603, e.what());
+                }
+            }
         }
         if (!reply) {
             std::lock_guard<std::mutex> lock(mutex_);

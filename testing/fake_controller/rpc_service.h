@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -113,6 +114,12 @@ public:
     /// The answer to the next call of `method` only; queued before `on`.
     void once(const std::string &method, RpcReply reply);
     void setVersionCode(int code);
+    /// Answers computed per request: called on the service thread with the
+    /// method name and the "params" member (null when absent) of each JSON-RPC
+    /// request that has no scripted reply; a value is the answer, none falls
+    /// through to the built-in answers.
+    using Handler = std::function<std::optional<RpcReply>(const std::string &method, const nlohmann::json &params)>;
+    void setHandler(Handler handler);
 
     /// Every payload received, in arrival order.
     std::vector<std::string> received() const;
@@ -157,6 +164,7 @@ private:
     mutable std::condition_variable changed_;
     std::map<std::string, RpcReply> replies_;
     std::map<std::string, std::deque<RpcReply>> onceReplies_;
+    Handler handler_;
     std::vector<std::string> received_;
     size_t repliesSent_ = 0;
     std::vector<std::shared_ptr<Session>> sessions_;  // kept until the service ends

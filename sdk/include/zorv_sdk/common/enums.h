@@ -178,6 +178,18 @@ enum class StandardOutputRunState : int32_t
     ProgramAborted = 16,
 };
 
+/// Actions and run states of the safety IO; no operation carries them on the
+/// wire yet, and only their value 0 is named so far.
+enum class SafetyInputAction : int32_t
+{
+    Default = 0,
+};
+
+enum class SafetyOutputRunState : int32_t
+{
+    None = 0,
+};
+
 enum class EnvelopingShape : int32_t
 {
     Cube = 1,

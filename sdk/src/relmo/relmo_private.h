@@ -1,0 +1,141 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QMap>
+#include <QString>
+
+#include "relmo/relmo.h"
+
+namespace kovo {
+namespace zorv_sdk {
+
+// Everything a Relmo holds. It outlives the QObject while a callback or a
+// background thread still runs on it: callbacks hold it weakly and take a
+// strong reference for their run; `q` points at the Relmo until its
+// destructor begins, which then waits for the callbacks on other threads.
+class __attribute__((visibility("hidden"))) Relmo::Private : public std::enable_shared_from_this<Relmo::Private>
+{
+public:
+    explicit Private(Relmo *owner);
+    ~Private();
+
+    /// A callback's (or background thread's) hold on the Relmo: while one is
+    /// held, the destructor on another thread waits. False when the Relmo is
+    /// already gone.
+    class Entry
+    {
+    public:
+        explicit Entry(Private &d);
+        ~Entry();
+        Entry(const Entry &) = delete;
+        Entry &operator=(const Entry &) = delete;
+        explicit operator bool() const { return entered_; }
+
+    private:
+        Private &d_;
+        bool entered_ = false;
+    };
+
+    /// Calls f with the Relmo when it still exists; false when it is gone,
+    /// before or after f (a receiver may destroy it during the emission).
+    template <class F>
+    bool signal(F &&f)
+    {
+        Relmo *relmo = q.load();
+        if (relmo == nullptr) {
+            return false;
+        }
+        f(relmo);
+        return q.load() != nullptr;
+    }
+    bool alive() const { return q.load() != nullptr; }
+
+    /// The destructor's part: closes the entries and waits for those of other
+    /// threads, silences the clients' handlers, stops and joins the
+    /// background threads (one running this very destructor is let go).
+    void detach();
+
+    // --- Connection, login, selection (relmo.cpp) ------------------------------
+    int connect(const QString &ip, int port);
+    int login(const QString &user, const QString &password);
+    int disconnectFromServer();
+    bool hasConnected();
+    bool hasLogined();
+    int selectRobot(int robotIndex);
+    void sendDisconnectedSignal();
+    void onClientEvent(int event);
+    void onScriptError(const std::string &data);
+    void onScriptError2(const std::string &data, const std::string &traceback);
+    void onVariableUpdate(const std::string &name, const std::string &value);
+    std::shared_ptr<common_interface::RobotInterface> currentRobotRpcInterface();
+    int robotIndex() const;
+
+    // --- Robot messages (robot_message_dispatch.cpp) ---------------------------
+    void robotMessageCallback(InputParser &parser);
+
+    // --- PROFINET address table (pn_address_table.cpp) ----------------------------
+    void initPNCacheData();
+    void pnValueChanged(const std::vector<std::string> &args);
+    void startPnLoader();
+
+    /// Runs work on a background thread that the destructor stops and joins.
+    void startWorker(std::function<void()> work);
+    /// Waits up to `wait` unless the Relmo is being destroyed; false then.
+    bool pause(std::chrono::milliseconds wait);
+
+    std::atomic<Relmo *> q;
+
+    // Selection: written by the caller's thread, read by the real-time thread.
+    mutable std::mutex selection;
+    QString robotName;
+    int robotIndexValue = -1;
+    std::vector<std::string> robotNames;
+    std::shared_ptr<RpcClient> rpc;
+    std::shared_ptr<RtdeClient> rtde;
+    std::shared_ptr<ScriptClient> script;
+    std::shared_ptr<RealtimeRobotState> state;
+    bool selected = false;
+    QMap<int, QString> lastScripts;
+    std::atomic<bool> icmConnected{false};
+    std::atomic<bool> pnServerConnected{false};
+
+    struct PnAddressTable
+    {
+        std::shared_mutex lock;
+        std::vector<std::vector<uint8_t>> rows;
+    } pnTable;
+
+    /// Events of the clients that disconnectFromServer closes itself are its
+    /// own doing: it reports the disconnection once, at its end.
+    std::atomic<int> disconnecting{0};
+
+private:
+    std::mutex gateMutex;
+    std::condition_variable gateChanged;
+    std::map<std::thread::id, int> inside;
+
+    struct Worker
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex workersMutex;
+    std::condition_variable stopRequested;
+    bool stopping = false;
+    std::list<Worker> workers;
+};
+
+}  // namespace zorv_sdk
+}  // namespace kovo

@@ -1,0 +1,158 @@
+#pragma once
+
+// One whole controller on one address: the RPC, real-time and script services
+// on the fixed offsets from a base port, as a program that reaches all three
+// channels from one address and one base port expects them, with a small
+// model of the robots behind them.
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "rpc_service.h"
+#include "rtde_service.h"
+#include "script_service.h"
+
+namespace fake_controller {
+
+struct ControllerOptions
+{
+    std::string address = "127.0.0.1";
+    uint16_t basePort = 30000;
+    std::vector<std::string> robots{"rob1"};
+    /// When `user` is set, the RPC service accepts only this login.
+    std::string user;
+    std::string password;
+    /// Channels to leave out: a client's connect to them is refused.
+    bool withRpc = true;
+    bool withRtde = true;
+    bool withScript = true;
+    /// Robot mode of every robot at the start.
+    std::string initialMode = "PowerOff";
+    /// How long power-on, start-up and power-off take (see Controller).
+    std::chrono::milliseconds modeDelay{200};
+
+    /// Scenario form: {"address", "base_port", "robots", "user", "password",
+    /// "initial_mode", "mode_delay_ms"}.
+    static ControllerOptions fromJson(const nlohmann::json &value);
+};
+
+/// The three services of one controller, listening before the constructor
+/// returns: RPC on base + 4, real-time data exchange (TCP) on base + 10 and
+/// the script channel on base + 2, all on the same address. Each service
+/// stays reachable for scripting and records.
+///
+/// Behind them, a model of the robots answers what a client reads at login
+/// and power-on, over RPC and on every real-time output topic:
+/// - robot modes: "<robot>.RobotManage.poweron" gives PowerOn at once and
+///   Idle after the mode delay; "startup" BrakeReleasing, then Running;
+///   "poweroff" PowerOff after the delay. Topics "R<n>_robot_mode" and
+///   "<robot>.RobotState.getRobotModeType" show the same mode.
+/// - plain answers for the robot information reads (types, versions, ids,
+///   IO counts, limits, kinematics); a method scripted on the RPC service
+///   (on/once) wins over the model.
+/// - controller registers for RegisterControl.getBool and getInt32.
+class Controller
+{
+public:
+    static constexpr uint16_t kRpcOffset = 4;
+    static constexpr uint16_t kRtdeOffset = 10;
+    static constexpr uint16_t kScriptOffset = 2;
+
+    enum class Channel { Rpc, Rtde, Script };
+
+    explicit Controller(ControllerOptions options = ControllerOptions());
+    ~Controller();
+
+    Controller(const Controller &) = delete;
+    Controller &operator=(const Controller &) = delete;
+
+    const std::string &address() const { return options_.address; }
+    uint16_t basePort() const { return options_.basePort; }
+    const std::vector<std::string> &robots() const { return options_.robots; }
+
+    /// The services; std::logic_error for one left out by the options.
+    RpcService &rpc();
+    RtdeService &rtde();
+    ScriptService &script();
+
+    /// Closes the client connections of one channel (end of stream for the
+    /// client); the service goes on listening.
+    void drop(Channel channel);
+
+    /// The method of every JSON-RPC request received, in arrival order (the
+    /// login and control texts are not requests and are left out).
+    std::vector<std::string> calls() const;
+
+    // --- Robot messages -------------------------------------------------------
+    /// One robot message as the controller writes it.
+    static nlohmann::json robotMessage(int code, const std::vector<std::string> &args,
+                                       const std::string &level = "INFO", const std::string &source = "rob1",
+                                       uint64_t timestamp = 0);
+    /// Sends one frame carrying the list on the client's "R1_message" topic
+    /// (which otherwise carries empty lists at its rate); false when the
+    /// client has not registered that topic.
+    bool pushRobotMessages(const nlohmann::json &messages);
+    /// Sends a frame with a raw value in place of the message list.
+    bool pushRobotMessageValue(const nlohmann::json &value);
+    /// Waits until the client has registered the robot message topic.
+    bool waitForMessageTopic(std::chrono::milliseconds timeout);
+
+    // --- Robot model ------------------------------------------------------------
+    /// Sets the mode of a robot (index from 0) now, by its name ("Idle").
+    void setRobotMode(int robot, const std::string &mode);
+    std::string robotMode(int robot) const;
+    void setSafetyMode(int robot, const std::string &mode);
+    void setRuntimeState(const std::string &state);
+    /// A fixed value for an output variable in place of the model's
+    /// ("R1_actual_TCP_force", "runtime_context", ...).
+    void setTopicValue(const std::string &name, const nlohmann::json &value);
+
+    // --- Registers ----------------------------------------------------------------
+    void setRegister(const std::string &key, const nlohmann::json &value);
+    /// "__internal.pn_server.slots_ready" reads 1 from the n-th read on
+    /// (1: at once); 0 until then, and always 0 for n = 0 (the default).
+    void setSlotsReadyAfter(int reads);
+    /// The PROFINET slot registers: one list of index values per slot.
+    void setPnTable(const std::vector<std::vector<int>> &slots);
+    /// How often a register was read.
+    int registerReads(const std::string &key) const;
+
+private:
+    struct Phase
+    {
+        std::string mode;
+        std::chrono::steady_clock::time_point from;
+    };
+
+    std::optional<RpcReply> answer(const std::string &method, const nlohmann::json &params);
+    std::optional<nlohmann::json> robotAnswer(int robot, const std::string &call);
+    nlohmann::json topicValue(const std::string &name);
+    std::string modeNow(int robot) const;  // under mutex_
+    int robotIndex(const std::string &name) const;
+    int messageChanel();
+
+    ControllerOptions options_;
+
+    mutable std::mutex mutex_;
+    std::vector<std::vector<Phase>> phases_;  // per robot, in time order
+    std::vector<std::string> safety_;
+    std::string runtimeState_ = "Stopped";
+    std::map<std::string, nlohmann::json> topicValues_;
+    std::map<std::string, nlohmann::json> registers_;
+    std::map<std::string, int> registerReads_;
+    int slotsReadyAfter_ = 0;
+
+    std::unique_ptr<RpcService> rpc_;
+    std::unique_ptr<RtdeService> rtde_;
+    std::unique_ptr<ScriptService> script_;
+};
+
+}  // namespace fake_controller
