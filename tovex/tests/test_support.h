@@ -4,8 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtGlobal>
 
 #include "utils.h"
 
@@ -54,5 +59,71 @@ inline bool writeAll(const QString& path, const QByteArray& data)
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
 }
+
+// Every log line of its lifetime, with the name of the thread that wrote it.
+class ThreadLog
+{
+public:
+    struct Line
+    {
+        QtMsgType type;
+        QString text;
+        QString thread;
+    };
+
+    ThreadLog()
+    {
+        current_ = this;
+        previous_ = qInstallMessageHandler(&ThreadLog::handler);
+    }
+    ~ThreadLog()
+    {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    ThreadLog(const ThreadLog&) = delete;
+    ThreadLog& operator=(const ThreadLog&) = delete;
+
+    QList<Line> lines() const
+    {
+        QMutexLocker locker(&mutex_);
+        return lines_;
+    }
+
+    // How many lines contain `part`.
+    int count(const QString& part) const
+    {
+        int n = 0;
+        for (const Line& line : lines()) {
+            n += line.text.contains(part) ? 1 : 0;
+        }
+        return n;
+    }
+
+    // The first line containing `part`; an empty line when there is none.
+    Line find(const QString& part) const
+    {
+        for (const Line& line : lines()) {
+            if (line.text.contains(part)) {
+                return line;
+            }
+        }
+        return Line{QtDebugMsg, QString(), QString()};
+    }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (ThreadLog* log = current_) {
+            QMutexLocker locker(&log->mutex_);
+            log->lines_.append({type, text, QThread::currentThread()->objectName()});
+        }
+    }
+
+    static inline ThreadLog* current_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    mutable QMutex mutex_;
+    QList<Line> lines_;
+};
 
 } // namespace tovex_test
