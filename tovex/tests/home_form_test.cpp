@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -194,6 +195,25 @@ private slots:
         for (const char* name : {"lbl_result_no_test", "lbl_result_pass_test", "lbl_result_warning", "lbl_result_ng"}) {
             QCOMPARE(form.findChild<QLabel*>(QString::fromLatin1(name))->text(), QStringLiteral("0"));
         }
+    }
+
+    // The combo's entries and the stored text are translated apart (with and
+    // without the item disambiguation); in Chinese they still meet.
+    void chineseComboFollowsTheStoredObject()
+    {
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(TOVEX_TEST_TRANSLATIONS "/tovex_zh_CN.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        Settings::setTestObject(QStringLiteral("Controller"));
+        {
+            Page page;
+            QCOMPARE(page.combo()->currentIndex(), 2);
+            QCOMPARE(page.combo()->currentText(), QStringLiteral("控制柜"));
+            QCOMPARE(page.rowButton(0, 3)->text(), QStringLiteral("详情"));
+            QCOMPARE(page.text("lbl_test_result"), QStringLiteral("未测试"));
+            QCOMPARE(page.progress()->text(), QStringLiteral("测试进度：0%(0/15)"));
+        }
+        QCoreApplication::removeTranslator(&chinese);
     }
 
     void resetShowsTheTestObjectsRows_data()
