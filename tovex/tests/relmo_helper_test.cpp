@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(callCount(controller, "rob1.RobotManage.poweroff"), 1);
         QCOMPARE(QString::fromStdString(controller.robotMode(0)), QStringLiteral("PowerOff"));
         QCOMPARE(log.find("Disconnected from ").text, QStringLiteral("Disconnected from \"127.0.2.3\":30000"));
-        QCOMPARE(log.count("FAILED"), 0);
+        QCOMPARE(log.count("Disconnect from "), 0); // the failure line
     }
 
     void refusedPowerOffKeepsTheConnection()

@@ -4,14 +4,13 @@
 
 #include <QAtomicInt>
 #include <QElapsedTimer>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
 #include <QtTest>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "exam_test_support.h"
@@ -56,23 +55,23 @@ class RunLog
 public:
     void add(int id)
     {
-        QMutexLocker locker(&mutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         ids_ << id;
         threads_ << QThread::currentThread()->objectName();
     }
     QList<int> ids() const
     {
-        QMutexLocker locker(&mutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         return ids_;
     }
     QStringList threads() const
     {
-        QMutexLocker locker(&mutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         return threads_;
     }
 
 private:
-    mutable QMutex mutex_;
+    mutable std::mutex mutex_;
     QList<int> ids_;
     QStringList threads_;
 };

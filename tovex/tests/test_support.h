@@ -5,12 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QString>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtGlobal>
+
+#include <mutex>
+#include <vector>
 
 #include "utils.h"
 
@@ -61,6 +62,9 @@ inline bool writeAll(const QString& path, const QByteArray& data)
 }
 
 // Every log line of its lifetime, with the name of the thread that wrote it.
+// One standard mutex guards the current log and its lines, so that lines
+// written on other threads neither race nor outlive the log (and the thread
+// checker sees the locking).
 class ThreadLog
 {
 public:
@@ -73,21 +77,27 @@ public:
 
     ThreadLog()
     {
-        current_ = this;
+        std::lock_guard<std::mutex> lock(mutex());
+        current() = this;
         previous_ = qInstallMessageHandler(&ThreadLog::handler);
     }
     ~ThreadLog()
     {
         qInstallMessageHandler(previous_);
-        current_ = nullptr;
+        std::lock_guard<std::mutex> lock(mutex());
+        current() = nullptr;
     }
     ThreadLog(const ThreadLog&) = delete;
     ThreadLog& operator=(const ThreadLog&) = delete;
 
     QList<Line> lines() const
     {
-        QMutexLocker locker(&mutex_);
-        return lines_;
+        std::lock_guard<std::mutex> lock(mutex());
+        QList<Line> copy;
+        for (const Line& line : lines_) {
+            copy.append(line);
+        }
+        return copy;
     }
 
     // How many lines contain `part`.
@@ -114,16 +124,25 @@ public:
 private:
     static void handler(QtMsgType type, const QMessageLogContext&, const QString& text)
     {
-        if (ThreadLog* log = current_) {
-            QMutexLocker locker(&log->mutex_);
-            log->lines_.append({type, text, QThread::currentThread()->objectName()});
+        const QString thread = QThread::currentThread()->objectName();
+        std::lock_guard<std::mutex> lock(mutex());
+        if (ThreadLog* log = current()) {
+            log->lines_.push_back({type, text, thread});
         }
     }
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static ThreadLog*& current()
+    {
+        static ThreadLog* log = nullptr;
+        return log;
+    }
 
-    static inline ThreadLog* current_ = nullptr;
     QtMessageHandler previous_ = nullptr;
-    mutable QMutex mutex_;
-    QList<Line> lines_;
+    std::vector<Line> lines_;
 };
 
 } // namespace tovex_test
