@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include "test_support.h"
 #include "upload_data.h"
 
 namespace tovex_test {
@@ -66,62 +67,6 @@ struct DriveAccount
         ini.setValue(QStringLiteral("drive/folder_id"), folderId);
         ini.setValue(QStringLiteral("drive/network_probe_url"), probeUrl);
     }
-};
-
-// Every log line of its lifetime, with the name of the thread that wrote it.
-class ThreadLog
-{
-public:
-    struct Line
-    {
-        QtMsgType type;
-        QString text;
-        QString thread;
-    };
-
-    ThreadLog()
-    {
-        current_ = this;
-        previous_ = qInstallMessageHandler(&ThreadLog::handler);
-    }
-    ~ThreadLog()
-    {
-        qInstallMessageHandler(previous_);
-        current_ = nullptr;
-    }
-    ThreadLog(const ThreadLog&) = delete;
-    ThreadLog& operator=(const ThreadLog&) = delete;
-
-    QList<Line> lines() const
-    {
-        QMutexLocker locker(&mutex_);
-        return lines_;
-    }
-
-    // The first line containing `part`; an empty line when there is none.
-    Line find(const QString& part) const
-    {
-        for (const Line& line : lines()) {
-            if (line.text.contains(part)) {
-                return line;
-            }
-        }
-        return Line{QtDebugMsg, QString(), QString()};
-    }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (ThreadLog* log = current_) {
-            QMutexLocker locker(&log->mutex_);
-            log->lines_.append({type, text, QThread::currentThread()->objectName()});
-        }
-    }
-
-    static inline ThreadLog* current_ = nullptr;
-    QtMessageHandler previous_ = nullptr;
-    mutable QMutex mutex_;
-    QList<Line> lines_;
 };
 
 // The end of every task of an UploadData, in the order its signals came.

@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>DetailsForm</name>
+    <message>
+        <location filename="../code/app/src/details_form.ui" line="+14"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>FileDialog</name>
     <message>
         <location filename="../code/ui_wrapper/src/file_dialog.ui" line="+14"/>
@@ -151,6 +159,84 @@
         <location line="+95"/>
         <source>title</source>
         <translation>title</translation>
+    </message>
+</context>
+<context>
+    <name>HomeForm</name>
+    <message>
+        <location filename="../code/app/src/home_form.ui" line="+9"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+93"/>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>Start Test</source>
+        <translation>Start Test</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Result:</source>
+        <translation>Result:</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Save report</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>No test：</source>
+        <translation>No test：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Pass test：</source>
+        <translation>Pass test：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Warning：</source>
+        <translation>Warning：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>NG：</source>
+        <translation>NG：</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Test item</source>
+        <translation>Test item</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Manual</source>
+        <translation>Manual</translation>
     </message>
 </context>
 <context>
@@ -327,6 +413,39 @@
         <source>Unknown</source>
         <translation>Unknown</translation>
     </message>
+    <message>
+        <location filename="../code/app/src/home_form.cpp" line="+32"/>
+        <source>Robot and Controller</source>
+        <comment>test_item</comment>
+        <translation>Robot and Controller</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot</source>
+        <comment>test_item</comment>
+        <translation>Robot</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controller</source>
+        <comment>test_item</comment>
+        <translation>Controller</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Robot and Controller</source>
+        <translation>Robot and Controller</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot</source>
+        <translation>Robot</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controller</source>
+        <translation>Controller</translation>
+    </message>
 </context>
 <context>
     <name>ToastForm</name>
@@ -445,15 +564,16 @@
     <message>
         <location line="+49"/>
         <source>Report &apos;%1&apos; open failed: %2</source>
-        <translation>Report '%1' open failed: %2</translation>
+        <translation>Report &apos;%1&apos; open failed: %2</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Report &apos;%1&apos; write failed: %2</source>
-        <translation>Report '%1' write failed: %2</translation>
+        <translation>Report &apos;%1&apos; write failed: %2</translation>
     </message>
     <message>
         <location line="+16"/>
+        <location filename="../code/app/src/home_form.cpp" line="+70"/>
         <source>Tips</source>
         <translation>Tips</translation>
     </message>
@@ -471,6 +591,35 @@
         <location line="+2"/>
         <source>The robot and controller exam file has been generated</source>
         <translation>The robot and controller exam file has been generated</translation>
+    </message>
+    <message>
+        <location filename="../code/app/src/home_form.cpp" line="+1"/>
+        <source>The robot could not be powered off at the end of the exam and is still connected. Power it off before leaving it.</source>
+        <translation>The robot could not be powered off at the end of the exam and is still connected. Power it off before leaving it.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <location line="+280"/>
+        <source>Test progress: %p%(%1/%2)</source>
+        <translation>Test progress: %p%(%1/%2)</translation>
+    </message>
+    <message>
+        <location line="-214"/>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::RelmoHelper</name>
+    <message>
+        <location filename="../code/manager/src/relmo_helper.cpp" line="+179"/>
+        <source>Access to robot failed, There are no valid robot models.</source>
+        <translation>Access to robot failed, There are no valid robot models.</translation>
     </message>
 </context>
 <context>
@@ -494,6 +643,25 @@
         <location line="+7"/>
         <source>Process execution failed with exit code</source>
         <translation>Process execution failed with exit code</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::TestManager</name>
+    <message>
+        <location filename="../code/app/src/test_manager.cpp" line="+150"/>
+        <location line="+6"/>
+        <source>Testing. Skip.</source>
+        <translation>Testing. Skip.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Test start.</source>
+        <translation>Test start.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Test end.</source>
+        <translation>Test end.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>DetailsForm</name>
+    <message>
+        <location filename="../code/app/src/details_form.ui" line="+14"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
     <name>FileDialog</name>
     <message>
         <location filename="../code/ui_wrapper/src/file_dialog.ui" line="+14"/>
@@ -151,6 +159,84 @@
         <location line="+95"/>
         <source>title</source>
         <translation>标题</translation>
+    </message>
+</context>
+<context>
+    <name>HomeForm</name>
+    <message>
+        <location filename="../code/app/src/home_form.ui" line="+9"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+93"/>
+        <source>IP:</source>
+        <translation>IP：</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>Start Test</source>
+        <translation>开始测试</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Result:</source>
+        <translation>结果：</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Save report</source>
+        <translation>保存报告</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>No test：</source>
+        <translation>未测试：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Pass test：</source>
+        <translation>测试通过：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Warning：</source>
+        <translation>警告：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>NG：</source>
+        <translation>不合格：</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Id</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Test item</source>
+        <translation>测试项</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Manual</source>
+        <translation>手动</translation>
     </message>
 </context>
 <context>
@@ -327,6 +413,39 @@
         <source>Unknown</source>
         <translation>未知</translation>
     </message>
+    <message>
+        <location filename="../code/app/src/home_form.cpp" line="+32"/>
+        <source>Robot and Controller</source>
+        <comment>test_item</comment>
+        <translation>机器人与控制柜</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot</source>
+        <comment>test_item</comment>
+        <translation>机器人</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controller</source>
+        <comment>test_item</comment>
+        <translation>控制柜</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Robot and Controller</source>
+        <translation>机器人与控制柜</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot</source>
+        <translation>机器人</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controller</source>
+        <translation>控制柜</translation>
+    </message>
 </context>
 <context>
     <name>ToastForm</name>
@@ -454,6 +573,7 @@
     </message>
     <message>
         <location line="+16"/>
+        <location filename="../code/app/src/home_form.cpp" line="+70"/>
         <source>Tips</source>
         <translation>提示</translation>
     </message>
@@ -471,6 +591,35 @@
         <location line="+2"/>
         <source>The robot and controller exam file has been generated</source>
         <translation>机器人与控制柜检测报告已生成</translation>
+    </message>
+    <message>
+        <location filename="../code/app/src/home_form.cpp" line="+1"/>
+        <source>The robot could not be powered off at the end of the exam and is still connected. Power it off before leaving it.</source>
+        <translation>检测结束时机器人下电失败，连接仍保持。离开前请将机器人下电。</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <location line="+280"/>
+        <source>Test progress: %p%(%1/%2)</source>
+        <translation>测试进度：%p%(%1/%2)</translation>
+    </message>
+    <message>
+        <location line="-214"/>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Manual</source>
+        <translation>手动</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::RelmoHelper</name>
+    <message>
+        <location filename="../code/manager/src/relmo_helper.cpp" line="+179"/>
+        <source>Access to robot failed, There are no valid robot models.</source>
+        <translation>访问机器人失败，没有有效的机器人型号。</translation>
     </message>
 </context>
 <context>
@@ -494,6 +643,25 @@
         <location line="+7"/>
         <source>Process execution failed with exit code</source>
         <translation>进程执行失败，退出码</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::TestManager</name>
+    <message>
+        <location filename="../code/app/src/test_manager.cpp" line="+150"/>
+        <location line="+6"/>
+        <source>Testing. Skip.</source>
+        <translation>测试进行中，跳过。</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Test start.</source>
+        <translation>测试开始。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Test end.</source>
+        <translation>测试结束。</translation>
     </message>
 </context>
 </TS>
