@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them; each prints its figures
 # against a baseline measured in the same run.
-#   scripts/bench.sh [rpc|rtde|nuvra ...]   (default: all)
+#   scripts/bench.sh [rpc|rtde|research|nuvra ...]   (default: all)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
@@ -9,7 +9,7 @@ BENCH_DIR="${BENCH_DIR:-$ROOT/build/bench}"
 export CCACHE_BASEDIR="$ROOT"
 
 which=("$@")
-[ ${#which[@]} -gt 0 ] || which=(rpc rtde nuvra)
+[ ${#which[@]} -gt 0 ] || which=(rpc rtde research nuvra)
 
 cmake -S "$ROOT" -B "$BENCH_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_GUI=OFF
@@ -18,6 +18,7 @@ for b in "${which[@]}"; do
   case "$b" in
     rpc) targets+=(bench_rpc) ;;
     rtde) targets+=(bench_rtde) ;;
+    research) targets+=(bench_research) ;;
     nuvra) targets+=(bench_nuvra_upload nuvra-client) ;;
     *) echo "bench: unknown benchmark $b" >&2; exit 2 ;;
   esac
@@ -29,6 +30,7 @@ for b in "${which[@]}"; do
   case "$b" in
     rpc) "$BENCH_DIR/bench/rpc/bench_rpc" ;;
     rtde) "$BENCH_DIR/bench/rtde/bench_rtde" ;;
+    research) "$BENCH_DIR/bench/research/bench_research" ;;
     nuvra) "$BENCH_DIR/bench/nuvra/bench_nuvra_upload" ;;
   esac
 done

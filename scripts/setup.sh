@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev
+  qttranslations5-l10n fonts-wqy-microhei
   libasio-dev nlohmann-json3-dev libeigen3-dev libtomlplusplus-dev libbackward-cpp-dev
   libdw-dev libunwind-dev
   libcurl4-openssl-dev libssl-dev libcli11-dev libspdlog-dev

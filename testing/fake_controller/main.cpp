@@ -11,12 +11,14 @@
 //                                                     "delay_ms": 50}}},
 //    "rtde": {"transport": "tcp", "address": "127.0.0.1", "port": 30010,
 //             "values": {"R1_robot_mode": "Running"}},
-//    "script": {"address": "127.0.0.1", "port": 30002}}
+//    "script": {"address": "127.0.0.1", "port": 30002},
+//    "research": {"address": "127.0.0.1", "port": 30005, "period_us": 1000}}
 //
 // "rpc" also takes "socket", a local socket path served beside TCP. "rtde"
 // takes "transport" "tcp", "udp" or "uds" (with "socket_path"); its "values"
 // are pushed on every output topic that names them. "script" takes
-// "socket_path" in place of address and port for a local socket. A member of
+// "socket_path" in place of address and port for a local socket. "research"
+// streams state datagrams to the client it last heard from. A member of
 // the wrong type ends the program with status 2 and the member's name.
 //
 // A "controller" member starts the three services together on one address,
@@ -37,6 +39,7 @@
 #include <nlohmann/json.hpp>
 
 #include "controller.h"
+#include "research_peer.h"
 #include "rpc_service.h"
 #include "rtde_service.h"
 #include "scenario.h"
@@ -112,6 +115,18 @@ std::shared_ptr<void> startScript(const json &section)
     return service;
 }
 
+std::shared_ptr<void> startResearch(const json &section)
+{
+    using fake_controller::scenario::member;
+    fake_controller::ResearchPeerOptions options;
+    options.address = member(section, "address", options.address);
+    options.port = member(section, "port", options.port);
+    options.period = std::chrono::microseconds(member(section, "period_us", 1000));
+    auto peer = std::make_shared<fake_controller::ResearchPeer>(options);
+    std::cout << "research: udp on " << peer->address() << ":" << peer->port() << std::endl;
+    return peer;
+}
+
 std::shared_ptr<void> startController(const json &section)
 {
     auto controller = std::make_shared<fake_controller::Controller>(fake_controller::ControllerOptions::fromJson(section));
@@ -124,6 +139,7 @@ const std::vector<std::pair<std::string, std::function<Running(const json &)>>> 
     {"rpc", startRpc},
     {"rtde", startRtde},
     {"script", startScript},
+    {"research", startResearch},
     {"controller", startController},  // only when the scenario names it
 };
 

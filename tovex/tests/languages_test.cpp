@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QLocale>
 #include <QtTest>
 
 #include <memory>
@@ -79,6 +80,7 @@ private slots:
             QFile::remove(f);
         }
         extraFiles_.clear();
+        QLocale::setDefault(QLocale::system());
         ws_.reset();
         QCOMPARE(fixtureText("who"), QStringLiteral("who")); // nothing stays installed
     }
@@ -138,6 +140,8 @@ private slots:
         layOut({"tovex_de.qm=a", "tovex_fr.qm=b"});
         start(QStringLiteral("de"));
         QCOMPARE(manager_->getCurrentLanguage(), QStringLiteral("de"));
+        // Widgets write numbers and dates the interface's way.
+        QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
 
         QVERIFY(!manager_->loadLangPack(QStringLiteral("de"))); // already current
         QCOMPARE(fixtureText("who"), QStringLiteral("a"));
@@ -149,6 +153,7 @@ private slots:
         QCOMPARE(manager_->getCurrentLanguage(), QStringLiteral("fr"));
         QCOMPARE(fixtureText("who"), QStringLiteral("b"));
         QCOMPARE(fixtureText("only_a"), QStringLiteral("only_a")); // de packs removed
+        QCOMPARE(QLocale().name(), QStringLiteral("fr_FR"));
         QCOMPARE(Settings::getLanguage(), QStringLiteral("fr"));
         QVERIFY(tovex_test::readAll(ws_->file(QStringLiteral("config/tovex.ini"))).contains("language=fr"));
     }

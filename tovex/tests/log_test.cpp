@@ -1,10 +1,13 @@
 #include <QDateTime>
+#include <QProcess>
+#include <QSet>
 #include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -79,6 +82,43 @@ private:
         sink_.lines.clear();
         sink_.levels.clear();
         sink_.threads.clear();
+    }
+
+    // Runs the child to its end; gives what it wrote to standard output.
+    QByteArray runChild(const QString& path, const QString& mode, bool crashes, const QString& locale = QString())
+    {
+        QProcess child;
+        child.setWorkingDirectory(ws_.path());
+        if (!locale.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LC_ALL"), locale);
+            child.setProcessEnvironment(env);
+        }
+        child.start(QStringLiteral(TOVEX_LOG_EXIT_CHILD), {path, mode});
+        // The wait reads both pipes as they fill.
+        const bool finished = child.waitForFinished(60000);
+        const QByteArray out = child.readAllStandardOutput();
+        const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+        [&] {
+            QVERIFY(finished);
+            QVERIFY2(child.exitStatus() == (crashes ? QProcess::CrashExit : QProcess::NormalExit), qPrintable(errors));
+            QVERIFY2(crashes || child.exitCode() == 0, qPrintable(errors));
+        }();
+        return out;
+    }
+
+    // Collects the messages of the file's lines; gives the first line whose
+    // level and time columns are not whole, or an empty text.
+    static QString readMessages(const QString& path, QSet<QString>* messages)
+    {
+        for (const QString& line : fileLines(path)) {
+            const QDateTime stamp = QDateTime::fromString(line.mid(6, 23), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+            if (!stamp.isValid() || line.at(5) != QLatin1Char(' ') || line.at(29) != QLatin1Char(' ')) {
+                return line;
+            }
+            messages->insert(line.mid(line.indexOf(QLatin1Char(' '), 30) + 1));
+        }
+        return QString();
     }
 
 private slots:
@@ -319,6 +359,110 @@ private slots:
         logger->write(Level::Info, QStringLiteral("nobody listens"));
         QVERIFY(logger->waitForDone(5000));
         QCoreApplication::processEvents();
+    }
+
+    void stopWritesOutTheQueueThenEveryLineAtOnce()
+    {
+        // Records the text of every line; the last line of the test stops
+        // the logger and logs once more, from the writer thread itself.
+        class Recorder : public Destination
+        {
+        public:
+            Logger* logger = nullptr;
+            std::mutex mutex;
+            QStringList texts;
+            void write(const QString& line, Level) override
+            {
+                bool last = false;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    texts << line.mid(30);
+                    last = texts.last() == QLatin1String("line 199");
+                }
+                if (last) {
+                    logger->stop();
+                    logger->write(Level::Info, QStringLiteral("from the writer"));
+                }
+            }
+            QStringList taken()
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                return texts;
+            }
+        };
+        auto recorder = std::make_shared<Recorder>();
+        Logger logger;
+        recorder->logger = &logger;
+        logger.addDestination(recorder);
+        QStringList expected;
+        for (int i = 0; i < 200; ++i) {
+            expected << QStringLiteral("line %1").arg(i);
+            logger.write(Level::Info, expected.last());
+        }
+        expected << QStringLiteral("from the writer");
+
+        logger.stop();
+        QCOMPARE(recorder->taken(), expected);
+        logger.write(Level::Info, QStringLiteral("after the stop"));
+        QCOMPARE(recorder->taken().last(), QStringLiteral("after the stop"));
+        logger.stop(); // again: nothing left to do
+    }
+
+    // A child process logs from several threads faster than its (slow)
+    // writer can follow, then ends: by returning from main, or by a fatal
+    // message while another thread is still logging. Every line is there,
+    // and whole.
+    void linesLoggedBeforeTheEndReachTheFile_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("return from main") << "exit";
+        QTest::newRow("fatal message") << "fatal";
+    }
+
+    void linesLoggedBeforeTheEndReachTheFile()
+    {
+        QFETCH(QString, mode);
+        const QString path = ws_.file(QStringLiteral("child/%1.log").arg(mode));
+        const bool fatal = mode == QLatin1String("fatal");
+        runChild(path, mode, fatal);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+
+        QSet<QString> messages;
+        const QString malformed = readMessages(path, &messages);
+        QVERIFY2(malformed.isEmpty(), qPrintable(malformed));
+        for (int t = 0; t < 4; ++t) {
+            for (int i = 0; i < 375; ++i) {
+                const QString message = QStringLiteral("t%1-%2").arg(t).arg(i, 3, 10, QLatin1Char('0'));
+                QVERIFY2(messages.contains(message), qPrintable(message + QStringLiteral(" is missing")));
+            }
+        }
+        QVERIFY(messages.contains(fatal ? QStringLiteral("the end") : QStringLiteral("last line")));
+    }
+
+    // The time columns hold ASCII digits whatever the system's locale (a
+    // locale with other digits here), also in the first lines of a process,
+    // which many threads log at once.
+    void linesCarryTheirTimeInAnyLocale()
+    {
+        const QString path = ws_.file(QStringLiteral("burst/tovex.log"));
+        const QByteArray echo = runChild(path, QStringLiteral("burst"), false, QStringLiteral("ar_EG.UTF-8"));
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QSet<QString> messages;
+        const QString malformed = readMessages(path, &messages);
+        QVERIFY2(malformed.isEmpty(), qPrintable(malformed));
+        QCOMPARE(messages.size(), 16);
+
+        const QList<QByteArray> echoed = echo.trimmed().split('\n');
+        QCOMPARE(echoed.size(), 16);
+        for (const QByteArray& line : echoed) {
+            const QDateTime stamp = QDateTime::fromString(QString::fromLatin1(line.left(23)),
+                                                          QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+            QVERIFY2(stamp.isValid(), line.constData());
+        }
     }
 
     void thresholdDropsLowerLevels()

@@ -146,6 +146,43 @@ private slots:
         QVERIFY(!child<QPushButton>("pbn_tips_icon")->icon().isNull());
     }
 
+    // The status button as drawn, without the spinner that lies over it.
+    QImage drawnStatusIcon() const
+    {
+        QPushButton* icon = child<QPushButton>("pbn_tips_icon");
+        QPixmap shot(icon->size());
+        shot.fill(Qt::transparent);
+        icon->render(&shot, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return shot.toImage();
+    }
+
+    void nextJobShowsNoOldStatus_data()
+    {
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("after a finished job") << true;
+        QTest::newRow("after a failed job") << false;
+    }
+
+    void nextJobShowsNoOldStatus()
+    {
+        QFETCH(bool, finished);
+        box_->start(QStringLiteral("First"));
+        QVERIFY(QTest::qWaitForWindowExposed(box_->frame()));
+        // Laid out once the style sheet's animation is known.
+        QTRY_VERIFY(!movie()->fileName().isEmpty());
+        QCoreApplication::sendPostedEvents();
+        const QImage empty = drawnStatusIcon();
+        finished ? box_->slotFinished() : box_->slotFailed();
+        QVERIFY(drawnStatusIcon() != empty);
+
+        box_->start(QStringLiteral("Second"));
+        QCOMPARE(drawnStatusIcon(), empty);
+
+        finished ? box_->slotFinished() : box_->slotFailed();
+        child<QPushButton>("pbn_exit")->click();
+        QCOMPARE(drawnStatusIcon(), empty);
+    }
+
     void descriptionKeepsTheEndInView()
     {
         box_->start(QStringLiteral("Job"));

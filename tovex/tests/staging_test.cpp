@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QLabel>
@@ -73,6 +75,10 @@ private slots:
         QVERIFY(qss.contains(QStringLiteral("qproperty-windowFilePath: \"img:refresh.gif\"")));
 
         QVERIFY(QFontDatabase::applicationFontFamilies(0).contains(QStringLiteral("DejaVu Sans")));
+        // Chinese falls back to a font of the system that has its glyphs
+        // (scripts/setup.sh installs it).
+        QVERIFY(qss.contains(QStringLiteral("font-family: \"DejaVu Sans\", \"WenQuanYi Micro Hei\";")));
+        QVERIFY(QFontDatabase().families(QFontDatabase::SimplifiedChinese).contains(QStringLiteral("WenQuanYi Micro Hei")));
 
         // The states the pages show through dynamic properties.
         const QStringList selectors = {
@@ -130,6 +136,13 @@ private slots:
         QVERIFY(manager.getLangPacks().contains(QStringLiteral("zh_CN")));
         QCOMPARE(manager.getCurrentLanguage(), QStringLiteral("zh_CN"));
         QCOMPARE(QCoreApplication::translate("MessageBox", "OK"), QStringLiteral("确定"));
+
+        // Qt's own texts come in the same language: standard buttons and the
+        // file table's headers.
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+        QFileSystemModel files;
+        QCOMPARE(files.headerData(0, Qt::Horizontal).toString(), QStringLiteral("名称"));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QTranslator>
 
 #include <algorithm>
@@ -109,6 +110,9 @@ bool LanguagesManager::loadLangPack(const QString& code)
             translators_.push_back(std::move(translator));
         }
     }
+
+    // Numbers, sizes and dates that widgets write follow the interface.
+    QLocale::setDefault(QLocale(currentLanguage_));
 
     Settings::setLanguage(currentLanguage_);
     return true;

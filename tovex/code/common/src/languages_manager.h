@@ -29,8 +29,9 @@ public:
     LanguagesManager& operator=(LanguagesManager&&) = default;
     ~LanguagesManager();
 
-    // Installs every pack of `code` in place of the packs loaded before and
-    // stores the code in the settings. False, with nothing changed, when the
+    // Installs every pack of `code` in place of the packs loaded before,
+    // makes the language the default locale (how widgets write numbers,
+    // sizes and dates) and stores the code in the settings. False, with nothing changed, when the
     // code has no local pack or is already the current language. When the
     // packs vanished meanwhile, English is loaded instead.
     bool loadLangPack(const QString& code);

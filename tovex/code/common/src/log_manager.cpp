@@ -20,7 +20,6 @@ namespace {
 
 constexpr qint64 kMaxLogSize = 512 * 1024;
 constexpr int kLogBackups = 5;
-constexpr int kFatalFlushMs = 1000;
 
 std::mutex instanceMutex;
 LogManager* theInstance = nullptr;
@@ -105,7 +104,7 @@ void LogManager::messageHandler(QtMsgType type, const QMessageLogContext& contex
                                  .arg(context.line);
 
     // One write per line so that lines of different threads stay whole.
-    const QByteArray echo = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLocal8Bit()
+    const QByteArray echo = logkit::timeText(QDateTime::currentDateTime()).toLatin1()
         + ' ' + location.toLocal8Bit() + ' ' + message.toLocal8Bit() + '\n';
     std::fwrite(echo.constData(), 1, static_cast<size_t>(echo.size()), stdout);
     std::fflush(stdout);
@@ -118,8 +117,9 @@ void LogManager::messageHandler(QtMsgType type, const QMessageLogContext& contex
     if (logger.loggingLevel() <= level) {
         logger.write(level, location + QLatin1Char(' ') + message);
         if (type == QtFatalMsg) {
-            // The process ends right after this; give the writer a moment.
-            logger.waitForDone(kFatalFlushMs);
+            // The process ends right after this: write out everything
+            // queued, this line included.
+            logger.stop();
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 
 namespace kovo {
@@ -35,10 +36,17 @@ QString levelText(Level level)
     return QStringLiteral("OFF  ");
 }
 
+QString timeText(const QDateTime& time)
+{
+    const QDate d = time.date();
+    const QTime t = time.time();
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                             t.second(), t.msec());
+}
+
 QString formatLine(Level level, const QDateTime& time, const QString& text)
 {
-    return levelText(level) + QLatin1Char(' ') + time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
-        + QLatin1Char(' ') + text;
+    return levelText(level) + QLatin1Char(' ') + timeText(time) + QLatin1Char(' ') + text;
 }
 
 // --- FileDestination ---------------------------------------------------------
@@ -136,20 +144,21 @@ void FunctorDestination::write(const QString& line, Level level)
 
 Logger& Logger::instance()
 {
-    static Logger* const logger = new Logger;
+    static Logger* const logger = [] {
+        auto* created = new Logger;
+        // Returning from main or calling exit ends every thread, the writer
+        // too, whatever it still had queued.
+        std::atexit([] { instance().stop(); });
+        return created;
+    }();
     return *logger;
 }
 
-Logger::Logger() : writer_([this] { run(); }) {}
+Logger::Logger() : writer_([this] { run(); }), writerId_(writer_.get_id()) {}
 
 Logger::~Logger()
 {
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        stopping_ = true;
-    }
-    queueChanged_.notify_all();
-    writer_.join();
+    stop();
 }
 
 void Logger::addDestination(const DestinationPtr& destination)
@@ -174,10 +183,16 @@ void Logger::write(Level level, const QString& text)
     }
     Entry entry{formatLine(level, QDateTime::currentDateTime(), text), level};
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queue_.push_back(std::move(entry));
+        std::unique_lock<std::mutex> lock(queueMutex_);
+        if (!stopping_ || onWriter()) {
+            queue_.push_back(std::move(entry));
+            lock.unlock();
+            queueChanged_.notify_all();
+            return;
+        }
+        queueChanged_.wait(lock, [this] { return drained_; });
     }
-    queueChanged_.notify_all();
+    deliver(entry);
 }
 
 bool Logger::waitForDone(int timeoutMs)
@@ -187,24 +202,55 @@ bool Logger::waitForDone(int timeoutMs)
                                   [this] { return queue_.empty() && !busy_; });
 }
 
+void Logger::stop()
+{
+    {
+        std::unique_lock<std::mutex> lock(queueMutex_);
+        stopping_ = true;
+        queueChanged_.notify_all();
+        if (onWriter()) {
+            return; // never join a thread from itself
+        }
+        queueChanged_.wait(lock, [this] { return drained_; });
+    }
+    std::lock_guard<std::mutex> lock(joinMutex_);
+    if (writer_.joinable()) {
+        writer_.join();
+    }
+}
+
+bool Logger::onWriter() const
+{
+    // Once the writer has ended, its id may be reused by a new thread.
+    return !drained_ && std::this_thread::get_id() == writerId_;
+}
+
+void Logger::deliver(const Entry& entry)
+{
+    std::lock_guard<std::mutex> destinationsLock(destinationsMutex_);
+    for (const DestinationPtr& destination : destinations_) {
+        destination->write(entry.line, entry.level);
+    }
+}
+
 void Logger::run()
 {
     std::unique_lock<std::mutex> lock(queueMutex_);
     for (;;) {
         queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) {
-            return; // stopping, and everything is written
+            // Stopping, and everything is written: later lines go straight
+            // to the destinations.
+            drained_ = true;
+            lock.unlock();
+            queueChanged_.notify_all();
+            return;
         }
         Entry entry = std::move(queue_.front());
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        {
-            std::lock_guard<std::mutex> destinationsLock(destinationsMutex_);
-            for (const DestinationPtr& destination : destinations_) {
-                destination->write(entry.line, entry.level);
-            }
-        }
+        deliver(entry);
         lock.lock();
         busy_ = false;
         queueChanged_.notify_all();

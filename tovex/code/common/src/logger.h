@@ -23,6 +23,11 @@ enum class Level { Trace = 0, Debug, Info, Warn, Error, Fatal, Off };
 // Five characters: "TRACE", "DEBUG", "INFO ", "WARN ", "ERROR", "FATAL".
 QString levelText(Level level);
 
+// `time` as "yyyy-MM-dd hh:mm:ss.zzz" in ASCII digits, whatever the locale.
+// Safe from any thread: the toolkit's own date formatting asks the system
+// locale, which is not thread-safe on first use and then gives an empty text.
+QString timeText(const QDateTime& time);
+
 // Level text, blank, "yyyy-MM-dd hh:mm:ss.zzz", blank, text. The time thus
 // fills characters 6 to 28 and the text starts at character 30.
 QString formatLine(Level level, const QDateTime& time, const QString& text);
@@ -82,15 +87,17 @@ signals:
 
 // One ordered writer thread behind a queue: callers format their line and
 // return at once; the writer passes each line to every destination in the
-// order they were added.
+// order they were added. Once stopped, the logger writes every later line
+// itself, on the caller's thread.
 class Logger
 {
 public:
-    // The process-wide logger; never destroyed.
+    // The process-wide logger; never destroyed (threads may still log while
+    // the process ends), but stopped at exit so that nothing queued is lost.
     static Logger& instance();
 
     Logger();
-    // Writes what is queued, then stops the writer.
+    // Stops the writer (see stop).
     ~Logger();
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
@@ -108,6 +115,12 @@ public:
     // Waits until every queued line is written; false on time-out.
     bool waitForDone(int timeoutMs);
 
+    // Writes everything queued, ends the writer thread and from then on
+    // writes each line at once on the thread that logs it. Lines logged
+    // meanwhile wait until the queue is written, so the order holds. Called
+    // on the writer thread itself (by a destination), it only marks the stop.
+    void stop();
+
 private:
     struct Entry
     {
@@ -116,6 +129,11 @@ private:
     };
 
     void run();
+    void deliver(const Entry& entry);
+    // Whether the caller is the running writer thread (a destination that
+    // logs, which holds the destinations: its line can only be queued).
+    // Called under the queue mutex.
+    bool onWriter() const;
 
     std::atomic<int> level_{static_cast<int>(Level::Info)};
 
@@ -127,7 +145,10 @@ private:
     std::deque<Entry> queue_;
     bool busy_ = false;
     bool stopping_ = false;
+    bool drained_ = false; // the writer has written its last queued line
+    std::mutex joinMutex_;
     std::thread writer_;
+    const std::thread::id writerId_;
 };
 
 } // namespace logkit

@@ -1,5 +1,6 @@
 #include "file_dialog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -23,6 +25,31 @@ using kovo::tovex::Skin;
 using kovo::tovex::Utils;
 
 namespace {
+
+// Writes sizes and dates in the interface's language (the default locale,
+// which the languages manager sets) where the plain model uses the system's.
+class FileSystemModel : public QFileSystemModel
+{
+public:
+    using QFileSystemModel::QFileSystemModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.isValid()) {
+            if (index.column() == kSizeColumn) {
+                return isDir(index) ? QString() : QLocale().formattedDataSize(size(index));
+            }
+            if (index.column() == kDateColumn) {
+                return QLocale().toString(lastModified(index), QLocale::ShortFormat);
+            }
+        }
+        return QFileSystemModel::data(index, role);
+    }
+
+private:
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+};
 
 constexpr int kOpenMode = 0;
 constexpr int kSaveMode = 1;
@@ -58,7 +85,7 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent), ui_(new Ui::FileDialo
         Skin::setPropertyPlus("qproperty", QStringLiteral("pbn_6"), button, true);
     }
 
-    model_ = new QFileSystemModel(this);
+    model_ = new FileSystemModel(this);
     model_->setRootPath(QStringLiteral("/"));
     model_->setFilter(QDir::Files | QDir::AllDirs | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     model_->setNameFilterDisables(false);

@@ -113,7 +113,9 @@ void ProgressMessageBox::reset(const QString& title)
         ui_->txb_description->clear();
     }
 
-    Skin::setPropertyPlus(kIconProperty, QString(), ui_->pbn_tips_icon, false);
+    // Empty, not null: a style sheet selector never matches a null text, and
+    // the rule for "" is what replaces the previous job's mark.
+    Skin::setPropertyPlus(kIconProperty, QStringLiteral(""), ui_->pbn_tips_icon, false);
     stopMovie();
 }
 

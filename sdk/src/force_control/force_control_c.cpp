@@ -1,0 +1,249 @@
+#include "zorv_sdk/force_control/force_control_c.h"
+
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "force_control/force_control_c_convert.h"
+
+namespace kovo {
+namespace zorv_sdk {
+
+// The record layouts are part of the C interface: any change fails the build.
+#define ZORV_FC_FIELD(record, field, offset) \
+    static_assert(offsetof(record, field) == (offset), #record "." #field " moved")
+
+static_assert(std::is_standard_layout<::SpiralParams>::value && sizeof(::SpiralParams) == 48, "SpiralParams size");
+ZORV_FC_FIELD(::SpiralParams, turns, 0);
+ZORV_FC_FIELD(::SpiralParams, direction, 8);
+ZORV_FC_FIELD(::SpiralParams, plane, 16);
+ZORV_FC_FIELD(::SpiralParams, spiral, 24);
+ZORV_FC_FIELD(::SpiralParams, helix, 32);
+ZORV_FC_FIELD(::SpiralParams, radius, 40);
+
+static_assert(std::is_standard_layout<::ZigzagParams>::value && sizeof(::ZigzagParams) == 48, "ZigzagParams size");
+ZORV_FC_FIELD(::ZigzagParams, cycles, 0);
+ZORV_FC_FIELD(::ZigzagParams, amplitude, 8);
+ZORV_FC_FIELD(::ZigzagParams, lateral_axis, 16);
+ZORV_FC_FIELD(::ZigzagParams, advance, 24);
+ZORV_FC_FIELD(::ZigzagParams, rot_amplitude, 32);
+ZORV_FC_FIELD(::ZigzagParams, reserved, 40);
+
+// The C++ blocks keep the C layout.
+static_assert(std::is_standard_layout<SpiralParams>::value && sizeof(SpiralParams) == 48, "C++ SpiralParams size");
+ZORV_FC_FIELD(SpiralParams, plane, 16);
+ZORV_FC_FIELD(SpiralParams, radius, 40);
+static_assert(std::is_standard_layout<ZigzagParams>::value && sizeof(ZigzagParams) == 48, "C++ ZigzagParams size");
+ZORV_FC_FIELD(ZigzagParams, lateral_axis, 16);
+ZORV_FC_FIELD(ZigzagParams, reserved, 40);
+
+static_assert(sizeof(TouchParamsC) == 272, "TouchParamsC size");
+ZORV_FC_FIELD(TouchParamsC, frame_type, 0);
+ZORV_FC_FIELD(TouchParamsC, feature, 8);
+ZORV_FC_FIELD(TouchParamsC, compliance, 56);
+ZORV_FC_FIELD(TouchParamsC, wrench, 64);
+ZORV_FC_FIELD(TouchParamsC, env_stiff, 112);
+ZORV_FC_FIELD(TouchParamsC, stiff_scale, 160);
+ZORV_FC_FIELD(TouchParamsC, limits, 208);
+ZORV_FC_FIELD(TouchParamsC, distance, 256);
+ZORV_FC_FIELD(TouchParamsC, timeout, 264);
+
+static_assert(sizeof(ConstantParamsC) == 312, "ConstantParamsC size");
+ZORV_FC_FIELD(ConstantParamsC, frame_type, 0);
+ZORV_FC_FIELD(ConstantParamsC, feature, 8);
+ZORV_FC_FIELD(ConstantParamsC, compliance, 56);
+ZORV_FC_FIELD(ConstantParamsC, wrench, 64);
+ZORV_FC_FIELD(ConstantParamsC, env_stiff, 112);
+ZORV_FC_FIELD(ConstantParamsC, damp_scale, 160);
+ZORV_FC_FIELD(ConstantParamsC, stiff_scale, 208);
+ZORV_FC_FIELD(ConstantParamsC, limits, 256);
+ZORV_FC_FIELD(ConstantParamsC, timeout, 304);
+
+static_assert(sizeof(InsertParamsC) == 296, "InsertParamsC size");
+ZORV_FC_FIELD(InsertParamsC, axis, 0);
+ZORV_FC_FIELD(InsertParamsC, spare, 8);
+ZORV_FC_FIELD(InsertParamsC, limit, 16);
+ZORV_FC_FIELD(InsertParamsC, time, 24);
+ZORV_FC_FIELD(InsertParamsC, pattern, 32);
+ZORV_FC_FIELD(InsertParamsC, force_limits, 40);
+ZORV_FC_FIELD(InsertParamsC, depth, 88);
+ZORV_FC_FIELD(InsertParamsC, force, 96);
+ZORV_FC_FIELD(InsertParamsC, damp_scale, 104);
+ZORV_FC_FIELD(InsertParamsC, stiff_scale, 152);
+ZORV_FC_FIELD(InsertParamsC, spiral, 200);
+ZORV_FC_FIELD(InsertParamsC, zigzag, 248);
+
+static_assert(sizeof(SearchParamsC) == 248, "SearchParamsC size");
+ZORV_FC_FIELD(SearchParamsC, axis, 0);
+ZORV_FC_FIELD(SearchParamsC, spare, 8);
+ZORV_FC_FIELD(SearchParamsC, limit, 16);
+ZORV_FC_FIELD(SearchParamsC, timeout, 24);
+ZORV_FC_FIELD(SearchParamsC, pattern, 32);
+ZORV_FC_FIELD(SearchParamsC, force_limit, 40);
+ZORV_FC_FIELD(SearchParamsC, force, 48);
+ZORV_FC_FIELD(SearchParamsC, damp_scale, 56);
+ZORV_FC_FIELD(SearchParamsC, stiff_scale, 104);
+ZORV_FC_FIELD(SearchParamsC, spiral, 152);
+ZORV_FC_FIELD(SearchParamsC, zigzag, 200);
+
+#undef ZORV_FC_FIELD
+
+namespace {
+
+std::vector<double> six(const double (&values)[6])
+{
+    return std::vector<double>(values, values + 6);
+}
+
+std::vector<bool> flags(const uint8_t (&bytes)[6])
+{
+    std::vector<bool> out(6);
+    for (size_t i = 0; i < 6; ++i) {
+        out[i] = bytes[i] != 0;
+    }
+    return out;
+}
+
+}  // namespace
+
+SpiralParams spiralParamsFromC(const ::SpiralParams &c)
+{
+    SpiralParams p;
+    p.turns = c.turns;
+    p.direction = c.direction;
+    p.plane = c.plane;
+    p.spiral = c.spiral;
+    p.helix = c.helix;
+    p.radius = c.radius;
+    return p;
+}
+
+ZigzagParams zigzagParamsFromC(const ::ZigzagParams &c)
+{
+    ZigzagParams p;
+    p.cycles = c.cycles;
+    p.amplitude = c.amplitude;
+    p.lateral_axis = c.lateral_axis;
+    p.advance = c.advance;
+    p.rot_amplitude = c.rot_amplitude;
+    std::memcpy(p.reserved, c.reserved, sizeof(p.reserved));
+    return p;
+}
+
+ForceControl::TouchParams touchParamsFromC(const TouchParamsC &c)
+{
+    ForceControl::TouchParams p;
+    p.frame_type = c.frame_type;
+    p.feature = six(c.feature);
+    p.compliance = flags(c.compliance);
+    p.wrench = six(c.wrench);
+    p.env_stiff = six(c.env_stiff);
+    p.stiff_scale = six(c.stiff_scale);
+    p.limits = six(c.limits);
+    p.distance = c.distance;
+    p.timeout = c.timeout;
+    return p;
+}
+
+ForceControl::ConstantParams constantParamsFromC(const ConstantParamsC &c)
+{
+    ForceControl::ConstantParams p;
+    p.frame_type = c.frame_type;
+    p.feature = six(c.feature);
+    p.compliance = flags(c.compliance);
+    p.wrench = six(c.wrench);
+    p.env_stiff = six(c.env_stiff);
+    p.damp_scale = six(c.damp_scale);
+    p.stiff_scale = six(c.stiff_scale);
+    p.limits = six(c.limits);
+    p.timeout = c.timeout;
+    return p;
+}
+
+ForceControl::InsertParams insertParamsFromC(const InsertParamsC &c)
+{
+    ForceControl::InsertParams p;
+    p.axis = c.axis;
+    p.spare = c.spare;
+    p.limit = c.limit;
+    p.time = c.time;
+    p.pattern = c.pattern;
+    p.force_limits = six(c.force_limits);
+    p.depth = c.depth;
+    p.force = c.force;
+    p.damp_scale = six(c.damp_scale);
+    p.stiff_scale = six(c.stiff_scale);
+    p.spiral = spiralParamsFromC(c.spiral);
+    p.zigzag = zigzagParamsFromC(c.zigzag);
+    return p;
+}
+
+ForceControl::SearchParams searchParamsFromC(const SearchParamsC &c)
+{
+    ForceControl::SearchParams p;
+    p.axis = c.axis;
+    p.spare = c.spare;
+    p.limit = c.limit;
+    p.timeout = c.timeout;
+    p.pattern = c.pattern;
+    p.force_limit = c.force_limit;
+    p.force = c.force;
+    p.damp_scale = six(c.damp_scale);
+    p.stiff_scale = six(c.stiff_scale);
+    p.spiral = spiralParamsFromC(c.spiral);
+    p.zigzag = zigzagParamsFromC(c.zigzag);
+    return p;
+}
+
+}  // namespace zorv_sdk
+}  // namespace kovo
+
+using namespace kovo::zorv_sdk;
+
+extern "C" {
+
+int fcTouch(ForceControlHandle fc, const TouchParamsC *params)
+{
+    return fc->fcTouch(touchParamsFromC(*params));
+}
+
+int fcConstant(ForceControlHandle fc, const ConstantParamsC *params)
+{
+    return fc->fcConstant(constantParamsFromC(*params));
+}
+
+int fcInsert(ForceControlHandle fc, const InsertParamsC *params)
+{
+    return fc->fcInsert(insertParamsFromC(*params));
+}
+
+int fcSearch(ForceControlHandle fc, const SearchParamsC *params)
+{
+    return fc->fcSearch(searchParamsFromC(*params));
+}
+
+int fcWaitCondition(ForceControlHandle fc)
+{
+    return fc->fcWaitCondition();
+}
+
+int fcExit(ForceControlHandle fc)
+{
+    return fc->fcExit();
+}
+
+int getTaskForce(ForceControlHandle fc, int type, const double *feature, double *result)
+{
+    if (!result) {
+        return -1;
+    }
+    const auto force = fc->getTaskForce(static_cast<kovo::common_interface::TaskFrameType>(type),
+                                        std::vector<double>(feature, feature + 6));
+    for (size_t i = 0; i < force.size(); ++i) {
+        result[i] = force[i];
+    }
+    return 0;
+}
+
+}  // extern "C"

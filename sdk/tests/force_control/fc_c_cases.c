@@ -1,0 +1,85 @@
+#include "fc_c_cases.h"
+
+#include <string.h>
+
+#define ROW_SIZE(record) {#record, sizeof(record)}
+#define ROW(record, field) {#record "." #field, offsetof(record, field)}
+
+static const FcLayoutRow kRows[] = {
+    ROW_SIZE(SpiralParams), ROW(SpiralParams, turns), ROW(SpiralParams, direction), ROW(SpiralParams, plane),
+    ROW(SpiralParams, spiral), ROW(SpiralParams, helix), ROW(SpiralParams, radius),
+    ROW_SIZE(ZigzagParams), ROW(ZigzagParams, cycles), ROW(ZigzagParams, amplitude),
+    ROW(ZigzagParams, lateral_axis), ROW(ZigzagParams, advance), ROW(ZigzagParams, rot_amplitude),
+    ROW(ZigzagParams, reserved),
+    ROW_SIZE(TouchParamsC), ROW(TouchParamsC, frame_type), ROW(TouchParamsC, feature),
+    ROW(TouchParamsC, compliance), ROW(TouchParamsC, wrench), ROW(TouchParamsC, env_stiff),
+    ROW(TouchParamsC, stiff_scale), ROW(TouchParamsC, limits), ROW(TouchParamsC, distance),
+    ROW(TouchParamsC, timeout),
+    ROW_SIZE(ConstantParamsC), ROW(ConstantParamsC, frame_type), ROW(ConstantParamsC, feature),
+    ROW(ConstantParamsC, compliance), ROW(ConstantParamsC, wrench), ROW(ConstantParamsC, env_stiff),
+    ROW(ConstantParamsC, damp_scale), ROW(ConstantParamsC, stiff_scale), ROW(ConstantParamsC, limits),
+    ROW(ConstantParamsC, timeout),
+    ROW_SIZE(InsertParamsC), ROW(InsertParamsC, axis), ROW(InsertParamsC, spare), ROW(InsertParamsC, limit),
+    ROW(InsertParamsC, time), ROW(InsertParamsC, pattern), ROW(InsertParamsC, force_limits),
+    ROW(InsertParamsC, depth), ROW(InsertParamsC, force), ROW(InsertParamsC, damp_scale),
+    ROW(InsertParamsC, stiff_scale), ROW(InsertParamsC, spiral), ROW(InsertParamsC, zigzag),
+    ROW_SIZE(SearchParamsC), ROW(SearchParamsC, axis), ROW(SearchParamsC, spare), ROW(SearchParamsC, limit),
+    ROW(SearchParamsC, timeout), ROW(SearchParamsC, pattern), ROW(SearchParamsC, force_limit),
+    ROW(SearchParamsC, force), ROW(SearchParamsC, damp_scale), ROW(SearchParamsC, stiff_scale),
+    ROW(SearchParamsC, spiral), ROW(SearchParamsC, zigzag),
+};
+
+const FcLayoutRow *fc_c_layout(size_t *count)
+{
+    *count = sizeof(kRows) / sizeof(kRows[0]);
+    return kRows;
+}
+
+static void fill(double *values, double value)
+{
+    int i;
+    for (i = 0; i < 6; ++i)
+        values[i] = value;
+}
+
+int fc_c_touch(ForceControlHandle fc)
+{
+    static const uint8_t compliance[6] = {0, 2, 0, 1, 0, 255};
+    TouchParamsC p;
+    memset(&p, 0, sizeof(p));
+    p.frame_type = 2; /* FRAME_FORCE */
+    fill(p.wrench, 0.0);
+    p.wrench[1] = -10.0;
+    fill(p.stiff_scale, 0.25);
+    fill(p.limits, 0.1);
+    memcpy(p.compliance, compliance, sizeof(compliance));
+    p.distance = 1.0;
+    p.timeout = 5000.0;
+    return fcTouch(fc, &p);
+}
+
+int fc_c_search(ForceControlHandle fc)
+{
+    SearchParamsC p;
+    memset(&p, 0, sizeof(p));
+    p.axis = 3;
+    p.timeout = 5000.0;
+    p.pattern = 0;
+    p.force = 1.5;
+    fill(p.damp_scale, 0.5);
+    fill(p.stiff_scale, 0.5);
+    p.zigzag.cycles = 2.0; /* not used without the pattern */
+    return fcSearch(fc, &p);
+}
+
+int fc_c_task_force_null(ForceControlHandle fc)
+{
+    const double feature[6] = {0, 0, 1, 0, 0, 0};
+    return getTaskForce(fc, 1, feature, NULL);
+}
+
+int fc_c_task_force(ForceControlHandle fc, double *result)
+{
+    const double feature[6] = {0, 0, 0, 0, 0, 0};
+    return getTaskForce(fc, 2, feature, result);
+}

@@ -1,0 +1,456 @@
+// The force-control component against the fake controller's force scene:
+// what each task start configures, each task's outcomes, failure codes, and
+// the monitor thread's behaviour around them.
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "force_fixture.h"
+#include "zorv_sdk/common/zorv_exception.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using fake_controller::RpcReply;
+using force_test::ControllerTest;
+using force_test::ForceTest;
+using force_test::json;
+using force_test::kZero;
+using force_test::Six;
+using kovo::common_interface::TaskFrameType;
+using kovo::zorv_sdk::ForceControl;
+using Clock = std::chrono::steady_clock;
+
+const Six kStart = force_test::kStartPose;
+
+// --- What a task start sends ----------------------------------------------------
+
+TEST_F(ForceTest, TouchConfiguresTheControllerAndReachesItsForce)
+{
+    zorv_test::Collector<int> states;
+    fc_->registerStateCallBack([&](int state) { states.add(state); });
+
+    ForceControl::TouchParams p;
+    p.wrench = {0, 0, -10, 0, 0, 0};
+    p.distance = 1.0;
+    p.timeout = 5000;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(fc_->fcTouch(p), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("fcEnable pose: [0.1, 0.2, 0.3, 0, 0, 0] \n"), std::string::npos) << out;
+
+    const auto contact = calls("ForceControl", "setDynamicModelContact");
+    ASSERT_EQ(contact.size(), 1u);
+    EXPECT_EQ(contact[0]["env_stiff"], json(kZero));
+    const Six damp = contact[0]["damp_scale"].get<Six>();
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_DOUBLE_EQ(damp[i], i == 2 ? (100.0 - 20.0) / 1980.0 : 0.5) << i;
+    }
+    EXPECT_EQ(contact[0]["stiff_scale"], json(Six(6, 0.5)));
+    const auto target = calls("ForceControl", "setTargetForce");
+    ASSERT_EQ(target.size(), 1u);
+    EXPECT_EQ(target[0], (json{{"feature", kZero},
+                               {"compliance", std::vector<bool>(6, true)},
+                               {"wrench", {0, 0, -10, 0, 0, 0}},
+                               {"limits", Six(6, 0.1)},
+                               {"type", "TOOL_FORCE"}}));
+    EXPECT_EQ(calls("ForceControl", "fcEnable").size(), 1u);
+
+    scene_.setForce({0, 0, -12, 0, 0, 0});  // contact
+    EXPECT_EQ(fc_->fcWaitCondition(), 1);
+    ASSERT_TRUE(states.waitFor(1));
+    EXPECT_EQ(states.all().front(), 1);
+
+    EXPECT_EQ(fc_->fcExit(), 0);  // force control reads as off: nothing to disable
+    EXPECT_TRUE(calls("ForceControl", "fcDisable").empty());
+}
+
+TEST_F(ForceTest, InsertPressesAlongItsAxisAtTheCurrentPose)
+{
+    ForceControl::InsertParams p;
+    p.axis = 2;
+    p.force = 8;
+    p.limit = 0.02;
+    p.force_limits = {0, 30, 0, 0, 0, 0};
+    p.damp_scale = Six(6, 0.3);
+    p.pattern = 2;
+    p.depth = 0.01;
+    p.time = 4000;
+    rpcService_.on(scene_.method("ForceControl", "isFcEnabled"), RpcReply::withResult(true));
+    ASSERT_EQ(fc_->fcInsert(p), 0);
+
+    const auto model = calls("ForceControl", "setDynamicModelInsert");
+    ASSERT_EQ(model.size(), 1u);
+    EXPECT_EQ(model[0], (json{{"damp_scale", Six(6, 0.3)}, {"stiff_scale", Six(6, 0.5)}}));
+    const auto target = calls("ForceControl", "setTargetForce");
+    ASSERT_EQ(target.size(), 1u);
+    EXPECT_EQ(target[0], (json{{"feature", kStart},
+                               {"compliance", std::vector<bool>(6, true)},
+                               {"wrench", {0, -8, 0, 0, 0, 0}},
+                               {"limits", Six(6, 0.02)},
+                               {"type", "FRAME_FORCE"}}));
+    EXPECT_TRUE(calls("ForceControl", "fcEnable").empty());  // already on
+
+    // Pattern 2: a line to the depth along the axis, at 1.2 x depth / time.
+    EXPECT_EQ(fc_->fcExit(), 0);  // joins the guided move
+    const auto lines = calls("MotionControl", "moveLine");
+    ASSERT_EQ(lines.size(), 1u);
+    force_test::expectPose(lines[0]["pose"], {0.1, 0.21, 0.3, 0.0, 0.0, 0.0}, "depth point");
+    EXPECT_DOUBLE_EQ(lines[0]["v"].get<double>(), 1.2 * 0.01 / 4000);
+    EXPECT_EQ(calls("ForceControl", "fcDisable").size(), 1u);
+}
+
+TEST_F(ForceTest, InsertSpeedLineIsTurnedIntoTheBaseFrame)
+{
+    scene_.setPose({0.1, 0.2, 0.3, 0.0, 0.0, M_PI / 2});
+    ForceControl::InsertParams p;
+    p.axis = 1;
+    p.pattern = 1;
+    p.depth = 0.01;
+    p.time = 2000;
+    ASSERT_EQ(fc_->fcInsert(p), 0);
+    fc_->fcExit();
+    const auto speeds = calls("MotionControl", "speedLine");
+    ASSERT_EQ(speeds.size(), 1u);
+    const Six xd = speeds[0]["xd"].get<Six>();
+    const double v = 1.2 * 0.01 / 2000;
+    EXPECT_NEAR(xd[0], 0.0, 1e-15);
+    EXPECT_NEAR(xd[1], v, 1e-15);  // tool x is base y
+    EXPECT_EQ(speeds[0]["t"], 2000.0);
+}
+
+TEST_F(ForceTest, SearchPressesWithTranslationsCompliant)
+{
+    ForceControl::SearchParams p;
+    p.axis = 3;
+    p.force = 2.5;
+    p.limit = 7;  // not used
+    ASSERT_EQ(fc_->fcSearch(p), 0);
+    const auto target = calls("ForceControl", "setTargetForce");
+    ASSERT_EQ(target.size(), 1u);
+    EXPECT_EQ(target[0], (json{{"feature", kStart},
+                               {"compliance", {true, true, true, false, false, false}},
+                               {"wrench", {0, 0, -2.5, 0, 0, 0}},
+                               {"limits", Six(6, 0.1)},
+                               {"type", "FRAME_FORCE"}}));
+    EXPECT_EQ(calls("ForceControl", "setDynamicModelSearch").size(), 1u);
+    EXPECT_EQ(calls("ForceControl", "fcEnable").size(), 1u);
+    fc_->fcExit();
+    EXPECT_TRUE(calls("MotionControl", "moveLine").empty());  // pattern 0: no guided move
+}
+
+TEST_F(ForceTest, ConstantForceEndsWithTheControllersMotion)
+{
+    rpcService_.on(scene_.method("ForceControl", "toolContact"), RpcReply::withResult(0));  // no contact
+    for (int id : {-1, -1, 12, 12}) {
+        rpcService_.once(scene_.method("MotionControl", "getExecId"), RpcReply::withResult(id));
+    }
+    ForceControl::ConstantParams p;
+    p.env_stiff = Six(6, 500);
+    p.wrench = {0, 0, -5, 0, 0, 0};
+    p.timeout = 10000;
+    ASSERT_EQ(fc_->fcConstant(p), 0);
+    EXPECT_EQ(calls("ForceControl", "toolContact")[0]["direction"], json(std::vector<bool>(6, true)));
+    EXPECT_EQ(calls("ForceControl", "setDynamicModelContact")[0]["env_stiff"], json(kZero));
+    const auto target = calls("ForceControl", "setTargetForce");
+    ASSERT_EQ(target.size(), 1u);
+    EXPECT_EQ(target[0]["limits"], json(Six(6, 0.005)));
+    EXPECT_EQ(target[0]["type"], "MOTION_FORCE");
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(fc_->fcWaitCondition(), 4);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("1  exec_id: -1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("2  exec_id: 12\n"), std::string::npos) << out;
+    fc_->fcExit();
+}
+
+// --- Outcomes ---------------------------------------------------------------------
+
+struct OutcomeCase
+{
+    const char *name;
+    Six velocity;  // of the pose once the task runs
+    Six force;     // measured once the task runs
+    std::function<int(ForceControl &)> start;
+    int expected;
+};
+
+ForceControl::TouchParams touch(double distance, double timeout)
+{
+    ForceControl::TouchParams p;
+    p.wrench = {0, 0, -10, 0, 0, 0};
+    p.distance = distance;
+    p.timeout = timeout;
+    return p;
+}
+
+ForceControl::InsertParams insert(Six forceLimits, double time)
+{
+    ForceControl::InsertParams p;
+    p.depth = 0.02;
+    p.time = time;
+    p.force_limits = forceLimits;
+    return p;
+}
+
+ForceControl::SearchParams search(double timeout)
+{
+    ForceControl::SearchParams p;
+    p.timeout = timeout;
+    return p;
+}
+
+class OutcomeTest : public ForceTest, public ::testing::WithParamInterface<OutcomeCase>
+{
+};
+
+TEST_P(OutcomeTest, TaskEndsWithItsState)
+{
+    const OutcomeCase &c = GetParam();
+    ASSERT_EQ(c.start(*fc_), 0);
+    scene_.setVelocity(c.velocity);
+    scene_.setForce(c.force);
+    const auto begin = Clock::now();
+    EXPECT_EQ(fc_->fcWaitCondition(), c.expected);
+    if (c.expected == -100) {
+        EXPECT_GE(Clock::now() - begin, 250ms);  // not before the 300 ms time-out
+    }
+    EXPECT_EQ(fc_->fcExit(), 0);
+}
+
+const Six kStill = kZero;
+const Six kDown{0, 0, -0.5, 0, 0, 0};    // 0.5 per second along -z
+const Six kPress{0, 0, -40, 0, 0, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    States, OutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"TouchReached", kStill, {0, 0, -10.5, 0, 0, 0},
+                    [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 5000)); }, 1},
+        OutcomeCase{"TouchBelowTarget", kStill, {0, 0, -9.5, 0, 0, 0},
+                    [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 300)); }, -100},
+        OutcomeCase{"TouchTooFar", {0.5, 0, 0, 0, 0, 0}, kStill,
+                    [](ForceControl &fc) { return fc.fcTouch(touch(0.05, 400)); }, -1},  // 0.05 in 100 ms
+        OutcomeCase{"InsertDepth", kDown, kStill,
+                    [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 5000)); }, 2},
+        OutcomeCase{"InsertForceLimit", kStill, kPress,
+                    [](ForceControl &fc) { return fc.fcInsert(insert({0, 0, -30, 0, 0, 0}, 5000)); }, -3},
+        OutcomeCase{"InsertZeroLimitsNeverTrip", kStill, kPress,
+                    [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 300)); }, -100},
+        OutcomeCase{"SearchFound", kDown, kStill, [](ForceControl &fc) { return fc.fcSearch(search(5000)); }, 3},
+        OutcomeCase{"SearchTimeout", kStill, kPress, [](ForceControl &fc) { return fc.fcSearch(search(300)); },
+                    -100}),
+    [](const ::testing::TestParamInfo<OutcomeCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ForceTest, EachTaskStartsWithoutTheLastOutcome)
+{
+    scene_.setForce({0, 0, -20, 0, 0, 0});
+    ASSERT_EQ(fc_->fcTouch(touch(1.0, 5000)), 0);
+    ASSERT_EQ(fc_->fcWaitCondition(), 1);
+    ASSERT_EQ(fc_->fcExit(), 0);
+
+    scene_.setForce(kZero);
+    ASSERT_TRUE(zorv_test::eventually([&] { return fc_->getTaskForce(TaskFrameType::FRAME_FORCE, kZero) == kZero; }));
+    ASSERT_EQ(fc_->fcTouch(touch(1.0, 300)), 0);
+    EXPECT_EQ(fc_->fcWaitCondition(), -100);
+    fc_->fcExit();
+}
+
+TEST_F(ForceTest, WaitReturnsWhenTheTaskIsEndedOrNoneRuns)
+{
+    EXPECT_EQ(fc_->fcWaitCondition(), 0);  // nothing started
+    ASSERT_EQ(fc_->fcTouch(touch(1.0, 60000)), 0);
+    auto waiting = std::async(std::launch::async, [&] { return fc_->fcWaitCondition(); });
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(fc_->fcExit(), 0);
+    ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(waiting.get(), 0);
+}
+
+// --- Failures ---------------------------------------------------------------------
+
+struct FailureCase
+{
+    const char *name;
+    const char *area;
+    const char *operation;  // answers `code`
+    std::function<int(ForceControl &)> start;
+    const char *notCalled;  // the next step, never reached ("" for none)
+};
+
+class FailureTest : public ForceTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(FailureTest, FirstNonZeroResultIsReturned)
+{
+    const FailureCase &c = GetParam();
+    rpcService_.on(scene_.method(c.area, c.operation), RpcReply::withResult(-7));
+    EXPECT_EQ(c.start(*fc_), -7);
+    if (*c.notCalled) {
+        EXPECT_TRUE(calls("ForceControl", c.notCalled).empty()) << c.notCalled;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FailureTest,
+    ::testing::Values(
+        FailureCase{"TouchModel", "ForceControl", "setDynamicModelContact",
+                    [](ForceControl &fc) { return fc.fcTouch(touch(1, 1000)); }, "setTargetForce"},
+        FailureCase{"TouchTarget", "ForceControl", "setTargetForce",
+                    [](ForceControl &fc) { return fc.fcTouch(touch(1, 1000)); }, "fcEnable"},
+        FailureCase{"TouchEnable", "ForceControl", "fcEnable",
+                    [](ForceControl &fc) { return fc.fcTouch(touch(1, 1000)); }, ""},
+        FailureCase{"ConstantModel", "ForceControl", "setDynamicModelContact",
+                    [](ForceControl &fc) { return fc.fcConstant(ForceControl::ConstantParams()); }, "setTargetForce"},
+        FailureCase{"InsertModel", "ForceControl", "setDynamicModelInsert",
+                    [](ForceControl &fc) { return fc.fcInsert(ForceControl::InsertParams()); }, "setTargetForce"},
+        FailureCase{"InsertEnable", "ForceControl", "fcEnable",
+                    [](ForceControl &fc) { return fc.fcInsert(ForceControl::InsertParams()); }, ""},
+        FailureCase{"SearchTarget", "ForceControl", "setTargetForce",
+                    [](ForceControl &fc) { return fc.fcSearch(ForceControl::SearchParams()); }, "fcEnable"}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ForceTest, FailedTargetLeavesNoTaskRunning)
+{
+    rpcService_.on(scene_.method("ForceControl", "setTargetForce"), RpcReply::withResult(3));
+    ASSERT_EQ(fc_->fcTouch(touch(1, 60000)), 3);
+    EXPECT_EQ(fc_->fcWaitCondition(), 0);  // returns at once
+}
+
+TEST_F(ForceTest, ControllerErrorPassesOut)
+{
+    rpcService_.on(scene_.method("ForceControl", "setTargetForce"), RpcReply::withError(-32000, "no force sensor"));
+    try {
+        fc_->fcTouch(touch(1, 1000));
+        FAIL() << "no exception";
+    } catch (const kovo::common_interface::ZorvException &e) {
+        EXPECT_NE(std::string(e.what()).find("setTargetForce"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(ForceTest, AxisOutsideOneToSixIsRefusedBeforeAnyCall)
+{
+    const size_t before = rpcService_.received().size();
+    ForceControl::InsertParams insert;
+    insert.axis = 7;
+    ForceControl::SearchParams search;
+    search.axis = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fc_->fcInsert(insert), -1);
+    EXPECT_EQ(fc_->fcSearch(search), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("axis 7 is outside 1 to 6"), std::string::npos);
+    EXPECT_EQ(rpcService_.received().size(), before);
+}
+
+TEST(ForceControlAlone, WithoutRpcClientEveryTaskIsRefused)
+{
+    ForceControl fc(nullptr, nullptr);
+    EXPECT_EQ(fc.fcTouch(ForceControl::TouchParams()), -1);
+    EXPECT_EQ(fc.fcConstant(ForceControl::ConstantParams()), -1);
+    EXPECT_EQ(fc.fcInsert(ForceControl::InsertParams()), -1);
+    EXPECT_EQ(fc.fcSearch(ForceControl::SearchParams()), -1);
+    EXPECT_EQ(fc.fcExit(), -1);
+    EXPECT_EQ(fc.fcWaitCondition(), 0);
+    EXPECT_EQ(fc.getTaskForce(TaskFrameType::POINT_FORCE, kZero), kZero);
+}
+
+TEST_F(ControllerTest, ComponentBuiltBeforeLoginRefusesTasks)
+{
+    rpc_->logout();
+    ForceControl fc(rpc_, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fc.fcTouch(ForceControl::TouchParams()), -1);
+    EXPECT_EQ(fc.fcExit(), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("names no robot"), std::string::npos);
+}
+
+TEST_F(ForceTest, MonitorSurvivesControllerFailuresAndStillTimesOut)
+{
+    // A POINT_FORCE frame makes the monitor ask for the TCP pose every round.
+    rpcService_.on(scene_.method("RobotState", "getTcpPose"), RpcReply::withError(-32000, "pose unavailable"));
+    ForceControl::TouchParams p = touch(1.0, 300);
+    p.frame_type = static_cast<int>(TaskFrameType::POINT_FORCE);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(fc_->fcTouch(p), 0);
+    EXPECT_EQ(fc_->fcWaitCondition(), -100);
+    fc_->fcExit();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string line = "ForceControl monitor: force monitor: ";
+    ASSERT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_EQ(err.find(line), err.rfind(line)) << "reported more than once:\n" << err;
+}
+
+TEST_F(ForceTest, StateCallbackMayEndTheTaskAndDestroyTheComponent)
+{
+    std::promise<void> done;
+    fc_->registerStateCallBack([&](int state) {
+        if (state == 1 && fc_) {
+            fc_->fcExit();
+            fc_.reset();  // from the monitor thread itself
+            done.set_value();
+        }
+    });
+    scene_.setForce({0, 0, -20, 0, 0, 0});
+    ASSERT_EQ(fc_->fcTouch(touch(1.0, 5000)), 0);
+    ASSERT_EQ(done.get_future().wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(calls("ForceControl", "isFcEnabled").size(), 2u);  // the start and the exit
+}
+
+TEST_F(ForceTest, NoStateCallbackRunsOnceExitReturns)
+{
+    std::atomic<int> inside{0};
+    std::atomic<int> calls{0};
+    fc_->registerStateCallBack([&](int) {
+        inside = 1;
+        ++calls;
+        std::this_thread::sleep_for(20ms);  // a slow callback
+        inside = 0;
+    });
+    scene_.setForce({0, 0, -20, 0, 0, 0});
+    ASSERT_EQ(fc_->fcTouch(touch(1.0, 5000)), 0);
+    ASSERT_TRUE(zorv_test::eventually([&] { return calls >= 2; }));
+    EXPECT_EQ(fc_->fcExit(), 0);
+    EXPECT_EQ(inside, 0);
+}
+
+TEST_F(ForceTest, DestroyedComponentIsNotFedByTheRealTimeClient)
+{
+    const auto begin = Clock::now();
+    fc_.reset();
+    EXPECT_LT(Clock::now() - begin, 1s);  // an idle component goes at once
+    const int pushed = rtdeService_.framesPushed();
+    EXPECT_TRUE(zorv_test::eventually([&] { return rtdeService_.framesPushed() >= pushed + 3; }));
+}
+
+// --- Task force ----------------------------------------------------------------------
+
+TEST_F(ForceTest, TaskForceInTheFramesOfTheCachedValues)
+{
+    scene_.setPose({0.1, 0.2, 0.3, 0.0, 0.0, M_PI / 2});
+    scene_.setForce({1, 2, 3, 0.1, 0.2, 0.3});
+    ASSERT_TRUE(zorv_test::eventually(
+        [&] { return fc_->getTaskForce(TaskFrameType::FRAME_FORCE, kZero) == Six{1, 2, 3, 0.1, 0.2, 0.3}; }));
+    // The tool frame turned by 90 degrees about z: base x is tool -y.
+    ASSERT_TRUE(zorv_test::eventually([&] {
+        const Six f = fc_->getTaskForce(TaskFrameType::TOOL_FORCE, kZero);
+        return std::fabs(f[0] - 2) < 1e-9 && std::fabs(f[1] + 1) < 1e-9 && std::fabs(f[2] - 3) < 1e-9;
+    }));
+    // Another frame type: the base frame.
+    EXPECT_EQ(fc_->getTaskForce(TaskFrameType::NONE, kZero), (Six{1, 2, 3, 0.1, 0.2, 0.3}));
+
+    const size_t asked = calls("RobotState", "getTcpPose").size();
+    fc_->getTaskForce(TaskFrameType::POINT_FORCE, {0, 0, 1, 0, 0, 0});
+    EXPECT_EQ(calls("RobotState", "getTcpPose").size(), asked + 1);
+
+    EXPECT_THROW(fc_->getTaskForce(TaskFrameType::FRAME_FORCE, {0, 0, 0}), std::invalid_argument);
+}
+
+}  // namespace

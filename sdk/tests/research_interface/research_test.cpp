@@ -1,0 +1,436 @@
+// The research interface against the fake controller: its RPC service on the
+// fixed port 30004 and its research peer streaming state datagrams. Each
+// test case has its own loopback address 127.0.9.N.
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "research_peer.h"
+#include "rpc_service.h"
+#include "zorv_sdk/common/zorv_exception.h"
+#include "zorv_sdk/research_interface/robot.h"
+#include "zorv_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using fake_controller::ResearchCommand;
+using fake_controller::ResearchFault;
+using fake_controller::ResearchPeer;
+using fake_controller::RpcReply;
+using fake_controller::RpcService;
+using kovo::common_interface::ZorvException;
+using kovo::research_interface::JointPositions;
+using kovo::research_interface::Robot;
+using kovo::research_interface::RobotState;
+using nlohmann::json;
+
+std::string address(int slot)
+{
+    return "127.0.9." + std::to_string(slot);
+}
+
+class ResearchTest : public ::testing::Test
+{
+protected:
+    // The controller of this test case, at 127.0.9.<slot>.
+    void start(int slot, std::string user = "research_control", std::string password = "1")
+    {
+        fake_controller::RpcServiceOptions options;
+        options.address = address(slot);
+        options.port = 30004;
+        options.user = std::move(user);
+        options.password = std::move(password);
+        rpc_ = std::make_unique<RpcService>(options);
+        on("RobotState", "getRobotModeType", "Running");
+        on("RobotState", "getSafetyModeType", "Normal");
+        on("RobotConfig", "setHardwareCustomParameters", 0);
+        on("MotionControl", "setServoModeSelect", 0);
+        on("MotionControl", "getServoModeSelect", 4);
+        on("MotionControl", "getExecId", -1);
+        on("MotionControl", "moveJoint", 0);
+        on("RobotManage", "poweron", 0);
+        on("RobotManage", "startup", 0);
+        fake_controller::ResearchPeerOptions peerOptions;
+        peerOptions.address = address(slot);
+        peer_ = std::make_unique<ResearchPeer>(peerOptions);
+    }
+
+    std::unique_ptr<Robot> robot()
+    {
+        return std::make_unique<Robot>(peer_->address(), peer_->port());
+    }
+
+    void on(const std::string &area, const std::string &operation, json result)
+    {
+        rpc_->on("rob1." + area + "." + operation, RpcReply::withResult(std::move(result)));
+    }
+    void once(const std::string &area, const std::string &operation, json result)
+    {
+        rpc_->once("rob1." + area + "." + operation, RpcReply::withResult(std::move(result)));
+    }
+
+    /// The params of every request for "rob1.<area>.<operation>", in order.
+    std::vector<json> calls(const std::string &area, const std::string &operation) const
+    {
+        std::vector<json> out;
+        for (const auto &payload : rpc_->received()) {
+            const json request = json::parse(payload, nullptr, false);
+            if (request.is_object() && request.value("method", std::string()) == "rob1." + area + "." + operation) {
+                out.push_back(request.value("params", json::object()));
+            }
+        }
+        return out;
+    }
+
+    std::vector<std::string> servoPeriods() const
+    {
+        std::vector<std::string> out;
+        for (const auto &params : calls("RobotConfig", "setHardwareCustomParameters")) {
+            const std::string text = params.value("param", std::string());
+            if (text.rfind("set_servo_period = ", 0) == 0) {
+                out.push_back(text);
+            }
+        }
+        return out;
+    }
+
+    std::vector<ResearchCommand> commandsOf(int32_t kind) const
+    {
+        std::vector<ResearchCommand> out;
+        for (const auto &command : peer_->commands()) {
+            if (command.command == kind) {
+                out.push_back(command);
+            }
+        }
+        return out;
+    }
+
+    std::unique_ptr<RpcService> rpc_;
+    std::unique_ptr<ResearchPeer> peer_;
+};
+
+// The next state is read and accepted: research control stays on.
+const auto kAccept = [](const RobotState &) { return true; };
+
+// --- Construction ----------------------------------------------------------------------
+
+TEST_F(ResearchTest, ConstructionSendsAKeepAliveAndLogsIn)
+{
+    start(1);
+    auto r = robot();
+    ASSERT_TRUE(peer_->waitForCommands(1, zorv_test::kWait));
+    const ResearchCommand first = peer_->commands().front();
+    EXPECT_TRUE(first.allZero);  // 229 bytes, all zero
+    int logins = 0;
+    for (const auto &payload : rpc_->received()) {
+        logins += payload.rfind("__login__\nresearch_control\n", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(logins, 1);
+}
+
+TEST_F(ResearchTest, NoRpcServiceStopsConstructionWithAClearError)
+{
+    fake_controller::ResearchPeerOptions options;
+    options.address = address(2);
+    ResearchPeer peer(options);  // datagrams would flow, but no RPC service listens
+    testing::internal::CaptureStderr();
+    try {
+        Robot r(peer.address(), peer.port());
+        FAIL() << "made without an RPC link";
+    } catch (const ZorvException &e) {
+        EXPECT_EQ(e.code(), -8);
+        EXPECT_NE(std::string(e.what()).find("RPC connect to 127.0.9.2:30004 failed"), std::string::npos)
+            << e.what();
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(ResearchTest, RefusedLoginStopsConstruction)
+{
+    start(3, "research_control", "another");
+    testing::internal::CaptureStderr();
+    try {
+        robot();
+        FAIL() << "made with a refused login";
+    } catch (const ZorvException &e) {
+        EXPECT_NE(std::string(e.what()).find("login to 127.0.9.3:30004 as research_control was refused"),
+                  std::string::npos)
+            << e.what();
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(ResearchTest, LoginComesFromTheSettings)
+{
+    start(4, "lab", "s3cret");
+    setenv("ZORV_RESEARCH_USER", "lab", 1);
+    setenv("ZORV_RESEARCH_PASSWORD", "s3cret", 1);
+    EXPECT_NO_THROW(robot());
+    unsetenv("ZORV_RESEARCH_USER");
+    unsetenv("ZORV_RESEARCH_PASSWORD");
+}
+
+TEST_F(ResearchTest, InvalidHostIsReported)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(Robot("not an address", 1), ZorvException);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Invalid address/ Address not supported"),
+              std::string::npos);
+}
+
+// --- Research control on and off ---------------------------------------------------------
+
+TEST_F(ResearchTest, ControlPeriodIsOneOfTwo)
+{
+    start(5);
+    auto r = robot();
+    EXPECT_EQ(r->setControlPeriod(2000), -1);
+    r->read([](const RobotState &) { return false; });
+    EXPECT_EQ(r->setControlPeriod(1000), 0);
+    EXPECT_EQ(r->setControlPeriod(0), -1);
+    r->read([](const RobotState &) { return false; });
+    // Each read: the control period on, the normal one off again.
+    EXPECT_EQ(servoPeriods(), (std::vector<std::string>{"set_servo_period = 5000", "set_servo_period = 5000",
+                                                        "set_servo_period = 1000", "set_servo_period = 5000"}));
+    const auto modes = calls("MotionControl", "setServoModeSelect");
+    ASSERT_EQ(modes.size(), 4u);
+    EXPECT_EQ(modes[0]["mode"], 4);
+    EXPECT_EQ(modes[1]["mode"], 0);
+}
+
+TEST_F(ResearchTest, RefusedStateEndsResearchControlAtOnce)
+{
+    start(6);
+    auto r = robot();
+    int states = 0;
+    r->read([&](const RobotState &) {
+        ++states;
+        return false;
+    });
+    EXPECT_EQ(states, 1);
+    EXPECT_EQ(calls("MotionControl", "setServoModeSelect").back()["mode"], 0);
+
+    // The running flag is clear: control does nothing.
+    bool called = false;
+    testing::internal::CaptureStderr();
+    r->control([&](const RobotState &, double) {
+        called = true;
+        return JointPositions();
+    }, false, 0.0, false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(commandsOf(1).empty());
+}
+
+TEST_F(ResearchTest, ControlBeforeReadDoesNothing)
+{
+    start(7);
+    auto r = robot();
+    bool called = false;
+    r->control([&](const RobotState &, double) {
+        called = true;
+        return JointPositions();
+    }, false, 0.0, true);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(calls("MotionControl", "setServoModeSelect").empty());
+}
+
+TEST_F(ResearchTest, ReadGivesUpWhenTheControllerFallsSilent)
+{
+    start(8);
+    peer_->setStreaming(false);
+    auto r = robot();
+    bool called = false;
+    testing::internal::CaptureStderr();
+    r->read([&](const RobotState &) {
+        called = true;
+        return true;
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(called);
+    EXPECT_NE(err.find("Failed to communicate with reserach_control thread, please check reserach_control thread!"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(commandsOf(0).size(), 21u);  // the first keep-alive and one per failed receive
+    EXPECT_EQ(calls("MotionControl", "setServoModeSelect").back()["mode"], 0);
+}
+
+TEST_F(ResearchTest, StatesWithAnErrorEndReadAfterTenRounds)
+{
+    start(9);
+    peer_->setError(12);
+    peer_->setModes(10, 5);  // Error, ProtectiveStop
+    auto r = robot();
+    int states = 0;
+    testing::internal::CaptureStderr();
+    r->read([&](const RobotState &) {
+        ++states;
+        return true;
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(states, 11);
+    EXPECT_NE(err.find("robot error , ModeType: RobotModeType.Error SafetyModeType: SafetyModeType.ProtectiveStop"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(calls("MotionControl", "setServoModeSelect").back()["mode"], 0);
+}
+
+// --- The control loop ----------------------------------------------------------------------
+
+TEST_F(ResearchTest, ControlAnswersEveryStateWithItsId)
+{
+    start(10);
+    auto r = robot();
+    testing::internal::CaptureStdout();
+    r->read(kAccept);
+    std::vector<uint64_t> seen;
+    std::vector<double> gaps;
+    r->control([&](const RobotState &state, double dt) {
+        seen.push_back(state.id);
+        gaps.push_back(dt);
+        JointPositions p;
+        for (size_t i = 0; i < 7; ++i) {
+            p.q[i] = state.q[i] + 0.5;
+        }
+        p.motion_finished = seen.size() == 300;
+        return p;
+    }, true, 1.0, false);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(zorv_test::eventually([&] { return commandsOf(1).size() == 300; }));
+
+    const auto commands = commandsOf(1);
+    const auto sent = peer_->sentIds();
+    const std::set<uint64_t> sentSet(sent.begin(), sent.end());
+    for (size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_EQ(commands[i].id, seen[i]) << i;
+        EXPECT_TRUE(sentSet.count(commands[i].id)) << "never sent: " << commands[i].id;
+        EXPECT_DOUBLE_EQ(commands[i].q[6], static_cast<double>(commands[i].id) * 0.001 + 6 + 0.5);
+        EXPECT_EQ(commands[i].motion_finished, i + 1 == commands.size() ? 1 : 0) << i;
+    }
+    // States keep coming in order: each round answers the newest one it read.
+    for (size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i], seen[i - 1]);
+    }
+    std::ostringstream line;  // the id, then the seven positions in the general format
+    line << "Recieved RobotState: " << seen.back() << " ";
+    for (size_t i = 0; i < 7; ++i) {
+        line << (i ? "," : "") << static_cast<double>(seen.back()) * 0.001 + static_cast<double>(i);
+    }
+    EXPECT_NE(out.find(line.str() + "\n"), std::string::npos) << line.str();
+    EXPECT_EQ(calls("MotionControl", "setServoModeSelect").back()["mode"], 0);
+}
+
+TEST_F(ResearchTest, DamagedMissingAndForeignStatesAreNotAnswered)
+{
+    start(11);
+    auto r = robot();
+    testing::internal::CaptureStdout();
+    r->read(kAccept);
+    int rounds = 0;
+    r->control([&](const RobotState &, double) {
+        if (++rounds == 20) {
+            peer_->inject(ResearchFault::Short, 1, 979);
+            peer_->inject(ResearchFault::Oversized, 1, 1200);
+            peer_->inject(ResearchFault::Missing, 3);
+            peer_->inject(ResearchFault::Foreign, 2);
+            peer_->inject(ResearchFault::Oversized, 1, 981);
+        }
+        JointPositions p;
+        p.motion_finished = rounds == 120;
+        return p;
+    }, false, 0.0, false);
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    ASSERT_TRUE(zorv_test::eventually([&] { return commandsOf(1).size() == 120; }));
+    const auto faults = peer_->faultIds();
+    ASSERT_EQ(faults.size(), 8u);
+    const std::set<uint64_t> damaged(faults.begin(), faults.end());
+    for (const auto &command : commandsOf(1)) {
+        EXPECT_FALSE(damaged.count(command.id)) << "answered a damaged state " << command.id;
+    }
+    EXPECT_NE(out.find("Recieved RobotState failed: 979\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Recieved RobotState failed: 1200\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Recieved RobotState failed: 981\n"), std::string::npos) << out;
+}
+
+TEST_F(ResearchTest, KeepRunningEndsOnlyOnAnError)
+{
+    start(12);
+    auto r = robot();
+    testing::internal::CaptureStdout();
+    r->read(kAccept);
+    int rounds = 0;
+    testing::internal::CaptureStderr();
+    r->control([&](const RobotState &, double) {
+        if (++rounds == 50) {
+            peer_->setModes(8, 7);
+            peer_->setError(3);
+        }
+        JointPositions p;
+        p.motion_finished = true;
+        return p;
+    }, false, 0.0, true);
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_GT(rounds, 50);
+    EXPECT_NE(err.find("control start."), std::string::npos);
+    EXPECT_EQ(err.find("move finished."), std::string::npos);
+    EXPECT_NE(err.find("robot error , ModeType: RobotModeType.Running SafetyModeType: SafetyModeType.SystemEmergencyStop"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("control exit."), std::string::npos);
+}
+
+// --- Start-up and joint moves ---------------------------------------------------------------
+
+TEST_F(ResearchTest, StartupPowersAnOffRobotOn)
+{
+    start(13);
+    auto r = robot();
+    once("RobotState", "getRobotModeType", "PowerOff");
+    once("RobotState", "getRobotModeType", "Idle");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(r->startup(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Robot Is PowerOn...\n"), std::string::npos);
+    EXPECT_EQ(calls("RobotManage", "poweron").size(), 1u);
+    EXPECT_EQ(calls("RobotManage", "startup").size(), 1u);
+    EXPECT_EQ(servoPeriods(), std::vector<std::string>{"set_servo_period = 5000"});
+
+    on("RobotState", "getSafetyModeType", "Fault");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(r->startup(), -1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Robot Safety Mode Is Error : SafetyModeType.Fault"),
+              std::string::npos);
+    EXPECT_EQ(calls("RobotManage", "poweron").size(), 1u);
+}
+
+TEST_F(ResearchTest, MovejLeavesResearchControlAndMovesSixJoints)
+{
+    start(14);
+    auto r = robot();
+    once("MotionControl", "setServoModeSelect", 1);  // refused once
+    once("MotionControl", "getExecId", 5);            // the move runs, then ends
+    JointPositions p;
+    p.q = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7};
+    EXPECT_EQ(r->movej(p), 0);
+    EXPECT_EQ(calls("RobotConfig", "setHardwareCustomParameters").front()["param"],
+              "[joint_func] \n vff_gain=[0, 0, 0, 0, 0, 0] \n");
+    EXPECT_EQ(calls("MotionControl", "setServoModeSelect").size(), 2u);
+    EXPECT_EQ(servoPeriods(), std::vector<std::string>{"set_servo_period = 5000"});
+    const auto moves = calls("MotionControl", "moveJoint");
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], (json{{"q", {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}}, {"a", 2.0}, {"v", 1.0},
+                              {"blend_radius", 0.0}, {"duration", 0.0}}));
+    EXPECT_EQ(calls("MotionControl", "getExecId").size(), 2u);
+}
+
+}  // namespace
