@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AboutForm</name>
+    <message>
+        <location filename="../code/app/src/about_form.ui" line="+6"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+90"/>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>DetailsForm</name>
     <message>
         <location filename="../code/app/src/details_form.ui" line="+14"/>
@@ -240,6 +253,82 @@
     </message>
 </context>
 <context>
+    <name>LogForm</name>
+    <message>
+        <location filename="../code/app/src/log_form.ui" line="+6"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Level</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Msg</source>
+        <translation>Msg</translation>
+    </message>
+</context>
+<context>
+    <name>LoginForm</name>
+    <message>
+        <location filename="../code/app/src/login_form.ui" line="+7"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Welcome</source>
+        <translation>Welcome</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Please enter your name</source>
+        <translation>Please enter your name</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Test scene</source>
+        <translation>Test scene</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Factory mode(Auto)</source>
+        <translation>Factory mode(Auto)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Live mode(Manual)</source>
+        <translation>Live mode(Manual)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>I/O auto test</source>
+        <translation>I/O auto test</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Robot run test</source>
+        <translation>Robot run test</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+</context>
+<context>
     <name>MessageBox</name>
     <message>
         <location filename="../code/ui_wrapper/src/message_box.cpp" line="+39"/>
@@ -446,6 +535,114 @@
         <source>Controller</source>
         <translation>Controller</translation>
     </message>
+    <message>
+        <location filename="../code/app/src/lazy_table_widget.cpp" line="+336"/>
+        <source>Already uploaded</source>
+        <comment>report_upload_status</comment>
+        <translation>Already uploaded</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not uploaded</source>
+        <comment>report_upload_status</comment>
+        <translation>Not uploaded</translation>
+    </message>
+</context>
+<context>
+    <name>ReportForm</name>
+    <message>
+        <location filename="../code/app/src/report_form.ui" line="+6"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>View Report</source>
+        <translation>View Report</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Upload Status:</source>
+        <translation>Upload Status:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Already uploaded</source>
+        <translation>Already uploaded</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not uploaded</source>
+        <translation>Not uploaded</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Test Object:</source>
+        <translation>Test Object:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Robot and Controller</source>
+        <translation>Robot and Controller</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot</source>
+        <translation>Robot</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controller</source>
+        <translation>Controller</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Delete all uploaded reports</source>
+        <translation>Delete all uploaded reports</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Complete All Reports Upload</source>
+        <translation>Complete All Reports Upload</translation>
+    </message>
+</context>
+<context>
+    <name>SettingForm</name>
+    <message>
+        <location filename="../code/app/src/setting_form.ui" line="+6"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Test object:</source>
+        <translation>Test object:</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Modify the test object, the homepage software test items will be reloaded</source>
+        <translation>Modify the test object, the homepage software test items will be reloaded</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
 </context>
 <context>
     <name>ToastForm</name>
@@ -453,6 +650,92 @@
         <location filename="../code/ui_wrapper/src/toast_form.ui" line="+26"/>
         <source>Form</source>
         <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>Tovex</name>
+    <message>
+        <location filename="../code/app/src/tovex.ui" line="+7"/>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Return</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Io auto test</source>
+        <translation>Io auto test</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Robot run</source>
+        <translation>Robot run</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>View report</source>
+        <translation>View report</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::AboutForm</name>
+    <message>
+        <location filename="../code/app/src/about_form.cpp" line="+23"/>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Version: %1+%2</source>
+        <translation>Version: %1+%2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SDK Version: %1</source>
+        <translation>SDK Version: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Build on %1 %2</source>
+        <translation>Build on %1 %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Copyright (C) %1 Kovo Robotics Co., Ltd. All rights reserved.</source>
+        <translation>Copyright (C) %1 Kovo Robotics Co., Ltd. All rights reserved.</translation>
     </message>
 </context>
 <context>
@@ -615,11 +898,114 @@
     </message>
 </context>
 <context>
+    <name>kovo::tovex::LazyTableWidget</name>
+    <message>
+        <location filename="../code/app/src/lazy_table_widget.cpp" line="-259"/>
+        <source>Report name</source>
+        <translation>Report name</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Uoload status</source>
+        <translation>Upload status</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::LoginForm</name>
+    <message>
+        <location filename="../code/app/src/login_form.cpp" line="+19"/>
+        <source>Exam Login</source>
+        <translation>Exam Login</translation>
+    </message>
+</context>
+<context>
     <name>kovo::tovex::RelmoHelper</name>
     <message>
         <location filename="../code/manager/src/relmo_helper.cpp" line="+179"/>
         <source>Access to robot failed, There are no valid robot models.</source>
         <translation>Access to robot failed, There are no valid robot models.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::ReportForm</name>
+    <message>
+        <location filename="../code/app/src/report_form.cpp" line="+145"/>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete %1 reports whose names are on DingTalk Drive from this computer?</source>
+        <translation>Delete %1 reports whose names are on DingTalk Drive from this computer?</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Uploaded</source>
+        <translation>Uploaded</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Complete All Reports Upload</source>
+        <translation>Complete All Reports Upload</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fetching data from DingTalk Drive</source>
+        <translation>Fetching data from DingTalk Drive</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Upload all missing reports to DingTalk Drive. If there are many reports to upload, this process may take a while. Please be patient.</source>
+        <translation>Upload all missing reports to DingTalk Drive. If there are many reports to upload, this process may take a while. Please be patient.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+102"/>
+        <source>Successfully uploaded all missing reports to DingTalk Drive.</source>
+        <translation>Successfully uploaded all missing reports to DingTalk Drive.</translation>
+    </message>
+    <message>
+        <location line="-55"/>
+        <source>Upload failed</source>
+        <translation>Upload failed</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Upload complete</source>
+        <translation>Upload complete</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Upload to DingTalk Drive timed out. Please check your network and try uploading again.</source>
+        <translation>Upload to DingTalk Drive timed out. Please check your network and try uploading again.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::SettingForm</name>
+    <message>
+        <location filename="../code/app/src/setting_form.cpp" line="+49"/>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Do you want to save it ?</source>
+        <translation>Do you want to save it ?</translation>
     </message>
 </context>
 <context>
@@ -662,6 +1048,178 @@
         <location line="+6"/>
         <source>Test end.</source>
         <translation>Test end.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::Tovex</name>
+    <message>
+        <location filename="../code/app/src/tovex.cpp" line="+39"/>
+        <source>NoController</source>
+        <comment>RobotModeType</comment>
+        <translation>NoController</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disconnected</source>
+        <comment>RobotModeType</comment>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ConfirmSafety</source>
+        <comment>RobotModeType</comment>
+        <translation>ConfirmSafety</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Booting</source>
+        <comment>RobotModeType</comment>
+        <translation>Booting</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PowerOff</source>
+        <comment>RobotModeType</comment>
+        <translation>PowerOff</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PowerOn</source>
+        <comment>RobotModeType</comment>
+        <translation>PowerOn</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Idle</source>
+        <comment>RobotModeType</comment>
+        <translation>Idle</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BrakeReleasing</source>
+        <comment>RobotModeType</comment>
+        <translation>BrakeReleasing</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BackDrive</source>
+        <comment>RobotModeType</comment>
+        <translation>BackDrive</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Running</source>
+        <comment>RobotModeType</comment>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Maintaince</source>
+        <comment>RobotModeType</comment>
+        <translation>Maintaince</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Error</source>
+        <comment>RobotModeType</comment>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PowerOffing</source>
+        <comment>RobotModeType</comment>
+        <translation>PowerOffing</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Undefined</source>
+        <comment>RobotModeType</comment>
+        <translation>Undefined</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Undefined</source>
+        <comment>SafetyModeType</comment>
+        <translation>Undefined</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Normal</source>
+        <comment>SafetyModeType</comment>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ReducedMode</source>
+        <comment>SafetyModeType</comment>
+        <translation>ReducedMode</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Recovery</source>
+        <comment>SafetyModeType</comment>
+        <translation>Recovery</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Violation</source>
+        <comment>SafetyModeType</comment>
+        <translation>Violation</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ProtectiveStop</source>
+        <comment>SafetyModeType</comment>
+        <translation>ProtectiveStop</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SafeguardStop</source>
+        <comment>SafetyModeType</comment>
+        <translation>SafeguardStop</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SystemEmergencyStop</source>
+        <comment>SafetyModeType</comment>
+        <translation>SystemEmergencyStop</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RobotEmergencyStop</source>
+        <comment>SafetyModeType</comment>
+        <translation>RobotEmergencyStop</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fault</source>
+        <comment>SafetyModeType</comment>
+        <translation>Fault</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Please restart interface board before continuing with the operation.</source>
+        <translation>Please restart interface board before continuing with the operation.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Please unlock protective stop before continuing with the operation.</source>
+        <translation>Please unlock protective stop before continuing with the operation.</translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <source>Tovex</source>
+        <translation>Tovex</translation>
+    </message>
+    <message>
+        <location line="+127"/>
+        <source>Robot mode changed:</source>
+        <translation>Robot mode changed:</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Safety mode changed:</source>
+        <translation>Safety mode changed:</translation>
     </message>
 </context>
 </TS>

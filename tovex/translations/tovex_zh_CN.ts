@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AboutForm</name>
+    <message>
+        <location filename="../code/app/src/about_form.ui" line="+6"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+90"/>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>DetailsForm</name>
     <message>
         <location filename="../code/app/src/details_form.ui" line="+14"/>
@@ -240,6 +253,82 @@
     </message>
 </context>
 <context>
+    <name>LogForm</name>
+    <message>
+        <location filename="../code/app/src/log_form.ui" line="+6"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Level</source>
+        <translation>级别</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Msg</source>
+        <translation>消息</translation>
+    </message>
+</context>
+<context>
+    <name>LoginForm</name>
+    <message>
+        <location filename="../code/app/src/login_form.ui" line="+7"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Welcome</source>
+        <translation>欢迎</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Name</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Please enter your name</source>
+        <translation>请输入您的姓名</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Test scene</source>
+        <translation>测试场景</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Factory mode(Auto)</source>
+        <translation>工厂模式(自动)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Live mode(Manual)</source>
+        <translation>现场模式(手动)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>I/O auto test</source>
+        <translation>I/O 自动测试</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Robot run test</source>
+        <translation>机器人运行测试</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Enter</source>
+        <translation>进入</translation>
+    </message>
+</context>
+<context>
     <name>MessageBox</name>
     <message>
         <location filename="../code/ui_wrapper/src/message_box.cpp" line="+39"/>
@@ -446,6 +535,114 @@
         <source>Controller</source>
         <translation>控制柜</translation>
     </message>
+    <message>
+        <location filename="../code/app/src/lazy_table_widget.cpp" line="+336"/>
+        <source>Already uploaded</source>
+        <comment>report_upload_status</comment>
+        <translation>已上传</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not uploaded</source>
+        <comment>report_upload_status</comment>
+        <translation>未上传</translation>
+    </message>
+</context>
+<context>
+    <name>ReportForm</name>
+    <message>
+        <location filename="../code/app/src/report_form.ui" line="+6"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>View Report</source>
+        <translation>查看报告</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Upload Status:</source>
+        <translation>上传状态:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Already uploaded</source>
+        <translation>已上传</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not uploaded</source>
+        <translation>未上传</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Test Object:</source>
+        <translation>测试对象:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Robot and Controller</source>
+        <translation>机器人与控制柜</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot</source>
+        <translation>机器人</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controller</source>
+        <translation>控制柜</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Delete all uploaded reports</source>
+        <translation>删除所有已上传报告</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Complete All Reports Upload</source>
+        <translation>补传全部报告</translation>
+    </message>
+</context>
+<context>
+    <name>SettingForm</name>
+    <message>
+        <location filename="../code/app/src/setting_form.ui" line="+6"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Test object:</source>
+        <translation>测试对象:</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Modify the test object, the homepage software test items will be reloaded</source>
+        <translation>修改测试对象后，首页的软件测试项将重新加载</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
 </context>
 <context>
     <name>ToastForm</name>
@@ -453,6 +650,92 @@
         <location filename="../code/ui_wrapper/src/toast_form.ui" line="+26"/>
         <source>Form</source>
         <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>Tovex</name>
+    <message>
+        <location filename="../code/app/src/tovex.ui" line="+7"/>
+        <source>MainWindow</source>
+        <translation>主窗口</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Name:</source>
+        <translation>姓名:</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Io auto test</source>
+        <translation>IO 自动测试</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Robot run</source>
+        <translation>机器人运行</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>View report</source>
+        <translation>查看报告</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::AboutForm</name>
+    <message>
+        <location filename="../code/app/src/about_form.cpp" line="+23"/>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Version: %1+%2</source>
+        <translation>版本: %1+%2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SDK Version: %1</source>
+        <translation>SDK 版本: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Build on %1 %2</source>
+        <translation>构建于 %1 %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Copyright (C) %1 Kovo Robotics Co., Ltd. All rights reserved.</source>
+        <translation>版权所有 (C) %1 Kovo Robotics Co., Ltd. 保留所有权利。</translation>
     </message>
 </context>
 <context>
@@ -615,11 +898,114 @@
     </message>
 </context>
 <context>
+    <name>kovo::tovex::LazyTableWidget</name>
+    <message>
+        <location filename="../code/app/src/lazy_table_widget.cpp" line="-259"/>
+        <source>Report name</source>
+        <translation>报告名称</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Uoload status</source>
+        <translation>上传状态</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::LoginForm</name>
+    <message>
+        <location filename="../code/app/src/login_form.cpp" line="+19"/>
+        <source>Exam Login</source>
+        <translation>检测登录</translation>
+    </message>
+</context>
+<context>
     <name>kovo::tovex::RelmoHelper</name>
     <message>
         <location filename="../code/manager/src/relmo_helper.cpp" line="+179"/>
         <source>Access to robot failed, There are no valid robot models.</source>
         <translation>访问机器人失败，没有有效的机器人型号。</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::ReportForm</name>
+    <message>
+        <location filename="../code/app/src/report_form.cpp" line="+145"/>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete %1 reports whose names are on DingTalk Drive from this computer?</source>
+        <translation>是否从本机删除 %1 份在钉钉云盘上已有同名文件的报告？</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Total</source>
+        <translation>总数</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Uploaded</source>
+        <translation>已上传</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Complete All Reports Upload</source>
+        <translation>补传全部报告</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fetching data from DingTalk Drive</source>
+        <translation>正在从钉钉云盘获取数据</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Upload all missing reports to DingTalk Drive. If there are many reports to upload, this process may take a while. Please be patient.</source>
+        <translation>将所有缺失的报告上传到钉钉云盘。如果需要上传的报告较多，此过程可能需要一些时间，请耐心等待。</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+102"/>
+        <source>Successfully uploaded all missing reports to DingTalk Drive.</source>
+        <translation>已成功将所有缺失的报告上传到钉钉云盘。</translation>
+    </message>
+    <message>
+        <location line="-55"/>
+        <source>Upload failed</source>
+        <translation>上传失败</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Upload complete</source>
+        <translation>上传完成</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Upload to DingTalk Drive timed out. Please check your network and try uploading again.</source>
+        <translation>上传到钉钉云盘超时，请检查网络后重新上传。</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::SettingForm</name>
+    <message>
+        <location filename="../code/app/src/setting_form.cpp" line="+49"/>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Do you want to save it ?</source>
+        <translation>是否保存？</translation>
     </message>
 </context>
 <context>
@@ -662,6 +1048,178 @@
         <location line="+6"/>
         <source>Test end.</source>
         <translation>测试结束。</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::Tovex</name>
+    <message>
+        <location filename="../code/app/src/tovex.cpp" line="+39"/>
+        <source>NoController</source>
+        <comment>RobotModeType</comment>
+        <translation>无控制器</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Disconnected</source>
+        <comment>RobotModeType</comment>
+        <translation>已断开</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ConfirmSafety</source>
+        <comment>RobotModeType</comment>
+        <translation>确认安全</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Booting</source>
+        <comment>RobotModeType</comment>
+        <translation>启动中</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PowerOff</source>
+        <comment>RobotModeType</comment>
+        <translation>已断电</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PowerOn</source>
+        <comment>RobotModeType</comment>
+        <translation>已上电</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Idle</source>
+        <comment>RobotModeType</comment>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BrakeReleasing</source>
+        <comment>RobotModeType</comment>
+        <translation>松开抱闸中</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>BackDrive</source>
+        <comment>RobotModeType</comment>
+        <translation>反向驱动</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Running</source>
+        <comment>RobotModeType</comment>
+        <translation>运行中</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Maintaince</source>
+        <comment>RobotModeType</comment>
+        <translation>维护</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Error</source>
+        <comment>RobotModeType</comment>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PowerOffing</source>
+        <comment>RobotModeType</comment>
+        <translation>断电中</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Undefined</source>
+        <comment>RobotModeType</comment>
+        <translation>未定义</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Undefined</source>
+        <comment>SafetyModeType</comment>
+        <translation>未定义</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Normal</source>
+        <comment>SafetyModeType</comment>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ReducedMode</source>
+        <comment>SafetyModeType</comment>
+        <translation>缩减模式</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Recovery</source>
+        <comment>SafetyModeType</comment>
+        <translation>恢复模式</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Violation</source>
+        <comment>SafetyModeType</comment>
+        <translation>安全违规</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ProtectiveStop</source>
+        <comment>SafetyModeType</comment>
+        <translation>保护性停止</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SafeguardStop</source>
+        <comment>SafetyModeType</comment>
+        <translation>防护停止</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SystemEmergencyStop</source>
+        <comment>SafetyModeType</comment>
+        <translation>系统急停</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RobotEmergencyStop</source>
+        <comment>SafetyModeType</comment>
+        <translation>机器人急停</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fault</source>
+        <comment>SafetyModeType</comment>
+        <translation>故障</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Please restart interface board before continuing with the operation.</source>
+        <translation>请重启接口板后再继续操作。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Please unlock protective stop before continuing with the operation.</source>
+        <translation>请解除保护性停止后再继续操作。</translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <source>Tovex</source>
+        <translation>Tovex 检测工具</translation>
+    </message>
+    <message>
+        <location line="+127"/>
+        <source>Robot mode changed:</source>
+        <translation>机器人模式已变更:</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Safety mode changed:</source>
+        <translation>安全模式已变更:</translation>
     </message>
 </context>
 </TS>
