@@ -55,6 +55,30 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"RootOptionIsLocal", {"get", "-t"}, 1, {}, {"-t", "Usage: nuvra-client get"}}),
     [](const auto& info) { return info.param.name; });
 
+// A secret never shows, not even in the list of arguments a parse error did
+// not expect (an option given before its command is one of them).
+TEST(CliSecrets, ParseErrorsNeverEchoThem) {
+    const std::string secret = "S3cret-value";
+    const std::vector<std::vector<std::string>> cases = {
+        {"--appSecret", secret, "get"},
+        {"-s", secret, "upload"},
+        {"--appSecret=" + secret, "get"},
+        {"-s" + secret, "get"},
+        {"get", "-u", "me", "--bogus", "--appSecret=" + secret, "-s" + secret},
+        {"--password", secret, "config", "create"},
+        {"config", "create", "-p" + secret, "--password=" + secret, "--bogus", "x"},
+    };
+    for (const auto& args : cases) {
+        const auto result = runNuvra(args);
+        SCOPED_TRACE(::testing::PrintToString(args));
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.err.rfind("Error: ", 0), 0u) << result.err;
+        EXPECT_THAT(result.out + result.err, Not(HasSubstr(secret))) << result.err;
+    }
+    // What was not expected is still named.
+    EXPECT_THAT(runNuvra({"--appSecret", secret, "get"}).err, HasSubstr("--appSecret"));
+}
+
 struct ConfigCase {
     const char* name;
     std::vector<std::string> args;

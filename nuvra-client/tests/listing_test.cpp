@@ -132,6 +132,16 @@ TEST_F(ListingTest, ThreePagesFollowTheContinuationTokens) {
     EXPECT_EQ(separators, 2u);
 }
 
+TEST_F(ListingTest, UnwritableOutputFails) {
+    drive.setFiles(reports(3));
+    auto args = std::vector<std::string>{"get"};
+    for (const auto& a : account("123")) args.push_back(a);
+    const auto result = runNuvra(args, driveEnv(), "/dev/full");
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("Error: 获取文件列表失败"));
+    expectNoSecrets(result);
+}
+
 TEST_F(ListingTest, EmptyParentAsksForTheRoot) {
     const std::pair<std::string, std::string> cases[] = {{"", "0"}, {"123", "123"}};
     for (const auto& [given, sent] : cases) {

@@ -39,9 +39,12 @@ inline std::string md5sumOf(const std::filesystem::path& path) {
 }
 
 // Runs nuvra-client with an environment that holds none of the caller's
-// NUVRA_ settings, only `env`, and no proxy between it and the loopback fake.
-inline testing::ChildResult runNuvra(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+// NUVRA_ settings, only `env`, and no proxy between it and the loopback fake;
+// standard output goes to stdoutPath when one is given.
+inline testing::ChildResult runNuvra(const std::vector<std::string>& args, std::vector<std::string> env = {},
+                                     const std::string& stdoutPath = "") {
     testing::ChildOptions options;
+    options.stdoutPath = stdoutPath;
     options.unsetEnv = {"NUVRA_*", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"};
     options.setEnv = std::move(env);
     options.timeout = std::chrono::seconds(120);

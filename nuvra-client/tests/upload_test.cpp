@@ -11,6 +11,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
+using ::testing::Not;
 using Script = testing::FakeDrive::Script;
 namespace fs = std::filesystem;
 
@@ -177,6 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "Error: 添加元数据信息失败: \"HTTP 500 InternalError: scripted: registration failed\"", 4}),
     [](const auto& info) { return info.param.name; });
 
+Script padded(const char* answer, std::size_t bytes, bool untilClose = false) {
+    Script s;
+    s.paddedAnswer = answer;
+    s.paddingBytes = bytes;
+    s.paddedUntilClose = untilClose;
+    return s;
+}
+
 // Answers a real service should never give: a clear error, never a crash.
 struct BrokenAnswer {
     const char* name;
@@ -216,8 +225,29 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAnswer{"ListingSizeAsText", with([](Script& s) { s.listingSizeAsText = true; }), "get",
                      "\"invalid listing answer: file member fileSize has the wrong type\"\n", "Error: 获取文件列表失败"},
         BrokenAnswer{"UploadInfoWithoutGrant", with([](Script& s) { s.uploadInfoWithoutGrant = true; }), "upload",
-                     "", "Error: invalid upload information: no stsUploadInfo in the answer"}),
+                     "", "Error: invalid upload information: no stsUploadInfo in the answer"},
+        // Answers past the bound are refused, not held.
+        BrokenAnswer{"TokenTooLarge", padded("token", 8 << 20), "get", "",
+                     "Error: 获取accesstoken失败，不能为空或获取失败: \"the answer is larger than 4194304 bytes\""},
+        BrokenAnswer{"ListingTooLarge", padded("listing", 8 << 20), "get",
+                     "\"the answer is larger than 4194304 bytes\"\n", "Error: 获取文件列表失败"},
+        BrokenAnswer{"UploadInfoTooLarge", padded("uploadInfo", 8 << 20), "upload", "",
+                     "Error: the answer is larger than 4194304 bytes"},
+        BrokenAnswer{"ListingOfUnknownLengthTooLarge", padded("listing", 8 << 20, true), "get",
+                     "\"the answer is larger than 4194304 bytes\"\n", "Error: 获取文件列表失败"}),
     [](const auto& info) { return info.param.name; });
+
+// Large answers below the bound are still read whole.
+TEST_F(UploadTest, AnswersBelowTheBoundAreRead) {
+    drive.setScript(padded("uploadInfo", 3 << 20));
+    EXPECT_EQ(run(uploadArgs(makeFile("report.txt", 10))).exitStatus, 0);
+    drive.setScript(padded("listing", 3 << 20));
+    auto args = std::vector<std::string>{"get"};
+    for (const auto& a : account("123")) args.push_back(a);
+    const auto listed = run(args);
+    EXPECT_EQ(listed.exitStatus, 0) << listed.err;
+    EXPECT_EQ(listedFileNames(listed.out), std::vector<std::string>{"report.txt"});
+}
 
 TEST_F(UploadTest, RegistrationFailureLeavesThePutObject) {
     Script s;
@@ -227,6 +257,37 @@ TEST_F(UploadTest, RegistrationFailureLeavesThePutObject) {
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(drive.objects().size(), 1u);
     EXPECT_TRUE(drive.files().empty());
+}
+
+// A token answer that cannot be used stops the command before any drive
+// request; a token that would add header fields to those requests is refused.
+TEST_F(UploadTest, UnusableTokenAnswerStopsAtOnce) {
+    struct Case {
+        const char* name;
+        nlohmann::ordered_json answer;
+        std::string errHas;
+    };
+    const Case cases[] = {
+        {"no token", {{"expireIn", 7200}}, "no accessToken"},
+        {"null token", {{"accessToken", nullptr}}, "no accessToken"},
+        {"line break", {{"accessToken", "abc\r\nX-Injected: 1"}}, "accessToken holds a control character"},
+        {"tab", {{"accessToken", "abc\tdef"}}, "accessToken holds a control character"},
+        {"delete", {{"accessToken", "abc\x7f"}}, "accessToken holds a control character"},
+    };
+    const std::string path = makeFile("report.txt", 10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script s;
+        s.tokenAnswer = c.answer;
+        drive.setScript(s);
+        const std::size_t before = drive.exchanges().size();
+        const auto result = run(uploadArgs(path));
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_THAT(result.err, HasSubstr("Error: 获取accesstoken失败，不能为空或获取失败: \"invalid access token answer: " +
+                                          c.errHas + "\""));
+        EXPECT_THAT(result.err, Not(HasSubstr("X-Injected")));
+        EXPECT_EQ(drive.exchanges().size(), before + 1) << "only the token request";
+    }
 }
 
 TEST_F(UploadTest, MissingFileStopsAfterTheToken) {
@@ -246,6 +307,69 @@ TEST_F(UploadTest, EmptyParentIsSentAsItIs) {
     EXPECT_THAT(info[0].request.target, HasSubstr("/files//uploadInfos?"));
     EXPECT_THAT(result.err, HasSubstr("Error: HTTP 400 InvalidParameter"));
     EXPECT_TRUE(drive.objects().empty());
+}
+
+TEST_F(UploadTest, ParentIdIsEncodedInThePath) {
+    const std::string parent = "报告 a/b?c%d#e";
+    const auto result = run(uploadArgs(makeFile("report.txt", 10), parent));
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const auto info = drive.exchangesTo(filesPath() + "/", "GET");
+    ASSERT_EQ(info.size(), 1u);
+    const std::string& target = info[0].request.target;
+    EXPECT_EQ(target.substr(0, target.find('?')), filesPath() + "/%E6%8A%A5%E5%91%8A%20a%2Fb%3Fc%25d%23e/uploadInfos");
+    ASSERT_EQ(drive.files().size(), 1u);
+    EXPECT_EQ(drive.files()[0]["parentId"], parent);
+}
+
+// A storage host given by name takes the bucket as its first label.
+TEST_F(UploadTest, StorageHostByName) {
+    Script s;
+    s.endPoint = "localhost:" + std::to_string(drive.port());
+    drive.setScript(s);
+    const auto result = run(uploadArgs(makeFile("report.txt", 1000)));
+    ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+    const auto puts = drive.exchangesTo("/", "PUT");
+    ASSERT_EQ(puts.size(), 1u);
+    const auto grant = drive.grants().at(0);
+    EXPECT_EQ(puts[0].request.header("host"), grant.bucket + ".localhost:" + std::to_string(drive.port()));
+    EXPECT_EQ(puts[0].request.path, "/" + grant.objectKey);
+    EXPECT_EQ(drive.objects().size(), 1u);
+    EXPECT_EQ(drive.files().size(), 1u);
+}
+
+// A peer lost or gone silent in the middle: a clear failure, in bounded time,
+// and nothing registered.
+TEST_F(UploadTest, LostAndSilentPeers) {
+    struct Case {
+        const char* name;
+        Script script;
+        std::size_t size;
+        int status;
+        std::string outPrefix;
+        std::string errHas;
+    };
+    Script stallToken, stallPut, dropPut;
+    stallToken.stallTokenRequest = true;
+    stallPut.stallPutAfter = 100;
+    dropPut.dropPutAfter = 64 << 10;
+    const Case cases[] = {
+        {"token never answered", stallToken, 10, 1, "", "获取accesstoken失败，不能为空或获取失败: \"Timeout was reached"},
+        {"put never answered", stallPut, 1000, kStorageFailureStatus, "Error2: Timeout was reached", ""},
+        {"put connection lost", dropPut, 4 << 20, kStorageFailureStatus, "Error2: ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drive.setScript(c.script);
+        const std::size_t before = drive.exchanges().size();
+        const auto result = run(uploadArgs(makeFile("report.txt", c.size)), {"NUVRA_TIMEOUT_SECONDS=1"});
+        EXPECT_EQ(result.exitStatus, c.status) << result.out << result.err;
+        EXPECT_EQ(result.out.rfind(c.outPrefix, 0), 0u) << result.out;
+        EXPECT_THAT(result.err, HasSubstr(c.errHas));
+        EXPECT_TRUE(drive.objects().empty());
+        for (std::size_t i = before; i < drive.exchanges().size(); ++i) {
+            EXPECT_FALSE(drive.exchanges()[i].request.method == "POST" && drive.exchanges()[i].request.path == filesPath());
+        }
+    }
 }
 
 // Callers can keep the key and secret off the command line; an option given

@@ -23,6 +23,9 @@ struct ChildOptions {
     // Variables removed from it; entries ending in "*" remove a prefix.
     std::vector<std::string> unsetEnv;
     std::chrono::milliseconds timeout{30000};
+    // When set, standard output goes to this file (opened for writing) and
+    // is not collected.
+    std::string stdoutPath;
 };
 
 // Runs `program` with `args` (no shell), collects both output streams and

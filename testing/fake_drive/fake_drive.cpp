@@ -179,6 +179,20 @@ HttpResponse FakeDrive::jsonAnswer(int status, const ojson& body) {
                         body.dump()};
 }
 
+HttpResponse FakeDrive::paddedAnswer(const std::string& kind, ojson body) {
+    bool untilClose = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (script_.paddedAnswer == kind) {
+            body["padding"] = std::string(script_.paddingBytes, 'x');
+            untilClose = script_.paddedUntilClose;
+        }
+    }
+    HttpResponse response = jsonAnswer(200, body);
+    response.untilClose = untilClose;
+    return response;
+}
+
 HttpResponse FakeDrive::storageError(int status, const std::string& code, const std::string& message) {
     return HttpResponse{status,
                         {{"content-type", "application/xml"}},
@@ -188,19 +202,43 @@ HttpResponse FakeDrive::storageError(int status, const std::string& code, const 
 
 std::optional<HttpResponse> FakeDrive::precheck(const HttpRequest& request) {
     if (request.method != "PUT") return std::nullopt;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (script_.dropPutAfter || script_.stallPutAfter) {
+            HttpResponse cut;
+            cut.drop = script_.dropPutAfter.has_value();
+            cut.stall = !cut.drop;
+            cut.bodyBytesFirst = cut.drop ? *script_.dropPutAfter : *script_.stallPutAfter;
+            return cut;
+        }
+    }
     Grant grant;
     return checkStorageRequest(request, grant);
 }
 
 // Everything a storage put is checked for before its body is read.
 std::optional<HttpResponse> FakeDrive::checkStorageRequest(const HttpRequest& request, Grant& grant) {
-    const auto segments = rawSegments(request.target);
-    if (segments.size() < 2 || segments[1].empty()) {
-        return storageError(400, "InvalidObjectName", "expected a path of /<bucket>/<object key>");
-    }
-    const std::string bucket = HttpServer::percentDecode(segments[0]);
+    // A storage host by name carries the bucket as its first label
+    // ("<bucket>.<endpoint>/<key>"); an address takes it as the first path
+    // segment ("/<bucket>/<key>").
     const std::string rawPath = request.target.substr(0, request.target.find('?'));
-    const std::string key = HttpServer::percentDecode(rawPath.substr(segments[0].size() + 2));
+    std::string host = request.header("host");
+    host = host.empty() || host.front() == '[' ? std::string() : host.substr(0, host.rfind(':'));
+    const bool byName = !host.empty() && host != "localhost" &&
+                        host.find_first_not_of("0123456789.") != std::string::npos;
+    std::string bucket, key;
+    if (byName) {
+        bucket = host.substr(0, host.find('.'));
+        key = HttpServer::percentDecode(rawPath.substr(1));
+        if (key.empty()) return storageError(400, "InvalidObjectName", "expected a path of /<object key>");
+    } else {
+        const auto segments = rawSegments(request.target);
+        if (segments.size() < 2 || segments[1].empty()) {
+            return storageError(400, "InvalidObjectName", "expected a path of /<bucket>/<object key>");
+        }
+        bucket = HttpServer::percentDecode(segments[0]);
+        key = HttpServer::percentDecode(rawPath.substr(segments[0].size() + 2));
+    }
 
     const std::string auth = request.header("authorization");
     const auto colon = auth.rfind(':');
@@ -286,10 +324,11 @@ HttpResponse FakeDrive::handleToken(const HttpRequest& request) {
     const auto body = nlohmann::json::parse(request.body, nullptr, false);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (script_.dropTokenRequest) {
-            HttpResponse dropped;
-            dropped.drop = true;
-            return dropped;
+        if (script_.dropTokenRequest || script_.stallTokenRequest) {
+            HttpResponse cut;
+            cut.drop = script_.dropTokenRequest;
+            cut.stall = !cut.drop;
+            return cut;
         }
         if (script_.tokenUnauthorized) {
             return jsonAnswer(401, {{"code", "Unauthorized"}, {"message", "scripted: token refused"}});
@@ -302,9 +341,10 @@ HttpResponse FakeDrive::handleToken(const HttpRequest& request) {
     std::string token = randomHex(16);
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (script_.tokenAnswer) return jsonAnswer(200, *script_.tokenAnswer);
         tokens_.push_back(token);
     }
-    return jsonAnswer(200, {{"accessToken", token}, {"expireIn", 7200}});
+    return paddedAnswer("token", {{"accessToken", token}, {"expireIn", 7200}});
 }
 
 HttpResponse FakeDrive::handleListing(const HttpRequest& request) {
@@ -353,7 +393,7 @@ HttpResponse FakeDrive::handleListing(const HttpRequest& request) {
             body["nextToken"] = "page-" + std::to_string(offset + static_cast<std::size_t>(max));
         }
     }
-    return jsonAnswer(200, body);
+    return paddedAnswer("listing", std::move(body));
 }
 
 HttpResponse FakeDrive::handleUploadInfo(const HttpRequest& request, const std::string& parentId) {
@@ -383,7 +423,7 @@ HttpResponse FakeDrive::handleUploadInfo(const HttpRequest& request, const std::
                  {"endPoint", grant.endPoint},
                  {"internalEndPoint", "internal.invalid"},
                  {"mediaId", grant.objectKey}};
-    return jsonAnswer(200, {{"protocol", "HEADER_SIGNATURE"}, {"stsUploadInfo", sts}});
+    return paddedAnswer("uploadInfo", {{"protocol", "HEADER_SIGNATURE"}, {"stsUploadInfo", sts}});
 }
 
 HttpResponse FakeDrive::handleRegistration(const HttpRequest& request) {

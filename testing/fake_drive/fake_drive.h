@@ -46,6 +46,17 @@ public:
         bool listingNotJson = false;           // a listing answer that is not JSON
         bool listingSizeAsText = false;        // listed entries carry fileSize as a text
         bool uploadInfoWithoutGrant = false;   // upload information without stsUploadInfo
+        // Answered (200) to a valid token request in place of a fresh token.
+        std::optional<nlohmann::ordered_json> tokenAnswer;
+        // The answer of this kind ("token", "listing" or "uploadInfo") carries
+        // an extra member "padding" of paddingBytes characters.
+        std::string paddedAnswer;
+        std::size_t paddingBytes = 0;
+        bool paddedUntilClose = false;         // ... and announces no length
+        // Lost and silent peers.
+        bool stallTokenRequest = false;        // the token request is never answered
+        std::optional<std::uint64_t> dropPutAfter;   // the put's connection closes after these body bytes
+        std::optional<std::uint64_t> stallPutAfter;  // the put stops being read after these, never answered
     };
 
     // What the upload information grants for one object.
@@ -110,6 +121,9 @@ private:
     std::optional<HttpResponse> checkStorageRequest(const HttpRequest& request, Grant& grant);
     HttpResponse handlePut(const HttpRequest& request);
     HttpResponse jsonAnswer(int status, const nlohmann::ordered_json& body);
+    // A 200 answer of the body, with the scripted padding when `kind` is the
+    // padded answer.
+    HttpResponse paddedAnswer(const std::string& kind, nlohmann::ordered_json body);
     HttpResponse storageError(int status, const std::string& code, const std::string& message);
     Grant makeGrantLocked(const std::string& md5Hex);
     std::string randomHex(std::size_t bytes);

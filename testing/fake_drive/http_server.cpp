@@ -89,8 +89,8 @@ private:
 
 // The answer's header fields as they go on the wire.
 HttpResponse withFraming(HttpResponse response, bool close) {
-    response.headers.emplace_back("content-length", std::to_string(response.body.size()));
-    if (close) response.headers.emplace_back("connection", "close");
+    if (!response.untilClose) response.headers.emplace_back("content-length", std::to_string(response.body.size()));
+    if (close || response.untilClose) response.headers.emplace_back("connection", "close");
     return response;
 }
 
@@ -286,6 +286,26 @@ void HttpServer::serve(Connection& connection) {
         const bool expectContinue = lower(request.header("expect")) == "100-continue";
 
         std::optional<HttpResponse> rejected = precheck_ ? precheck_(request) : std::nullopt;
+        if (rejected && (rejected->drop || rejected->stall)) {
+            // Cut in the middle of the body: a connection lost, or a peer
+            // that stops reading and never answers.
+            if (expectContinue && length > 0 && !stream.write("HTTP/1.1 100 Continue\r\n\r\n")) return;
+            std::uint64_t remaining = std::min(length, rejected->bodyBytesFirst);
+            while (remaining > 0) {
+                if (stream.buffer.empty() && !stream.fill()) return;
+                const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, stream.buffer.size()));
+                stream.buffer.erase(0, take);
+                remaining -= take;
+            }
+            request.bodySize = std::min(length, rejected->bodyBytesFirst);
+            if (observer_) observer_(request, *rejected);
+            if (rejected->drop) {
+                ::shutdown(connection.fd, SHUT_RDWR);
+            } else {
+                awaitClose(connection);
+            }
+            return;
+        }
         if (rejected && expectContinue) {
             // The client has sent no body and may not; closing is the only
             // way to leave the stream in a known state.
@@ -324,7 +344,19 @@ void HttpServer::serve(Connection& connection) {
         const HttpResponse response = withFraming(rejected ? *rejected : handler_(request), close);
         if (observer_) observer_(request, response);
         if (response.drop) return;
-        if (!stream.write(serialize(response)) || close) return;
+        if (response.stall) {
+            awaitClose(connection);
+            return;
+        }
+        if (!stream.write(serialize(response)) || close || response.untilClose) return;
+    }
+}
+
+void HttpServer::awaitClose(const Connection& connection) {
+    // Only the end of the stream is asked for: unread bytes do not wake it.
+    pollfd p{connection.fd, POLLRDHUP, 0};
+    while (!stopping_) {
+        if (::poll(&p, 1, -1) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL))) return;
     }
 }
 

@@ -41,6 +41,11 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     bool drop = false;  // close the connection instead of answering
+    bool stall = false;  // never answer; wait until the client gives up
+    // With drop or stall from a precheck: the body bytes read before that.
+    std::uint64_t bodyBytesFirst = 0;
+    // No content-length: the body ends where the server closes the connection.
+    bool untilClose = false;
 };
 
 // A small HTTP/1.1 server over TLS on 127.0.0.1, ephemeral port, one thread
@@ -51,7 +56,8 @@ class HttpServer {
 public:
     // Sees the request line and header fields before any body byte is read;
     // an answer rejects the request (a client that waits for 100 Continue then
-    // sends no body, and the connection is closed).
+    // sends no body, and the connection is closed). An answer that drops or
+    // stalls is carried out once its bodyBytesFirst have been read.
     using Precheck = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
     // Sees each request with the answer it got.
@@ -76,6 +82,8 @@ private:
 
     void acceptLoop();
     void serve(Connection& connection);
+    // Waits until the client closes the connection or the server stops.
+    void awaitClose(const Connection& connection);
 
     TlsIdentity identity_;
     Precheck precheck_;

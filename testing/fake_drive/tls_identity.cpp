@@ -67,7 +67,9 @@ TlsIdentity::TlsIdentity() {
     addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyCertSign");
     addExtension(cert.get(), NID_ext_key_usage, "serverAuth");
     addExtension(cert.get(), NID_subject_key_identifier, "hash");
-    addExtension(cert.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    // Names under localhost reach loopback too: the storage's virtual host of
+    // the fake drive's default bucket is one of them.
+    addExtension(cert.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost,DNS:zorv-fake-bucket.localhost");
     if (X509_sign(cert.get(), key.get(), EVP_sha256()) <= 0) fail("signing");
 
     BioPtr bio(BIO_new(BIO_s_mem()));

@@ -7,7 +7,8 @@ typedef struct ssl_ctx_st SSL_CTX;
 namespace kovo::testing {
 
 // A throw-away TLS identity for a loopback server: a fresh P-256 key and a
-// self-signed certificate for 127.0.0.1 and localhost, valid for two days.
+// self-signed certificate for 127.0.0.1, localhost and the fake drive's
+// default storage host zorv-fake-bucket.localhost, valid for two days.
 // The certificate is also written to a PEM file that clients trust as their
 // only CA; the file is removed with the object.
 class TlsIdentity {

@@ -1,8 +1,11 @@
 #include "cmd/cmd.h"
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <string_view>
+#include <vector>
 
 #include "cmd/commands.h"
 #include "tools/settings.h"
@@ -133,6 +136,64 @@ const CLI::App* deepestSelected(const CLI::App* app) {
     return selected.empty() ? app : deepestSelected(selected.front());
 }
 
+// What the command line holds that must never be shown: the values of the
+// secret and password options wherever they stand, in every form the parser
+// may echo ("-s V", "-sV", "--appSecret V", "--appSecret=V"). A parse error
+// lists the arguments it did not expect, and a secret given before its
+// command is one of them.
+std::vector<std::string> secretArguments(int argc, const char* const* argv) {
+    bool create = false;
+    for (int i = 1; i < argc; ++i) create = create || std::string_view(argv[i]) == "create";
+    std::vector<std::string> shortNames = {"-s"};
+    if (create) shortNames.push_back("-p");  // the password of "config create"; elsewhere the folder
+    const std::vector<std::string> longNames = {std::string("--") + Secret, "--password"};
+
+    std::vector<std::string> secrets;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool next = std::find(shortNames.begin(), shortNames.end(), arg) != shortNames.end() ||
+                          std::find(longNames.begin(), longNames.end(), arg) != longNames.end();
+        if (next && i + 1 < argc) {
+            secrets.emplace_back(argv[i + 1]);
+            continue;
+        }
+        for (const auto& name : longNames) {
+            if (arg.rfind(name + "=", 0) == 0) {
+                secrets.push_back(arg);
+                secrets.push_back(arg.substr(name.size() + 1));
+            }
+        }
+        for (const auto& name : shortNames) {
+            if (arg.size() > name.size() && arg.rfind(name, 0) == 0) {
+                secrets.push_back(arg);
+                secrets.push_back(arg.substr(name.size()));
+            }
+        }
+    }
+    // Longest first, so that a token is replaced before a value inside it.
+    std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    secrets.erase(std::remove(secrets.begin(), secrets.end(), std::string()), secrets.end());
+    return secrets;
+}
+
+// The message with every secret that stands as a word of its own (between
+// blanks, quotes, brackets, commas, "=" or the ends) replaced by "***".
+std::string redacted(std::string message, const std::vector<std::string>& secrets) {
+    const auto boundary = [](char c) { return std::string_view(" \t\r\n\"'[],=:").find(c) != std::string_view::npos; };
+    for (const auto& secret : secrets) {
+        for (std::size_t at = message.find(secret); at != std::string::npos; at = message.find(secret, at)) {
+            const std::size_t end = at + secret.size();
+            if ((at == 0 || boundary(message[at - 1])) && (end == message.size() || boundary(message[end]))) {
+                message.replace(at, secret.size(), "***");
+                at += 3;
+            } else {
+                ++at;
+            }
+        }
+    }
+    return message;
+}
+
 int reportError(const CLI::App* app, const std::string& message) {
     std::cerr << "Error: " << message << "\n" << helpText(app) << std::flush;
     return 1;
@@ -168,7 +229,7 @@ int Execute(int argc, const char* const* argv) {
         std::cout << helpText(deepestSelected(&tree.root)) << std::flush;
         return 0;
     } catch (const CLI::ParseError& e) {
-        return reportError(deepestSelected(&tree.root), e.what());
+        return reportError(deepestSelected(&tree.root), redacted(e.what(), secretArguments(argc, argv)));
     }
 
     const CLI::App* selected = deepestSelected(&tree.root);

@@ -120,6 +120,9 @@ MaybeError Getfilelist(const std::string& accessToken, const std::string& spaceI
     }
     out += "}\n";
     std::cout << out << std::flush;
+    // A listing that did not reach its reader (a full device, a closed
+    // pipe) is a failure, not an empty folder.
+    if (!std::cout) return Error{"cannot write the listing to standard output"};
     return std::nullopt;
 }
 

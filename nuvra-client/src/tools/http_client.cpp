@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -12,18 +13,42 @@ namespace kovo::nuvra::tools {
 namespace {
 
 constexpr long kConnectTimeoutS = 15;
-constexpr long kRequestTimeoutS = 60;
-// A put slower than this for this long is given up.
+// A put slower than this for settings::timeoutSeconds() is given up.
 constexpr long kLowSpeedBytesPerS = 1024;
-constexpr long kLowSpeedTimeS = 60;
+
+// Every answer of the drive and the storage is small (a token, a listing page
+// of a few dozen entries, an upload description, an error text); one past
+// this is refused rather than held in memory.
+constexpr std::size_t kMaxAnswerBytes = 4 << 20;
+
+// Where an answer's header fields and body go, with the bytes taken so far.
+struct Received {
+    HttpResponse& response;
+    std::size_t bytes = 0;
+    bool tooLarge = false;
+
+    // False (and tooLarge) when n more bytes would pass the bound.
+    bool take(std::size_t n) {
+        if (n > kMaxAnswerBytes - bytes) {
+            tooLarge = true;
+            return false;
+        }
+        bytes += n;
+        return true;
+    }
+};
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto* received = static_cast<Received*>(user);
+    if (!received->take(size * count)) return 0;  // ends the transfer
+    received->response.body.append(data, size * count);
     return size * count;
 }
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* headers = static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+    auto* received = static_cast<Received*>(user);
+    if (!received->take(size * count)) return 0;
+    auto* headers = &received->response.headers;
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (line.rfind("HTTP/", 0) == 0) {
@@ -63,6 +88,7 @@ HttpClient::HttpClient() {
     curl_ = curl_easy_init();
     if (!curl_) throw std::runtime_error("cannot create an HTTP transfer handle");
     ca_file_ = settings::caFile();
+    timeout_s_ = settings::timeoutSeconds();
 }
 
 HttpClient::~HttpClient() { curl_easy_cleanup(curl_); }
@@ -81,17 +107,25 @@ MaybeError HttpClient::perform(const std::string& url, const std::vector<std::st
     if (!ca_file_.empty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, ca_file_.c_str());
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl_, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, std::min(kConnectTimeoutS, timeout_s_));
     curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, list.list);
+    Received received{response};
+    curl_easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
     curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &received);
     curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &response.headers);
+    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &received);
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errbuf);
 
     const CURLcode rc = curl_easy_perform(curl_);
     curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, nullptr);
+    if (received.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+        response = HttpResponse{};
+        return Error{"the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes"};
+    }
     if (rc != CURLE_OK) {
         std::string text = curl_easy_strerror(rc);
         if (errbuf[0] != '\0' && text != errbuf) text += std::string(": ") + errbuf;
@@ -106,7 +140,7 @@ MaybeError HttpClient::send(const std::string& method, const std::string& url,
                             HttpResponse& response) {
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl_, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl_, CURLOPT_TIMEOUT, kRequestTimeoutS);
+    curl_easy_setopt(curl_, CURLOPT_TIMEOUT, timeout_s_);
     curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 0L);
     curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, 0L);
     if (body) {
@@ -127,7 +161,7 @@ MaybeError HttpClient::putFile(const std::string& url, const std::vector<std::st
     curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     curl_easy_setopt(curl_, CURLOPT_TIMEOUT, 0L);
     curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerS);
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, kLowSpeedTimeS);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, timeout_s_);
     MaybeError err = perform(url, headers, response);
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl_, CURLOPT_READDATA, nullptr);

@@ -21,7 +21,8 @@ struct HttpResponse {
 
 // One HTTPS connection reused across requests. Only https is spoken, the peer
 // is always verified (against settings::caFile() when that is set), redirects
-// are not followed and nothing is traced.
+// are not followed, nothing is traced, and an answer (header fields and body)
+// of more than 4 MiB is refused as an error.
 class HttpClient {
 public:
     // Throws std::runtime_error when no transfer handle can be made.
@@ -47,6 +48,7 @@ private:
 
     CURL* curl_ = nullptr;
     std::string ca_file_;
+    long timeout_s_ = 60;
 };
 
 }  // namespace kovo::nuvra::tools

@@ -21,6 +21,14 @@ std::string env(const char* name, const char* fallback = "") {
 std::string openApiEndpoint() { return env("NUVRA_OPENAPI_ENDPOINT", kDefaultOpenApiEndpoint); }
 std::string caFile() { return env("NUVRA_CA_FILE"); }
 std::string spaceId() { return env("NUVRA_SPACE_ID", NUVRA_DEFAULT_SPACE_ID); }
+long timeoutSeconds() {
+    constexpr long kDefault = 60;
+    const std::string text = env("NUVRA_TIMEOUT_SECONDS");
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return kDefault;
+    const long seconds = std::stol(text);
+    return seconds > 0 ? seconds : kDefault;
+}
+
 std::string appKey() { return env("NUVRA_APP_KEY"); }
 std::string appSecret() { return env("NUVRA_APP_SECRET"); }
 

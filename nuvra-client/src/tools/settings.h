@@ -17,6 +17,11 @@ std::string caFile();
 // NUVRA_SPACE_ID option; empty when neither is set.
 std::string spaceId();
 
+// Seconds a drive request may take, and a storage upload may go without
+// progress (under 1 KiB/s), before it is given up: NUVRA_TIMEOUT_SECONDS, a
+// whole number from 1; 60 when unset or not such a number.
+long timeoutSeconds();
+
 // Application key and secret for callers that keep them off the command line
 // (NUVRA_APP_KEY, NUVRA_APP_SECRET); empty when unset.
 std::string appKey();

@@ -213,8 +213,10 @@ Path interpolateLine(const std::vector<double> &start, double startOffset, const
     if (length == 0.0)
         return {poseAt(1.0)};
 
-    Path points;
     const double limit = length - endOffset;
+    if (detail::tooManyPoints(startOffset, limit, step))
+        return {};
+    Path points;
     double s = startOffset;
     while (s < limit) {
         points.push_back(poseAt(s / length));

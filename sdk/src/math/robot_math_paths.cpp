@@ -419,6 +419,8 @@ Path interpolateArc(const std::vector<double> &start, double startOffset, const 
     t.block<3, 1>(0, 3) = pc;
     const Eigen::Vector4d e = t.inverse() * Eigen::Vector4d(mp3[0], mp3[1], mp3[2], 1.0);
     const double sweep = circleAngle(e[0], e[1]);
+    if (detail::tooManyPoints(0.0, sweep, step))
+        return {};
 
     const std::vector<double> q1 = rpyToQuaternion({start[3], start[4], start[5]});
     const std::vector<double> q2 = rpyToQuaternion({end[3], end[4], end[5]});
@@ -539,6 +541,8 @@ std::vector<std::vector<double>> interpolateSpiral(const std::vector<double> &st
         return toVector(p2_rotation * Eigen::Vector3d(radius * std::cos(angle), radius * std::sin(angle), kh * s) + c);
     };
 
+    if (detail::tooManyPoints(0.0, totalAngle, stepAngle))
+        return {};
     std::vector<std::vector<double>> points;
     for (double s = 0.0; s < totalAngle;) {
         points.push_back(pointAt(s, s));

@@ -245,6 +245,44 @@ TEST(RobotMathCalibration, TcpOnPlaneRecoversTheToolPoint)
     }
 }
 
+// Touches that miss the plane by known amounts: the residuals of the fit are
+// those misses, so the statistics are their mean magnitude, RMS and maximum.
+TEST(RobotMathCalibration, TcpOnPlaneStatisticsOfNoisyTouches)
+{
+    Random rnd(7);
+    const Eigen::Vector3d tcp(0.02, 0.01, 0.12);
+    const Eigen::Vector3d n = Eigen::Vector3d(-0.2, 0.1, 1).normalized();
+    const double d = 0.3;
+    std::vector<Eigen::Vector3d> tips;
+    for (const Vec &p : planePoints(rnd, n, d, 9, 0.0))
+        tips.push_back(pos(p));
+    std::vector<Vec> poses = flangePoses(rnd, tcp, tips);
+
+    // The fit's unknowns enter through rows [n^T R_i, 1]; misses orthogonal to
+    // those columns leave the tool point where it is and come back as residuals.
+    Eigen::MatrixXd a(static_cast<Eigen::Index>(poses.size()), 4);
+    for (Eigen::Index i = 0; i < a.rows(); ++i)
+        a.row(i) << n.transpose() * rotationOfPose(poses[static_cast<std::size_t>(i)]), 1.0;
+    Eigen::VectorXd miss = Eigen::VectorXd::Zero(a.rows());
+    miss.head<4>() << 1e-3, -4e-3, 2e-3, -0.5e-3;
+    const Eigen::MatrixXd q = a.householderQr().householderQ();
+    miss -= q.leftCols<4>() * (q.leftCols<4>().transpose() * miss);
+    for (std::size_t i = 0; i < poses.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            poses[i][static_cast<std::size_t>(k)] += miss[static_cast<Eigen::Index>(i)] * n[k];
+
+    Vec result, stats;
+    ASSERT_EQ(rm::calibrateTcpOnPlane(result, stats, planePoints(rnd, n, d, 6, 0.0), poses), 0);
+    expectVecNear(result, {tcp[0], tcp[1], tcp[2]}, 1e-9);
+    const double count = static_cast<double>(miss.size());
+    ASSERT_EQ(stats.size(), 3u);
+    EXPECT_NEAR(stats[0], miss.cwiseAbs().sum() / count, 1e-12);
+    EXPECT_NEAR(stats[1], std::sqrt(miss.squaredNorm() / count), 1e-12);
+    EXPECT_NEAR(stats[2], miss.cwiseAbs().maxCoeff(), 1e-12);
+    EXPECT_LT(stats[0], stats[1]);  // uneven misses: the three figures differ
+    EXPECT_LT(stats[1], stats[2]);
+}
+
 TEST(RobotMathCalibration, TcpByTouchRecoversToolAndTouchPoint)
 {
     Random rnd;

@@ -241,6 +241,16 @@ TEST(RobotMathArc, InterpolateArcSamplesUpToTheEnd)
               rm::interpolateLine(start, 0.5, lineEnd, 0, 1));
     EXPECT_EQ(rm::interpolateArc(start, 0, start, lineEnd, 0, 1), rm::interpolateLine(start, 0, lineEnd, 0, 1));
     EXPECT_TRUE(rm::interpolateArc(start, 0, start, start, 0, 1).empty());
+    // Nearly straight: below 1e-5 of bend the line is sampled (every 1 of
+    // distance), above it the wide circle (every 1 rad, so its start alone).
+    const Vec far{3, 0, 0, 0, 0, 0};
+    for (const auto &[bend, line] : {std::pair{0.9e-5, true}, std::pair{1.1e-5, false}}) {
+        const rm::Path path = rm::interpolateArc(start, 0, {2, bend, 0, 0, 0, 0}, far, 0, 1);
+        EXPECT_EQ(path.size(), line ? 3u : 1u) << bend;
+        if (line) {
+            EXPECT_EQ(path, rm::interpolateLine(start, 0, far, 0, 1));
+        }
+    }
     EXPECT_TRUE(rm::interpolateArc(start, 0, via, {0, 1}, 0, 1).empty());
     // A step that does not advance gives no path instead of running forever.
     EXPECT_TRUE(rm::interpolateArc(start, 0, via, end, 0, 0.0).empty());
@@ -279,6 +289,13 @@ TEST(RobotMathArc, ArcByFraction)
 
     ASSERT_TRUE(rm::arcByFraction(kP1, kP2, kP3, 1, 0.25, out));
     expectVecNear(out[1], {h, h, 0, 0, 0, 0.3}, 1e-9);  // halfway from p1's orientation to p2's
+    // The end's orientation is slerped towards p3's by the middle's share of
+    // p3's angle (pi/4 of pi), not by the end angle's.
+    expectVecNear(out[2], {0, 1, 0, 0, 0, 0.3}, 1e-9);
+    // Past p2 the middle is p2 itself, so the end takes p2's share (pi/2 of pi).
+    ASSERT_TRUE(rm::arcByFraction(kP1, kP2, kP3, 1, 0.9, out));
+    EXPECT_EQ(out[1], kP2);
+    expectVecNear(out[2], {std::cos(1.8 * kPi), std::sin(1.8 * kPi), 0, 0, 0, 0.6}, 1e-9);
 
     // Half the circle: the middle is p2 itself.
     ASSERT_TRUE(rm::arcByFraction(kP1, kP2, kP3, 1, 0.5, out));
@@ -313,9 +330,43 @@ TEST(RobotMathSpiral, RadiusAndHeightGrowPerTurn)
         EXPECT_NEAR(pos(p).norm(), std::sqrt(8.0), 1e-9);
     expectVecNear(shifted.front(), {2, 2, 0}, 1e-12);
 
+    // The other axes, and a negative total angle: the last point alone, its
+    // angle taken as |totalAngle| and its radius and height shrinking.
+    const double r = std::sqrt(0.5);
+    struct Case { int axis; double total; std::vector<Vec> points; };
+    const Case cases[] = {
+        {1, kPi, {{1, 0, 0}, {0, 0.9 * r, 1.3 * r}, {-1.2, -0.4 * r, 0.4 * r}}},  // about (0, -1, 1)
+        {2, kPi, {{1, 0, 0}, {0, -0.2, 1.1}, {-1.2, -0.4, 0}}},                    // about -Y
+        {0, -kPi / 2, {{0, 0.9, -0.2}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "axis " << c.axis << ", total " << c.total);
+        const auto got = rm::interpolateSpiral(start, center, c.axis, c.total, 0.4, 0.8, kPi / 2);
+        ASSERT_EQ(got.size(), c.points.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            expectVecNear(got[i], c.points[i], 1e-12);
+    }
+
     EXPECT_TRUE(rm::interpolateSpiral(start, center, 3, kPi, 0, 0, 0.1).empty());
     EXPECT_TRUE(rm::interpolateSpiral({1, 0}, center, 0, kPi, 0, 0, 0.1).empty());
     EXPECT_TRUE(rm::interpolateSpiral(start, center, 0, kPi, 0, 0, 0.0).empty());
+}
+
+// Ranges far beyond any real path give no path rather than all the memory
+// there is.
+TEST(RobotMathPathLimits, HugeRangesAndTinyStepsGiveNoPath)
+{
+    const Vec start{0, 0, 0, 0, 0, 0}, end{1, 0, 0, 0, 0, 0}, via{0.5, 0.5, 0, 0, 0, 0};
+    EXPECT_TRUE(rm::interpolateLine(start, 0, end, -1e300, 1).empty());
+    EXPECT_TRUE(rm::interpolateLine(start, -1e300, end, 0, 1).empty());
+    EXPECT_TRUE(rm::interpolateLine(start, 0, end, 0, 1e-300).empty());
+    EXPECT_TRUE(rm::interpolateArc(start, 0, via, end, 0, 1e-12).empty());
+    EXPECT_TRUE(rm::interpolateSpiral(end, start, 0, 1e300, 0, 0, 1).empty());
+    EXPECT_TRUE(rm::interpolateSpiral(end, start, 0, 1, 0, 0, 1e-300).empty());
+    // Long real paths stay whole.
+    const double step = 1.0 / 16384;  // exact, so the count is too
+    EXPECT_EQ(rm::interpolateLine(start, 0, end, 0, step).size(), 16385u);
+    EXPECT_EQ(rm::interpolateSpiral(end, start, 0, 1, 0, 0, step).size(), 16385u);
 }
 
 }  // namespace

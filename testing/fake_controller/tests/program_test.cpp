@@ -124,13 +124,19 @@ public:
         return match;
     }
 
-    /// Waits up to the time-out for the program to end; its exit status, or
-    /// -1 when it is still running or was ended by a signal.
+    /// Waits up to the time-out for the program to end and for all it wrote
+    /// to be read; its exit status, or -1 when it is still running or was
+    /// ended by a signal.
     int waitForExit(std::chrono::milliseconds timeout = kWait)
     {
         int status = 0;
         ended_ = zorv_test::eventually([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, timeout);
-        return ended_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (!ended_) {
+            return -1;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait_for(lock, timeout, [&] { return drained_; });
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     int terminate(std::chrono::milliseconds timeout = kWait)
@@ -186,10 +192,14 @@ private:
                 changed_.notify_all();
             }
         }
+        std::lock_guard<std::mutex> lock(mutex_);
+        drained_ = true;
+        changed_.notify_all();
     }
 
     pid_t pid_ = -1;
     bool ended_ = false;
+    bool drained_ = false;  // both output streams read to their end
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::string> lines_;

@@ -57,6 +57,18 @@ inline bool advance(double &s, double step)
     return true;
 }
 
+/// Most points a sampled path may hold: far above any real path (a metre at a
+/// micrometre's step), low enough that a huge range or a tiny step is refused
+/// instead of allocating without end.
+constexpr double kMaxPathPoints = 1e6;
+
+/// True when sampling from `from` to `to` every `step` would give more than
+/// kMaxPathPoints points. A step that does not advance is left to advance().
+inline bool tooManyPoints(double from, double to, double step)
+{
+    return (to - from) / step >= kMaxPathPoints;
+}
+
 /// Orthonormal factor of the polar decomposition of m, from a full SVD, with
 /// the sign fix on the first singular direction. Equals m for a proper
 /// rotation; for an improper one (determinant -1) it is the proper rotation
@@ -223,9 +235,10 @@ int forwardKinematicsDh(std::vector<double> &pose, const std::vector<double> &q,
 
 /// Poses along the straight line start->end, one every step of distance from
 /// startOffset while below L - endOffset, then one at L - endOffset; the
-/// orientation is slerped. Empty when a pose is not 6 long or when step does
-/// not advance (zero, negative or too small). A line of zero length gives the
-/// end pose alone.
+/// orientation is slerped. Empty when a pose is not 6 long, when step does
+/// not advance (zero, negative or too small) or when the path would hold more
+/// than detail::kMaxPathPoints poses. A line of zero length gives the end pose
+/// alone.
 Path interpolateLine(const std::vector<double> &start, double startOffset, const std::vector<double> &end,
                      double endOffset, double step);
 
@@ -310,7 +323,8 @@ bool circleFromPoints(const std::vector<double> &p1, const std::vector<double> &
 /// Poses on the circle through the positions of start, via and end, every
 /// step radians from start, up to (not including) end; orientation slerped
 /// from start to end. Degenerate circles fall back to interpolateLine. Empty
-/// for bad lengths, all points together, or a step that does not advance.
+/// for bad lengths, all points together, a step that does not advance, or
+/// more than detail::kMaxPathPoints poses.
 Path interpolateArc(const std::vector<double> &start, double startOffset, const std::vector<double> &via,
                     const std::vector<double> &end, double endOffset, double step);
 
@@ -329,7 +343,8 @@ bool arcByFraction(const std::vector<double> &p1, const std::vector<double> &p2,
 /// Points of a spiral starting at start's position around center, turning
 /// about an axis picked by axis (0, 1, 2), its radius growing by radiusPerTurn
 /// and its height by heightPerTurn per turn, one point every stepAngle, then
-/// one at totalAngle. Empty for bad lengths or axis, or a step that does not advance.
+/// one at totalAngle. Empty for bad lengths or axis, a step that does not
+/// advance, or more than detail::kMaxPathPoints points.
 std::vector<std::vector<double>> interpolateSpiral(const std::vector<double> &start, const std::vector<double> &center,
                                                    int axis, double totalAngle, double radiusPerTurn,
                                                    double heightPerTurn, double stepAngle);
