@@ -1,5 +1,6 @@
 #include "controller.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fake_controller {
@@ -160,8 +161,26 @@ Controller::Controller(ControllerOptions options) : options_(std::move(options))
         rtde.address = options_.address;
         rtde.port = static_cast<uint16_t>(options_.basePort + kRtdeOffset);
         rtde_ = std::make_unique<RtdeService>(rtde);
+        // The service offers four robots' variables; a controller with more
+        // offers theirs too.
+        json info = json::parse(rtde_->connectInfoJson());
+        json &outputs = info.at("output");
+        if (options_.robots.size() > 4) {
+            int next = 0;
+            for (const auto &output : outputs.items()) {
+                next = std::max(next, output.value().get<int>() + 1);
+            }
+            const json first = outputs;
+            for (size_t robot = 5; robot <= options_.robots.size(); ++robot) {
+                for (const auto &output : first.items()) {
+                    if (startsWith(output.key(), "R1_")) {
+                        outputs["R" + std::to_string(robot) + output.key().substr(2)] = next++;
+                    }
+                }
+            }
+            rtde_->setConnectInfoText(info.dump() + "\n\n");
+        }
         // Every output variable follows the model.
-        const json outputs = json::parse(rtde_->connectInfoJson()).at("output");
         for (const auto &output : outputs.items()) {
             const std::string name = output.key();
             rtde_->setValueFunction(name, [this, name](const RtdeFrameInfo &) { return topicValue(name); });

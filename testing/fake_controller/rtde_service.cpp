@@ -296,6 +296,9 @@ void RtdeService::acceptLoop()
         std::string info;
         bool silent;
         RtdeWriteStyle style;
+        // The connect information is the first thing on the connection: no
+        // other writer gets it before that is written.
+        std::unique_lock<std::mutex> firstWrite(connection->writeMutex);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (stopping_) {
@@ -315,7 +318,6 @@ void RtdeService::acceptLoop()
         if (previous)
             dropConnection(previous, false);
         if (!silent) {
-            std::lock_guard<std::mutex> write(connection->writeMutex);
             const auto *data = reinterpret_cast<const uint8_t *>(info.data());
             if (style == RtdeWriteStyle::ByteByByte) {
                 for (size_t i = 0; i < info.size(); ++i)
@@ -324,6 +326,7 @@ void RtdeService::acceptLoop()
                 writeAll(fd, data, info.size(), connection->closing);
             }
         }
+        firstWrite.unlock();
         changed_.notify_all();
     }
 }

@@ -29,7 +29,19 @@ std::string indexKey(int slot, int index)
     return QStringLiteral("__internal.pn_server.slot%1.index%2").arg(slot).arg(index).toStdString();
 }
 
+// What a lost link reported while this thread held the table for a load.
+thread_local std::vector<std::function<void()>> *tableLoadDeferred = nullptr;
+
 }  // namespace
+
+void Relmo::Private::runOutsideTableLoad(std::function<void()> f)
+{
+    if (tableLoadDeferred != nullptr) {
+        tableLoadDeferred->push_back(std::move(f));
+        return;
+    }
+    f();
+}
 
 void Relmo::Private::startPnLoader()
 {
@@ -60,7 +72,28 @@ void Relmo::Private::initPNCacheData()
                 continue;
             }
 
-            std::unique_lock<std::shared_mutex> lock(pnTable.lock);
+            // Readers and value updates wait for the whole load. Nothing
+            // else runs under the lock: a lost link noticed by one of these
+            // reads is reported once the lock is released.
+            std::vector<std::function<void()>> deferred;
+            tableLoadDeferred = &deferred;
+            struct Release
+            {
+                std::unique_lock<std::shared_mutex> lock;
+                std::vector<std::function<void()>> &deferred;
+                ~Release()
+                {
+                    tableLoadDeferred = nullptr;
+                    lock.unlock();
+                    for (auto &f : deferred) {
+                        try {
+                            f();
+                        } catch (...) {
+                            // Nobody to report to; the other actions still run.
+                        }
+                    }
+                }
+            } release{std::unique_lock<std::shared_mutex>(pnTable.lock), deferred};
             pnTable.rows.clear();
             const int slotCount = registers->getInt32("__internal.pn_server.slot_number", 0);
             for (int slot = 1; slot <= slotCount && alive(); ++slot) {

@@ -82,6 +82,11 @@ Relmo::Private::Private(Relmo *owner) : q(owner) {}
 
 Relmo::Private::~Private()
 {
+    releaseClients();
+}
+
+void Relmo::Private::releaseClients()
+{
     // The real-time, script and RPC references go first, then the cache,
     // whose destruction logs the clients out and disconnects them.
     relmo_detail::releaseOutsideCallbacks({std::move(rtde), std::move(script), std::move(rpc), std::move(state)});
@@ -112,15 +117,17 @@ Relmo::Private::Entry::~Entry()
     d_.gateChanged.notify_all();
 }
 
-void Relmo::Private::detach()
+bool Relmo::Private::detach()
 {
     const auto self = std::this_thread::get_id();
+    bool calledFromInside = false;
     {
         std::unique_lock<std::mutex> lock(gateMutex);
         q = nullptr;
-        // Callbacks on this thread are the ones destroying the Relmo: they
-        // see `q` gone when the emission returns.
+        // Frames on this thread are the ones destroying the Relmo: they see
+        // `q` gone when the emission returns.
         gateChanged.wait(lock, [&] { return inside.empty() || (inside.size() == 1 && inside.begin()->first == self); });
+        calledFromInside = !inside.empty();
     }
     rpc->setEventHandler(nullptr);
     rtde->setEventHandler(nullptr);
@@ -139,6 +146,7 @@ void Relmo::Private::detach()
             worker.thread.join();
         }
     }
+    return !calledFromInside;
 }
 
 void Relmo::Private::startWorker(std::function<void()> work)
@@ -364,10 +372,12 @@ void Relmo::Private::onClientEvent(int event)
     // the cache's lock: the report waits until the lock is released.
     auto self = shared_from_this();
     state->runUnlocked([self] {
-        Entry entry(*self);
-        if (entry) {
-            self->sendDisconnectedSignal();
-        }
+        runOutsideTableLoad([self] {
+            Entry entry(*self);
+            if (entry) {
+                self->sendDisconnectedSignal();
+            }
+        });
     });
 }
 
@@ -548,9 +558,12 @@ Relmo::Relmo(QObject *parent) : QObject(parent)
 Relmo::~Relmo()
 {
     std::shared_ptr<Private> d = std::move(d_);
-    d->detach();
-    // The clients and the cache go with the Private: now, or when the callback
-    // or background thread that destroys this Relmo has finished with it.
+    if (d->detach()) {
+        d->releaseClients();
+    }
+    // Otherwise a frame of this thread (the callback or call whose receiver
+    // destroys this Relmo) still uses them: they go with the Private, once
+    // that frame has finished with it.
 }
 
 void Relmo::onSdkLog(int level, const char *file, int line, const std::string &message)
@@ -581,6 +594,7 @@ void Relmo::onSdkLog(int level, const char *file, int line, const std::string &m
 int Relmo::connect(const QString &ip, int port)
 {
     auto d = d_;
+    Private::Entry entry(*d);
     return d->connect(ip, port);
 }
 
@@ -611,18 +625,21 @@ int Relmo::nonblock_connect2(const QString &ip, int port, std::function<void(int
 int Relmo::login(const QString &user, const QString &password)
 {
     auto d = d_;
+    Private::Entry entry(*d);
     return d->login(user, password);
 }
 
 int Relmo::disconnectFromServer()
 {
     auto d = d_;
+    Private::Entry entry(*d);
     return d->disconnectFromServer();
 }
 
 bool Relmo::hasConnected()
 {
     auto d = d_;
+    Private::Entry entry(*d);
     return d->hasConnected();
 }
 
@@ -635,6 +652,7 @@ bool Relmo::hasLogined()
 int Relmo::selectRobot(int robot_index)
 {
     auto d = d_;
+    Private::Entry entry(*d);
     return d->selectRobot(robot_index);
 }
 
@@ -676,8 +694,10 @@ std::string Relmo::getScript() const
 
 std::unordered_map<std::string, std::vector<double>> Relmo::getDH(bool real)
 {
+    auto d = d_;
+    Private::Entry entry(*d);
     try {
-        return d_->currentRobotRpcInterface()->getRobotConfig()->getKinematicsParam(real);
+        return d->currentRobotRpcInterface()->getRobotConfig()->getKinematicsParam(real);
     } catch (const std::exception &e) {
         qCritical().noquote() << e.what();
     }

@@ -65,7 +65,11 @@ public:
     /// The destructor's part: closes the entries and waits for those of other
     /// threads, silences the clients' handlers, stops and joins the
     /// background threads (one running this very destructor is let go).
-    void detach();
+    /// True when no frame of the calling thread is inside the Relmo, so that
+    /// nothing uses the clients any more.
+    bool detach();
+    /// Lets the clients and the cache go, in their order.
+    void releaseClients();
 
     // --- Connection, login, selection (relmo.cpp) ------------------------------
     int connect(const QString &ip, int port);
@@ -89,6 +93,9 @@ public:
     void initPNCacheData();
     void pnValueChanged(const std::vector<std::string> &args);
     void startPnLoader();
+    /// Runs f now, or, while this thread loads the PROFINET table under its
+    /// lock, right after the load releases it.
+    static void runOutsideTableLoad(std::function<void()> f);
 
     /// Runs work on a background thread that the destructor stops and joins.
     void startWorker(std::function<void()> work);

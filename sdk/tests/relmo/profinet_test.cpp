@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 #include "relmo_test_support.h"
@@ -134,6 +135,36 @@ private slots:
         QVERIFY(log.waitFor("The PN address table data is ready!"));
         QCOMPARE(setup.relmo->getPnAddressData(), (Table{{1, 2}}));
         QCOMPARE(log.count(QtWarningMsg, "kovo::zorv_sdk::Relmo::initPNCacheData"), 1);
+    }
+
+    // A read of the load loses the link: the report waits until the table is
+    // free again, so its receivers may read it.
+    void linkLostDuringALoad()
+    {
+        LogCapture log;
+        Setup setup(77);
+        QVERIFY(setup.ok);
+        using fake_controller::RpcReply;
+        for (int value : {1, 1, 3, 7}) {  // ready, slots, indexes of slot 1, its index 0
+            setup.controller.rpc().once("RegisterControl.getInt32", RpcReply::withResult(value));
+        }
+        setup.controller.rpc().once("RegisterControl.getInt32", RpcReply::resetConnection());
+        std::atomic<int> disconnects{0};
+        std::atomic<int> rowsSeen{-1};
+        Relmo *relmo = setup.relmo.get();
+        QObject::connect(relmo, &Relmo::disconnected, relmo, [&, relmo] {
+            rowsSeen = int(relmo->getPnAddressData().size());
+            ++disconnects;
+        }, Qt::DirectConnection);
+        QVERIFY(setup.push({Controller::robotMessage(31, {"true"})}));
+        if (!waitUntil([&] { return disconnects.load() == 1; })) {
+            setup.relmo.release();  // stuck threads: leave them so that the test can fail
+            QFAIL("the lost link was not reported");
+        }
+        QVERIFY(log.waitFor("kovo::zorv_sdk::Relmo::initPNCacheData"));
+        QCOMPARE(rowsSeen.load(), 0);
+        serveEvents(200);
+        QCOMPARE(disconnects.load(), 1);
     }
 
     // 101 polls, 100 ms apart, then it gives up.

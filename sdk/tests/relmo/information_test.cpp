@@ -1,0 +1,288 @@
+// The state cache's remote reads: what is read at login and at power-on, in
+// which order, and how failures and odd answers are handled.
+
+#include <QtTest>
+
+#include "relmo_test_support.h"
+
+using fake_controller::Controller;
+using fake_controller::RpcReply;
+using nlohmann::json;
+using namespace relmo_test;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names loginReads(const std::string &robot)
+{
+    Names reads;
+    for (const char *call :
+         {"RobotConfig.getDof", "RobotConfig.getKinematicsParam", "RobotConfig.getKinematicsParam",
+          "RobotManage.getOperationalMode", "RobotManage.isLinkModeEnabled", "RobotManage.isFreedriveEnabled",
+          "RobotConfig.getRobotType", "RobotConfig.getRobotSubType", "RobotConfig.getControlBoxType",
+          "RobotState.getMasterBoardUniqueId", "RobotState.getSlaveBoardUniqueId",
+          "RobotState.getMasterBoardFirmwareVersion", "RobotState.getMasterBoardHardwareVersion",
+          "RobotState.getSlaveBoardFirmwareVersion", "RobotState.getSlaveBoardHardwareVersion",
+          "RobotState.getSlowDownLevel", "IoControl.getStandardDigitalInputNum",
+          "IoControl.getConfigurableDigitalInputNum", "IoControl.getStandardDigitalOutputNum",
+          "IoControl.getConfigurableDigitalOutputNum", "IoControl.getStandardAnalogInputNum",
+          "IoControl.getStandardAnalogOutputNum", "IoControl.getStaticLinkInputNum", "IoControl.getStaticLinkOutputNum",
+          "RobotConfig.getTcpMaxSpeeds", "RobotConfig.getTcpMaxAccelerations", "IoControl.getToolDigitalOutputNum",
+          "IoControl.getToolDigitalInputNum", "IoControl.getToolAnalogInputNum", "IoControl.getToolAnalogOutputNum",
+          "RobotState.getRobotModeType", "RobotState.getSafetyModeType", "RobotConfig.getHardwareCustomParameters",
+          "IoControl.getHandleIoStatus"}) {
+        reads.push_back(robot + "." + call);
+    }
+    return reads;
+}
+
+Names powerOnReads(const std::string &robot, bool withModelTypes)
+{
+    Names reads;
+    for (const char *call :
+         {"RobotConfig.getDof", "RobotConfig.getKinematicsParam", "RobotConfig.getKinematicsParam",
+          "RobotState.getJointUniqueIds", "RobotState.getToolUniqueId", "RobotState.getJointFirmwareVersions",
+          "RobotState.getJointHardwareVersions", "RobotConfig.getJointMaxPositions",
+          "RobotConfig.getJointMinPositions", "RobotConfig.getJointMaxSpeeds", "RobotConfig.getJointMaxAccelerations",
+          "RobotState.getToolFirmwareVersion", "RobotState.getToolHardwareVersion", "RobotState.getPedestalUniqueId",
+          "RobotState.getPedestalFirmwareVersion", "RobotState.getPedestalHardwareVersion",
+          "RobotConfig.getGravity"}) {
+        reads.push_back(robot + "." + call);
+    }
+    if (withModelTypes) {
+        reads.push_back(robot + ".RobotConfig.getHardwareCustomParameters");
+    }
+    return reads;
+}
+
+Names concat(Names a, const Names &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The calls the controller got from position `from` on.
+Names callsSince(const Controller &controller, size_t from)
+{
+    const Names all = controller.calls();
+    return Names(all.begin() + long(std::min(from, all.size())), all.end());
+}
+
+// The calls of the login read: from the runtime state read to the first
+// request of the real-time topics' set-up (there is none over RPC), that is
+// up to the end.
+Names loginCalls(const Controller &controller)
+{
+    const Names all = controller.calls();
+    auto start = std::find(all.begin(), all.end(), "RuntimeMachine.getStatus");
+    return Names(start, all.end());
+}
+
+}  // namespace
+
+class InformationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loginReadsInOrder()
+    {
+        Controller controller(controllerOptions(140, {"rob1", "rob2"}));
+        Relmo relmo;
+        relmo.getRpcClient()->setRequestTimeout(2000);
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(loginCalls(controller), concat(concat({"RuntimeMachine.getStatus"}, loginReads("rob1")), loginReads("rob2")));
+    }
+
+    // A robot that is powered at login gets its power-on reads right after
+    // its login reads; the joints' model types only with a hardware
+    // interface that knows them.
+    void poweredRobotsAlsoGetThePowerOnReads()
+    {
+        auto options = controllerOptions(141, {"rob1", "rob2"});
+        options.initialMode = "Running";
+        Controller controller(options);
+        RpcReply legacy = RpcReply::withResult("LEGACY");
+        controller.rpc().once("rob2.RobotConfig.getHardwareCustomParameters", legacy);
+        Relmo relmo;
+        relmo.getRpcClient()->setRequestTimeout(2000);
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(loginCalls(controller),
+                 concat(concat(concat(concat({"RuntimeMachine.getStatus"}, loginReads("rob1")), powerOnReads("rob1", true)),
+                               loginReads("rob2")),
+                        powerOnReads("rob2", false)));
+        auto state = relmo.getRealTimeState();
+        QCOMPARE(relmo.selectRobot(0), 0);
+        QCOMPARE(state->getJointsModelType(), (Names{"M1", "M1", "M2", "M3", "M3", "M3"}));
+        QCOMPARE(state->getHardwareInterfaceVersion(), std::string("2.1.0"));
+        QCOMPARE(relmo.selectRobot(1), 0);
+        QVERIFY(state->getJointsModelType().empty());
+        QCOMPARE(state->getHardwareInterfaceVersion(), std::string("LEGACY"));
+    }
+
+    // The rule of the joints' model types, at a later power-on read.
+    void jointsModelTypes_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("legacy") << 142 << "LEGACY" << "X,Y" << QStringList{"M1", "M1", "M2", "M3", "M3", "M3"} << false;
+        QTest::newRow("no version") << 143 << "" << "X,Y" << QStringList{"M1", "M1", "M2", "M3", "M3", "M3"} << false;
+        QTest::newRow("three names") << 144 << "3.0" << "a,b,c" << QStringList{"a", "b", "c"} << true;
+        QTest::newRow("empty pieces") << 145 << "3.0" << ",x,," << QStringList{"", "x", "", ""} << true;
+        QTest::newRow("empty text") << 146 << "3.0" << "" << QStringList{} << true;
+    }
+
+    void jointsModelTypes()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, version);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, asked);
+        auto options = controllerOptions(n);
+        options.initialMode = "Idle";
+        Controller controller(options);  // the login read gets the model's "M1,M1,M2,M3,M3,M3"
+        Relmo relmo;
+        relmo.getRpcClient()->setRequestTimeout(2000);
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        auto state = relmo.getRealTimeState();
+
+        // The version is read at login only: log in once more with the new one.
+        controller.rpc().once("rob1.RobotConfig.getHardwareCustomParameters", RpcReply::withResult(version.toStdString()));
+        controller.rpc().once("rob1.RobotConfig.getHardwareCustomParameters", RpcReply::withResult(text.toStdString()));
+        const size_t before = controller.calls().size();
+        QCOMPARE(state->updateRobotInformationOnLogin(), 0);
+        const Names calls = callsSince(controller, before);
+        QCOMPARE(calls.back() == "rob1.RobotConfig.getHardwareCustomParameters" &&
+                     calls[calls.size() - 2] == "rob1.RobotConfig.getGravity",
+                 asked);
+        QStringList got;
+        for (const std::string &name : state->getJointsModelType()) {
+            got << QString::fromStdString(name);
+        }
+        QCOMPARE(got, expected);
+    }
+
+    // A failed read ends that robot's reads; what was read stays, the next
+    // robot is still read.
+    void failedReadEndsOneRobot()
+    {
+        Controller controller(controllerOptions(147, {"rob1", "rob2"}));
+        controller.rpc().on("rob1.RobotManage.getOperationalMode", RpcReply::withError(-32000, "operational mode unknown"));
+        controller.rpc().on("rob1.RobotConfig.getDof", RpcReply::withResult(7));
+        LogCapture log;
+        Relmo relmo;
+        relmo.getRpcClient()->setRequestTimeout(2000);
+        QVERIFY(connectAndLogin(relmo, controller));
+        const Names calls = loginCalls(controller);
+        const Names rob1 = loginReads("rob1");
+        QCOMPARE(calls, concat(concat({"RuntimeMachine.getStatus"}, Names(rob1.begin(), rob1.begin() + 4)), loginReads("rob2")));
+        QCOMPARE(log.count(QtDebugMsg, "rob1.RobotManage.getOperationalMode-"), 1);
+        auto state = relmo.getRealTimeState();
+        QCOMPARE(relmo.selectRobot(0), 0);
+        QCOMPARE(state->getDof(), 7);
+        QCOMPARE(state->getRobotType(), std::string());  // never read
+        QCOMPARE(relmo.selectRobot(1), 0);
+        QCOMPARE(state->getRobotType(), std::string("zr5"));
+    }
+
+    // The runtime state read is not guarded: login reports it and goes on.
+    void failedRuntimeStateRead()
+    {
+        Controller controller(controllerOptions(148));
+        controller.rpc().once("RuntimeMachine.getStatus", RpcReply::withError(-32000, "busy"));
+        LogCapture log;
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(log.count(QtCriticalMsg, "Read robot information at login FAILED:"), 1);
+        QCOMPARE(relmo.getRobotNames(), (Names{"rob1"}));
+        auto state = relmo.getRealTimeState();
+        QVERIFY_EXCEPTION_THROWN(
+            {
+                controller.rpc().once("RuntimeMachine.getStatus", RpcReply::withError(-32000, "busy"));
+                state->updateRobotInformationOnLogin();
+            },
+            kovo::common_interface::ZorvException);
+    }
+
+    void singleReads()
+    {
+        Controller controller(controllerOptions(149, {"rob1"}));
+        Relmo relmo;
+        relmo.getRpcClient()->setRequestTimeout(2000);
+        auto state = relmo.getRealTimeState();
+        QCOMPARE(state->updateRobotInformationOnPoweron(-1), 0);  // no robot selected, nothing to read
+        QVERIFY(connectAndLogin(relmo, controller));
+        size_t before = controller.calls().size();
+        QCOMPARE(state->updateRobotInformationOnPoweron(-1), 0);
+        QCOMPARE(state->updateHDParamOnRobotTypeChanged(-1), 0);
+        QCOMPARE(state->updateGravity(7), 0);
+        QCOMPARE(state->updateOperationMode(-1), 0);
+        QVERIFY(callsSince(controller, before).empty());
+        QVERIFY_EXCEPTION_THROWN(state->updateGravity(1), std::out_of_range);
+        QVERIFY_EXCEPTION_THROWN(state->updateOperationMode(2), std::out_of_range);
+
+        controller.rpc().on("rob1.RobotConfig.getGravity", RpcReply::withResult(json({0.0, 9.81, 0.0})));
+        controller.rpc().on("rob1.RobotManage.getOperationalMode", RpcReply::withResult("Automatic"));
+        controller.rpc().on("rob1.RobotManage.isLinkModeEnabled", RpcReply::withResult(true));
+        QCOMPARE(state->updateGravity(0), 0);
+        QCOMPARE(state->updateOperationMode(0), 0);
+        QCOMPARE(state->updateIsLinkModeEnabled(0), 0);
+        QCOMPARE(relmo.selectRobot(0), 0);
+        QCOMPARE(state->getGravity(), (std::vector<double>{0.0, 9.81, 0.0}));
+        QCOMPARE(int(state->getOperationalMode()), int(OperationalModeType::Automatic));
+        QVERIFY(state->isLinkModeEnabled());
+
+        LogCapture log;
+        controller.rpc().on("rob1.RobotConfig.getGravity", RpcReply::withError(-32000, "no sensor"));
+        QCOMPARE(state->updateGravity(0), 0);
+        QCOMPARE(log.count(QtDebugMsg, "get gravity error: rob1.RobotConfig.getGravity-"), 1);
+        QCOMPARE(state->getGravity(), (std::vector<double>{0.0, 9.81, 0.0}));
+    }
+
+    void modbusSignalNames()
+    {
+        Controller controller(controllerOptions(150));
+        controller.rpc().on("RegisterControl.modbusGetSignalNames", RpcReply::withResult(json({"m2", "m1"})));
+        Relmo relmo;
+        auto state = relmo.getRealTimeState();
+        state->updateModbusSignalNames();  // not logged in: nothing is asked
+        QVERIFY(controller.calls().empty());
+        QVERIFY(connectAndLogin(relmo, controller));
+        state->updateModbusSignalNames();
+        QCOMPARE(state->getModbusSignalNames(), (Names{"m2", "m1"}));
+        state->addModbusSignalName("a0");
+        state->addModbusSignalName("m1");
+        QCOMPARE(state->getModbusSignalNames(), (Names{"a0", "m1", "m1", "m2"}));
+        state->removeModbusSignalName("m1");
+        state->removeModbusSignalName("zz");
+        QCOMPARE(state->getModbusSignalNames(), (Names{"a0", "m1", "m2"}));
+    }
+
+    // The caller's request time-out outlives a read of the signal names.
+    void modbusReadKeepsTheRequestTimeout()
+    {
+        Controller controller(controllerOptions(151));
+        RpcReply slow = RpcReply::withResult(json({"s1"}));
+        slow.delay = std::chrono::milliseconds(300);
+        controller.rpc().on("RegisterControl.modbusGetSignalNames", slow);
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        relmo.getRpcClient()->setRequestTimeout(2000);
+        auto state = relmo.getRealTimeState();
+        state->updateModbusSignalNames();
+        QCOMPARE(state->getModbusSignalNames(), (Names{"s1"}));
+        RpcReply slowStatus = RpcReply::withResult("Running");
+        slowStatus.delay = std::chrono::milliseconds(300);
+        controller.rpc().once("RuntimeMachine.getStatus", slowStatus);
+        QCOMPARE(int(relmo.getRuntimeMachine()->getStatus()), int(RuntimeState::Running));
+    }
+};
+
+QTEST_GUILESS_MAIN(InformationTest)
+#include "information_test.moc"

@@ -1,0 +1,229 @@
+// Destroying a Relmo while its callbacks run, and from receivers of its own
+// signals on every thread that emits them.
+
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "relmo_test_support.h"
+
+using fake_controller::Controller;
+using nlohmann::json;
+using namespace relmo_test;
+
+namespace {
+
+json msg(int code, std::vector<std::string> args)
+{
+    return Controller::robotMessage(code, args);
+}
+
+// The controller saw every client connection of one Relmo end.
+bool clientsGone(Controller &controller, int disconnects = 1)
+{
+    return controller.rtde().waitForDisconnects(disconnects, std::chrono::milliseconds(kWaitMs)) &&
+           controller.script().waitForClosed(disconnects, std::chrono::milliseconds(kWaitMs));
+}
+
+// A Relmo on the heap, connected, logged in and with robot 0 selected, that a
+// receiver may delete; the test deletes it at the end unless that happened.
+struct HeapRelmo
+{
+    explicit HeapRelmo(Controller &controller) : relmo(new Relmo)
+    {
+        relmo->getRpcClient()->setRequestTimeout(2000);
+        ok = connectAndLogin(*relmo, controller) && relmo->selectRobot(0) == 0 &&
+             controller.waitForMessageTopic(std::chrono::milliseconds(kWaitMs));
+    }
+    ~HeapRelmo()
+    {
+        if (!deleted.exchange(true)) {
+            delete relmo;
+        }
+    }
+    /// Deletes it (once) from whatever thread calls this.
+    void destroy()
+    {
+        if (!deleted.exchange(true)) {
+            delete relmo;
+        }
+    }
+
+    Relmo *relmo;
+    std::atomic<bool> deleted{false};
+    bool ok = false;
+};
+
+}  // namespace
+
+class LifetimeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Messages keep coming while the test thread destroys Relmo after Relmo.
+    void destroyWhileMessagesStream()
+    {
+        Controller controller(controllerOptions(170));
+        std::atomic<bool> stop{false};
+        std::atomic<int> received{0};
+        struct Joiner
+        {
+            std::atomic<bool> &stop;
+            std::thread &thread;
+            ~Joiner()
+            {
+                stop = true;
+                if (thread.joinable()) {
+                    thread.join();
+                }
+            }
+        };
+        std::thread pusher([&] {
+            bool on = false;
+            while (!stop) {
+                on = !on;
+                controller.pushRobotMessages(json::array({msg(30083, {on ? "true" : "false"}), msg(16, {"1"}),
+                                                          msg(30045, {"RobotModeType.PowerOff"})}));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));  // pacing, not synchronisation
+            }
+        });
+        Joiner joiner{stop, pusher};
+        for (int round = 0; round < 4; ++round) {
+            auto relmo = std::make_unique<Relmo>();
+            QObject::connect(relmo.get(), &Relmo::freedriveEnabled, relmo.get(), [&] { ++received; },
+                             Qt::DirectConnection);
+            LogCapture log;
+            QVERIFY2(connectAndLogin(*relmo, controller), qPrintable(log.dump()));
+            QCOMPARE(relmo->selectRobot(0), 0);
+            const int before = received;
+            QVERIFY(waitUntil([&] { return received > before + 5; }));
+            relmo.reset();
+            QVERIFY(clientsGone(controller, round + 1));
+        }
+    }
+
+    // A receiver on the real-time thread destroys the Relmo halfway through a
+    // list: the rest of the list is not dispatched.
+    void destroyFromARealTimeReceiver()
+    {
+        Controller controller(controllerOptions(171));
+        HeapRelmo h(controller);
+        QVERIFY(h.ok);
+        std::atomic<int> after{0};
+        QObject::connect(h.relmo, &Relmo::taskDeleted, h.relmo, [&] { h.destroy(); }, Qt::DirectConnection);
+        QObject::connect(h.relmo, &Relmo::popupDismiss, h.relmo, [&] { ++after; }, Qt::DirectConnection);
+        QVERIFY(controller.pushRobotMessages(json::array({msg(16, {"1"}), msg(2, {"x"}), msg(99999, {})})));
+        QVERIFY(waitUntil([&] { return h.deleted.load(); }));
+        QVERIFY(clientsGone(controller));
+        QCOMPARE(after.load(), 0);
+    }
+
+    void destroyFromAScriptReceiver()
+    {
+        Controller controller(controllerOptions(172));
+        HeapRelmo h(controller);
+        QVERIFY(h.ok);
+        QObject::connect(h.relmo, &Relmo::variableUpdate, h.relmo, [&] { h.destroy(); }, Qt::DirectConnection);
+        QVERIFY(controller.script().sendReply(json{{"event", "updateVariable"}, {"name", "n"}, {"value", 1}}.dump() +
+                                              "\r\n\r\n"));
+        QVERIFY(waitUntil([&] { return h.deleted.load(); }));
+        QVERIFY(clientsGone(controller));
+    }
+
+    // The lost RPC link is found by the state cache's callback; the report
+    // reaches a receiver that destroys the Relmo.
+    void destroyWhenTheLinkIsLost()
+    {
+        Controller controller(controllerOptions(173));
+        HeapRelmo h(controller);
+        QVERIFY(h.ok);
+        std::atomic<int> disconnects{0};
+        QObject::connect(h.relmo, &Relmo::disconnected, h.relmo, [&] {
+            ++disconnects;
+            h.destroy();
+        }, Qt::DirectConnection);
+        controller.drop(Controller::Channel::Rpc);
+        QVERIFY(waitUntil([&] { return h.deleted.load(); }));
+        QVERIFY(clientsGone(controller));
+        QCOMPARE(disconnects.load(), 1);
+    }
+
+    // On the test thread, in the middle of a selection's signals.
+    void destroyDuringSelection()
+    {
+        Controller controller(controllerOptions(174, {"rob1", "rob2"}));
+        HeapRelmo h(controller);
+        QVERIFY(h.ok);
+        int emitted = 0;
+        QObject::connect(h.relmo, &Relmo::robotModeChanged, h.relmo, [&] { h.destroy(); }, Qt::DirectConnection);
+        QObject::connect(h.relmo, &Relmo::slowDownChanged, h.relmo, [&] { ++emitted; }, Qt::DirectConnection);
+        const int reads = controller.registerReads("__internal.pn_server.connected");
+        QCOMPARE(h.relmo->selectRobot(1), 0);
+        QVERIFY(h.deleted.load());
+        QCOMPARE(emitted, 0);
+        QCOMPARE(controller.registerReads("__internal.pn_server.connected"), reads);
+        QVERIFY(clientsGone(controller));
+    }
+
+    void destroyFromTheConnectThread()
+    {
+        Controller controller(controllerOptions(175));
+        auto *relmo = new Relmo;
+        std::atomic<bool> deleted{false};
+        std::atomic<int> callbacks{0};
+        QObject::connect(relmo, &Relmo::connected, relmo, [&] {
+            deleted = true;
+            delete relmo;
+        }, Qt::DirectConnection);
+        QCOMPARE(relmo->nonblock_connect(QString::fromStdString(controller.address()), kBasePort,
+                                         [&](bool) { ++callbacks; }),
+                 0);
+        QVERIFY(waitUntil([&] { return deleted.load(); }));
+        QVERIFY(clientsGone(controller));
+        QCOMPARE(callbacks.load(), 0);  // the Relmo was gone before its result
+    }
+
+    void destroyFromTheConnectCallback()
+    {
+        Controller controller(controllerOptions(176));
+        auto *relmo = new Relmo;
+        std::atomic<bool> deleted{false};
+        std::atomic<int> connectResult{1};
+        QCOMPARE(relmo->nonblock_connect2(QString::fromStdString(controller.address()), kBasePort,
+                                          [&](int result) {
+                                              connectResult = result;
+                                              delete relmo;
+                                              deleted = true;
+                                          }),
+                 0);
+        QVERIFY(waitUntil([&] { return deleted.load(); }));
+        QCOMPARE(connectResult.load(), 0);
+        QVERIFY(clientsGone(controller));
+    }
+
+    // The destructor waits for a connect under way and drops its result.
+    void destroyWhileConnecting()
+    {
+        Controller controller(controllerOptions(177));
+        fake_controller::RpcReply slowVersion = fake_controller::RpcReply::withResult(26000);
+        slowVersion.delay = std::chrono::milliseconds(60);  // within the request time-out
+        controller.rpc().on("SystemInfo.getInterfaceVersionCode", slowVersion);
+        std::atomic<int> callbacks{0};
+        {
+            Relmo relmo;
+            relmo.nonblock_connect(QString::fromStdString(controller.address()), kBasePort, [&](bool) { ++callbacks; });
+        }
+        // Whatever the connect got to, nothing of it stays open.
+        QVERIFY(waitUntil([&] {
+            return controller.rtde().disconnects() == controller.rtde().connections() &&
+                   controller.script().waitForClosed(controller.script().connectionCount(), std::chrono::milliseconds(0));
+        }));
+        QCOMPARE(callbacks.load(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(LifetimeTest)
+#include "lifetime_test.moc"

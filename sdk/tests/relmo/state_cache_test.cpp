@@ -1,0 +1,506 @@
+// The real-time state cache: its getters, the three state topics, the change
+// signals, the track record and what a lost link does.
+
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+#include "relmo_test_support.h"
+
+using fake_controller::Controller;
+using kovo::zorv_sdk::RealtimeRobotState;
+using nlohmann::json;
+using namespace relmo_test;
+
+namespace {
+
+using Doubles = std::vector<double>;
+using Names = std::vector<std::string>;
+
+// The cache's own change signals, as "name(index,value)", from any thread.
+class CacheSignals
+{
+public:
+    explicit CacheSignals(RealtimeRobotState *state)
+    {
+        QObject::connect(state, &RealtimeRobotState::runtimeStateChanged, state,
+                         [this](RuntimeState s) { add(QStringLiteral("runtime(%1)").arg(int(s))); }, Qt::DirectConnection);
+        QObject::connect(state, &RealtimeRobotState::safetyModeChanged, state,
+                         [this](int i, SafetyModeType m) { add(QStringLiteral("safety(%1,%2)").arg(i).arg(int(m))); },
+                         Qt::DirectConnection);
+        QObject::connect(state, &RealtimeRobotState::robotModeChanged, state,
+                         [this](int i, RobotModeType m) { add(QStringLiteral("mode(%1,%2)").arg(i).arg(int(m))); },
+                         Qt::DirectConnection);
+    }
+    QStringList all() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return list_;
+    }
+    int count(const QString &text) const { return all().count(text); }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        list_.clear();
+    }
+
+private:
+    void add(const QString &text)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        list_ << text;
+    }
+    mutable std::mutex mutex_;
+    QStringList list_;
+};
+
+Names perRobot(const Names &names, int robots)
+{
+    Names out;
+    for (int r = 1; r <= robots; ++r) {
+        for (const std::string &name : names) {
+            out.push_back("R" + std::to_string(r) + "_" + name);
+        }
+    }
+    return out;
+}
+
+Names concat(Names a, const Names &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Names kStateTopic = {"is_simulation_enabled", "target_speed_fraction", "actual_payload", "actual_q",
+                           "actual_current", "robot_mode", "safety_mode", "actual_TCP_pose", "actual_TCP_speed",
+                           "actual_tool_pose", "handle_status", "actual_TCP_force", "actual_TCP_force_sensor",
+                           "enc_tick_count"};
+const Names kPowerTopic = {"actual_joint_voltage", "joint_temperatures", "joint_mode", "actual_main_voltage",
+                           "actual_robot_voltage", "actual_robot_current"};
+const Names kIoTopic = {"collision_level", "masterboard_temperature", "controlbox_humidity",
+                        "standard_digital_input_bits", "tool_digital_input_bits",
+                        "configurable_digital_input_bits", "link_digital_input_bits",
+                        "standard_digital_output_bits", "tool_digital_output_bits",
+                        "configurable_digital_output_bits", "link_digital_output_bits",
+                        "standard_analog_input_values", "tool_analog_input_values",
+                        "standard_analog_output_values", "tool_analog_output_values"};
+
+bool near(const Doubles &a, const Doubles &b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::abs(a[i] - b[i]) > 1e-9) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+class StateCacheTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultsWithoutASelectedRobot()
+    {
+        LogCapture log;
+        Relmo relmo;
+        auto state = relmo.getRealTimeState();
+        QCOMPARE(state->getDof(), 6);
+        QCOMPARE(state->getRobotType(), std::string("unkown"));
+        QCOMPARE(state->getControlBoxType(), std::string("unkown"));
+        QCOMPARE(int(state->getRobotModeType()), int(RobotModeType::Disconnected));
+        QCOMPARE(int(state->getSafetyModeType()), int(SafetyModeType::Undefined));
+        QCOMPARE(int(state->getRuntimeState()), int(RuntimeState::Stopped));
+        QCOMPARE(state->getThreadID(), -1);
+        QCOMPARE(state->getGravity(), (Doubles{0.0, 0.0, -9.81}));
+        const auto dh = state->getRealDHParam();
+        QCOMPARE(int(dh.size()), 5);
+        for (const char *key : {"a", "d", "alpha", "theta", "beta"}) {
+            QCOMPARE(dh.at(key), Doubles(6, 0.0));
+        }
+        QCOMPARE(int(state->getTheoryDHParam().size()), 5);
+        QVERIFY(state->getTcpPose().empty());
+        QVERIFY(state->getJointState().empty());
+        QVERIFY(std::get<1>(state->getPayload()).empty());
+        QVERIFY(!state->getStandardDigitalInput(0));
+        QCOMPARE(state->getEncTickCount(0), 0);
+        QVERIFY(state->getTcpForce(Doubles(6, 0.0)).empty());
+        QCOMPARE(state->selectRobot(0), -1);
+        QCOMPARE(state->selectRobot(-1), -1);
+        QCOMPARE(log.count(QtWarningMsg, "Relmo select robot of 0 out of range(0, 0)"), 1);
+        QCOMPARE(log.count(QtWarningMsg, "Relmo select robot of -1 out of range(0, 0)"), 1);
+    }
+
+    void unfinishedOperations()
+    {
+        Relmo relmo;
+        auto s = relmo.getRealTimeState();
+        using kovo::common_interface::JointServoModeType;
+        using kovo::common_interface::StandardOutputRunState;
+        const Doubles zeros(6, 0.0);
+        // Each row: the warning and a call that checks its fixed result.
+        const std::vector<std::pair<QString, std::function<bool()>>> rows = {
+            {"getElbowPosistion is not yet completed. ", [&] { return s->getElbowPosistion() == zeros; }},
+            {"getElbowVelocity is not yet completed. ", [&] { return s->getElbowVelocity() == zeros; }},
+            {"getBaseForce is not yet completed. ", [&] { return s->getBaseForce() == zeros; }},
+            {"getTcpTargetPose is not yet completed. ", [&] { return s->getTcpTargetPose() == zeros; }},
+            {"getTcpTargetSpeed is not yet completed. ", [&] { return s->getTcpTargetSpeed() == zeros; }},
+            {"getTcpTargetForce is not yet completed. ", [&] { return s->getTcpTargetForce() == zeros; }},
+            {"getJointServoMode is not yet completed. ",
+             [&] { return s->getJointServoMode() == std::vector<JointServoModeType>(6, JointServoModeType::Unknown); }},
+            {"getJointSpeeds is not yet completed. ", [&] { return s->getJointSpeeds() == zeros; }},
+            {"getJointAccelerations is not yet completed. ", [&] { return s->getJointAccelerations() == zeros; }},
+            {"getJointTorqueSensors is not yet completed. ", [&] { return s->getJointTorqueSensors() == zeros; }},
+            {"getBaseForceSensor is not yet completed. ", [&] { return s->getBaseForceSensor() == zeros; }},
+            {"getTcpForceSensors is not yet completed. ", [&] { return s->getTcpForceSensors() == zeros; }},
+            {"getJointTargetPositions is not yet completed. ", [&] { return s->getJointTargetPositions() == zeros; }},
+            {"getJointTargetSpeeds is not yet completed. ", [&] { return s->getJointTargetSpeeds() == zeros; }},
+            {"getJointTargetAccelerations is not yet completed. ",
+             [&] { return s->getJointTargetAccelerations() == zeros; }},
+            {"getJointTargetTorques is not yet completed. ", [&] { return s->getJointTargetTorques() == zeros; }},
+            {"getJointTargetCurrents is not yet completed. ", [&] { return s->getJointTargetCurrents() == zeros; }},
+            {"getConfigurableInputAction is not yet completed. ", [&] { return int(s->getConfigurableInputAction(1)) == 0; }},
+            {"getConfigurableOutputRunstate is not yet completed. ",
+             [&] { return int(s->getConfigurableOutputRunstate(1)) == 0; }},
+            {"getStandardDigitalInputAction is not yet completed. ",
+             [&] { return int(s->getStandardDigitalInputAction(1)) == 0; }},
+            {"getToolDigitalInputAction is not yet completed. ", [&] { return int(s->getToolDigitalInputAction(1)) == 0; }},
+            {"getConfigurableDigitalInputAction is not yet completed. ",
+             [&] { return int(s->getConfigurableDigitalInputAction(1)) == 0; }},
+            {"setToolDigitalOutputRunstate is not yet completed. ",
+             [&] { return s->setToolDigitalOutputRunstate(1, StandardOutputRunState::PowerOn) == -1; }},
+            {"setConfigurableDigitalOutputRunstate is not yet completed. ",
+             [&] { return s->setConfigurableDigitalOutputRunstate(1, StandardOutputRunState::PowerOn) == -1; }},
+            {"getStandardDigitalOutputRunstate is not yet completed. ",
+             [&] { return int(s->getStandardDigitalOutputRunstate(1)) == 0; }},
+            {"getToolDigitalOutputRunstate is not yet completed. ",
+             [&] { return int(s->getToolDigitalOutputRunstate(1)) == 0; }},
+            {"getConfigurableDigitalOutputRunstate is not yet completed. ",
+             [&] { return int(s->getConfigurableDigitalOutputRunstate(1)) == 0; }},
+            {"setToolAnalogOutputRunstate is not yet completed. ",
+             [&] { return s->setToolAnalogOutputRunstate(1, StandardOutputRunState::PowerOn) == -1; }},
+            {"getStandardAnalogOutputRunstate is not yet completed. ",
+             [&] { return int(s->getStandardAnalogOutputRunstate(1)) == 0; }},
+            {"getToolAnalogOutputRunstate is not yet completed. ",
+             [&] { return int(s->getToolAnalogOutputRunstate(1)) == 0; }},
+            {"setToolAnalogInputDomainis not yet completed. ", [&] { return s->setToolAnalogInputDomain(1, 2) == -1; }},
+            {"getStandardAnalogInputDomain not yet completed. ", [&] { return s->getStandardAnalogInputDomain(1) == -1; }},
+            {"getToolAnalogInputDomain not yet completed. ", [&] { return s->getToolAnalogInputDomain(1) == -1; }},
+            {"setToolAnalogOutputDomain not yet completed. ", [&] { return s->setToolAnalogOutputDomain(1, 2) == -1; }},
+            {"getStandardAnalogOutputDomain not yet completed. ", [&] { return s->getStandardAnalogOutputDomain(1) == -1; }},
+            {"getToolAnalogOutputDomain not yet completed. ", [&] { return s->getToolAnalogOutputDomain(1) == -1; }},
+            {"setToolDigitalOutput not yet completed. ", [&] { return s->setToolDigitalOutput(1, true) == -1; }},
+            {"setConfigurableDigitalOutput not yet completed. ", [&] { return s->setConfigurableDigitalOutput(1, true) == -1; }},
+            {"setToolAnalogOutput not yet completed. ", [&] { return s->setToolAnalogOutput(1, 0.5) == -1; }},
+        };
+        QCOMPARE(int(rows.size()), 39);
+        for (const auto &row : rows) {
+            LogCapture log;
+            QVERIFY2(row.second() && row.second(), qPrintable(row.first));
+            QCOMPARE(int(log.lines().size()), 2);
+            QVERIFY2(log.lines()[0].type == QtWarningMsg && log.lines()[0].text == "RealtimeRobotState::" + row.first &&
+                         log.lines()[1].text == log.lines()[0].text,
+                     qPrintable(log.dump()));
+        }
+    }
+
+    void selectionAndReset()
+    {
+        Controller controller(controllerOptions(90, {"rob1", "rob2"}));
+        controller.rpc().on("rob2.RobotConfig.getDof", fake_controller::RpcReply::withResult(7));
+        LogCapture log;
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        auto state = relmo.getRealTimeState();
+        QCOMPARE(state->getRobotNames(), (Names{"rob1", "rob2"}));
+        QCOMPARE(state->selectRobot(2), -1);
+        QCOMPARE(state->selectRobot(1), 0);
+        QCOMPARE(state->getDof(), 7);
+        QCOMPARE(state->getRobotType(), std::string("zr5"));
+        QCOMPARE(state->getMasterBoardFirmwareVersion(), 101);
+        QCOMPARE(state->getStandardDigitalInputNum(), 16);
+        QCOMPARE(state->getTcpMaxSpeeds(), (Doubles{2.0, 2.0, 2.0, 3.1, 3.1, 3.1}));
+        QCOMPARE(log.count("Robot index changed from -1 to 1"), 1);
+        log.clear();
+        QCOMPARE(state->selectRobot(1), 0);
+        QVERIFY2(log.lines().empty(), qPrintable(log.dump()));
+
+        state->reset();
+        QCOMPARE(state->getDof(), 6);
+        QCOMPARE(log.count("Reset robot index."), 1);
+        QCOMPARE(state->selectRobot(1), 0);
+        QCOMPARE(log.count("Robot index changed from -1 to 1"), 1);
+        QCOMPARE(state->getDof(), 7);
+    }
+
+    void topicNames_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("robots");
+        QTest::newRow("one robot") << 91 << 1;
+        QTest::newRow("two robots") << 92 << 2;
+    }
+
+    void topicNames()
+    {
+        QFETCH(int, n);
+        QFETCH(int, robots);
+        Names names;
+        for (int r = 1; r <= robots; ++r) {
+            names.push_back("rob" + std::to_string(r));
+        }
+        Controller controller(controllerOptions(n, names));
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QVERIFY(controller.rtde().waitForRecipes(4, std::chrono::milliseconds(kWaitMs)));
+        const auto recipes = controller.rtde().recipes();
+        QCOMPARE(recipes[1]["segments"].get<Names>(),
+                 concat({"runtime_state", "runtime_context"}, perRobot(kStateTopic, robots)));
+        QCOMPARE(recipes[2]["segments"].get<Names>(), perRobot(kPowerTopic, robots));
+        QCOMPARE(recipes[3]["segments"].get<Names>(),
+                 concat({"modbus_signals", "modbus_signals_errors"}, perRobot(kIoTopic, robots)));
+        QCOMPARE(recipes[1]["segments"].size(), size_t(2 + 14 * robots));
+        QCOMPARE(recipes[2]["segments"].size(), size_t(6 * robots));
+        QCOMPARE(recipes[3]["segments"].size(), size_t(2 + 15 * robots));
+        QCOMPARE(recipes[1].value("frequency", 0.0), 50.0);
+        QCOMPARE(recipes[2].value("frequency", 0.0), 1.0);
+        QCOMPARE(recipes[3].value("frequency", 0.0), 10.0);
+    }
+
+    void framesFillTheRecords()
+    {
+        Controller controller(controllerOptions(93, {"rob1", "rob2"}));
+        controller.setTopicValue("R2_actual_TCP_force", json({1.0, 2.0, 3.0, 0.1, 0.2, 0.3}));
+        controller.setTopicValue("R2_standard_digital_input_bits", -1);
+        controller.setTopicValue("R2_link_digital_input_bits", int32_t(0x80000001));
+        controller.setTopicValue("R2_masterboard_temperature", 41.5);
+        controller.setTopicValue("R2_actual_robot_current", 2.5);
+        controller.setTopicValue("R2_joint_mode", json({"Running", "Fault", "Idle", "Idle", "Idle", "Idle"}));
+        controller.setTopicValue("runtime_context", json({5, 42}));
+        controller.setTopicValue("modbus_signals", json({1, 0, 1}));
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(1), 0);
+        auto state = relmo.getRealTimeState();
+        QVERIFY(waitUntil([&] { return state->getRobotCurrent() == 2.5 && state->getControlBoxTemperature() == 41.5; }));
+        QCOMPARE(state->getMainCurrent(), 2.5);
+        QCOMPARE(state->getThreadID(), 5);
+        QCOMPARE(state->getLineNumber(), 42);
+        QCOMPARE(state->getModbusSignalValues(), (std::vector<int>{1, 0, 1}));
+        QCOMPARE(state->getTcpForce(), (Doubles{1.0, 2.0, 3.0, 0.1, 0.2, 0.3}));
+        for (int bit : {0, 31, 63}) {
+            QVERIFY(state->getStandardDigitalInput(bit));
+        }
+        QVERIFY(!state->getStandardDigitalInput(64));
+        QVERIFY(!state->getStandardDigitalInput(-1));
+        QVERIFY(state->getStaticLinkInput(0));
+        QVERIFY(state->getStaticLinkInput(31));
+        QVERIFY(!state->getStaticLinkInput(1));
+        QVERIFY(!state->getStaticLinkInput(40));  // 32 entries once a frame came
+        QCOMPARE(int(state->getJointState()[1]), int(kovo::common_interface::JointStateType::Fault));
+
+        // The force in the orientation of a tool offset.
+        QCOMPARE(state->getTcpForce(Doubles(6, 0.0)), state->getTcpForce());
+        QCOMPARE(state->getTcpForce(Doubles{1.0, 2.0}), state->getTcpForce());
+        QVERIFY(near(state->getTcpForce({0.5, 0.0, 0.0, 0.0, 0.0, M_PI}), {-1.0, -2.0, 3.0, -0.1, -0.2, 0.3}));
+
+        // A context of one element changes nothing.
+        controller.setTopicValue("runtime_context", json({9}));
+        serveEvents(100);
+        QCOMPARE(state->getThreadID(), 5);
+    }
+
+    // The same value in frame after frame is one change.
+    void changeSignalsOnce()
+    {
+        Controller controller(controllerOptions(94));
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        CacheSignals changes(relmo.getRealTimeState().get());
+        SignalRecorder forwarded(&relmo);
+        controller.setSafetyMode(0, "ProtectiveStop");
+        controller.setRuntimeState("Running");
+        controller.setRobotMode(0, "Idle");
+        QVERIFY(waitUntil([&] { return changes.all().size() >= 3; }));
+        serveEvents(200);  // ten more frames
+        QCOMPARE(changes.count("safety(0,5)"), 1);
+        QCOMPARE(changes.count("runtime(0)"), 1);
+        QCOMPARE(changes.count("mode(0,5)"), 1);
+        QCOMPARE(changes.all().size(), 3);
+        // Relmo passes them on in its own thread.
+        QVERIFY(forwarded.waitFor("robotModeChanged"));
+        QCOMPARE(forwarded.last("robotModeChanged").thread, QThread::currentThreadId());
+        QCOMPARE(forwarded.count("safetyModeChanged"), 1);
+        QCOMPARE(forwarded.count("runtimeStateChanged"), 1);
+        QCOMPARE(int(relmo.getRealTimeState()->getRobotModeType()), int(RobotModeType::Idle));
+    }
+
+    // The fake's robot model: the topics and the reads follow power-on,
+    // start-up and power-off; entering Idle from PowerOn re-reads the power-on
+    // information, entering Running the gravity.
+    void powerCycle()
+    {
+        Controller controller(controllerOptions(95));
+        controller.setTopicValue("R1_safety_mode", "Normal");
+        Relmo relmo;
+        relmo.getRpcClient()->setRequestTimeout(2000);
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        auto state = relmo.getRealTimeState();
+        CacheSignals changes(state.get());
+
+        size_t before = controller.calls().size();
+        QCOMPARE(relmo.getRobotManage()->poweron(), 0);
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,5)") == 1; }));
+        QCOMPARE(changes.all(), (QStringList{"mode(0,4)", "mode(0,5)"}));
+        auto calls = controller.calls();
+        const std::vector<std::string> powerOnReads = {
+            "rob1.RobotConfig.getDof", "rob1.RobotConfig.getKinematicsParam", "rob1.RobotConfig.getKinematicsParam",
+            "rob1.RobotState.getJointUniqueIds", "rob1.RobotState.getToolUniqueId",
+            "rob1.RobotState.getJointFirmwareVersions", "rob1.RobotState.getJointHardwareVersions",
+            "rob1.RobotConfig.getJointMaxPositions", "rob1.RobotConfig.getJointMinPositions",
+            "rob1.RobotConfig.getJointMaxSpeeds", "rob1.RobotConfig.getJointMaxAccelerations",
+            "rob1.RobotState.getToolFirmwareVersion", "rob1.RobotState.getToolHardwareVersion",
+            "rob1.RobotState.getPedestalUniqueId", "rob1.RobotState.getPedestalFirmwareVersion",
+            "rob1.RobotState.getPedestalHardwareVersion", "rob1.RobotConfig.getGravity",
+            "rob1.RobotConfig.getHardwareCustomParameters"};
+        QCOMPARE(std::vector<std::string>(calls.begin() + long(before), calls.end()),
+                 concat({"rob1.RobotManage.poweron"}, powerOnReads));
+        QCOMPARE(state->getJointUniqueIds(), (Names{"J1", "J2", "J3", "J4", "J5", "J6"}));
+        QCOMPARE(state->getJointsModelType(), (Names{"M1", "M1", "M2", "M3", "M3", "M3"}));
+        QCOMPARE(state->getPedestalHardwareVersion(), 108);
+
+        before = controller.calls().size();
+        QCOMPARE(relmo.getRobotManage()->startup(), 0);
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,8)") == 1; }));
+        calls = controller.calls();
+        QCOMPARE(std::vector<std::string>(calls.begin() + long(before), calls.end()),
+                 (Names{"rob1.RobotManage.startup", "rob1.RobotConfig.getGravity"}));
+
+        QCOMPARE(relmo.getRobotManage()->poweroff(), 0);
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,3)") == 1; }));
+        QCOMPARE(changes.all(), (QStringList{"mode(0,4)", "mode(0,5)", "mode(0,6)", "mode(0,8)", "mode(0,3)"}));
+        QCOMPARE(int(relmo.getRobotState()->getRobotModeType()), int(RobotModeType::PowerOff));
+    }
+
+    void trackRecord()
+    {
+        Controller controller(controllerOptions(96));
+        controller.rtde().setValueFunction("R1_actual_q", [](const fake_controller::RtdeFrameInfo &frame) {
+            return json({double(frame.seq), 0.0, 0.0, 0.0, 0.0, 0.0});
+        });
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        auto state = relmo.getRealTimeState();
+        std::mutex mutex;
+        std::vector<double> seen;
+        std::vector<double> readBack;
+        auto calls = [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return seen.size();
+        };
+        state->startTrackRecord(
+            [&](const Doubles &q, const Doubles &) {
+                const double now = state->getJointPositions().at(0);  // the cache is free meanwhile
+                std::lock_guard<std::mutex> lock(mutex);
+                seen.push_back(q.at(0));
+                readBack.push_back(now);
+            },
+            0.1);
+        QVERIFY(waitUntil([&] { return calls() >= 3; }));
+        state->stopTrackRecord();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            QCOMPARE(seen[1] - seen[0], 5.0);
+            QCOMPARE(seen[2] - seen[1], 5.0);
+            QCOMPARE(readBack[0], seen[0]);
+        }
+        serveEvents(100);  // one delivery may have been under way
+        const size_t stopped = calls();
+        serveEvents(200);
+        QCOMPARE(calls(), stopped);
+
+        state->startTrackRecord([&](const Doubles &, const Doubles &) {
+            std::lock_guard<std::mutex> lock(mutex);
+            seen.push_back(-1);
+        }, 0.01);
+        serveEvents(200);
+        state->stopTrackRecord();
+        QCOMPARE(calls(), stopped);
+    }
+
+    // The cache's callback finds the RPC link gone while it holds its lock:
+    // the loss is reported once, after the lock is released.
+    void lostRpcLinkWhileTopicsStream()
+    {
+        Controller controller(controllerOptions(97));
+        auto relmo = std::make_unique<Relmo>();
+        QVERIFY(connectAndLogin(*relmo, controller));
+        QCOMPARE(relmo->selectRobot(0), 0);
+        auto state = relmo->getRealTimeState();
+        CacheSignals changes(state.get());
+        SignalRecorder recorder(relmo.get());
+        controller.drop(Controller::Channel::Rpc);
+        if (!recorder.waitFor("disconnected")) {
+            relmo.release();  // its threads are stuck: leave them be so the test can fail
+            QFAIL("no disconnected() after the RPC link was lost");
+        }
+        serveEvents(300);
+        QCOMPARE(recorder.count("disconnected"), 1);
+        QCOMPARE(recorder.count("logined"), 1);
+        QCOMPARE(changes.count("mode(0,-1)"), 1);
+        QCOMPARE(changes.count("safety(0,0)"), 1);
+        QCOMPARE(int(state->getRobotModeType()), int(RobotModeType::NoController));
+        QCOMPARE(int(state->getSafetyModeType()), int(SafetyModeType::Undefined));
+        QVERIFY(!relmo->hasConnected());
+        QVERIFY(state->getRobotCurrent() >= 0.0);  // the cache answers
+    }
+
+    void lostRealTimeLink()
+    {
+        Controller controller(controllerOptions(98));
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        SignalRecorder recorder(&relmo);
+        controller.drop(Controller::Channel::Rtde);
+        QVERIFY(recorder.waitFor("disconnected"));
+        serveEvents(300);
+        QCOMPARE(recorder.count("disconnected"), 1);
+        QCOMPARE(recorder.named("robotModeChanged").front().args,
+                 (QVariantList{0, QVariant::fromValue(RobotModeType::NoController)}));
+    }
+
+    // A fifth robot has no record: its block is read past, nothing is stored.
+    void moreThanFourRobots()
+    {
+        Controller controller(controllerOptions(99, {"r1", "r2", "r3", "r4", "r5"}));
+        controller.setTopicValue("R4_masterboard_temperature", 44.0);
+        controller.setTopicValue("R5_masterboard_temperature", 55.0);
+        Relmo relmo;
+        relmo.getRpcClient()->setRequestTimeout(2000);
+        QVERIFY(connectAndLogin(relmo, controller));
+        for (const std::string &call : controller.calls()) {
+            QVERIFY2(call.rfind("r5.", 0) != 0, call.c_str());
+        }
+        QCOMPARE(relmo.selectRobot(3), 0);
+        auto state = relmo.getRealTimeState();
+        QVERIFY(waitUntil([&] { return state->getControlBoxTemperature() == 44.0; }));
+        QCOMPARE(relmo.selectRobot(4), 0);
+        QCOMPARE(state->getControlBoxTemperature(), 0.0);
+        QCOMPARE(state->getDof(), 6);
+        QCOMPARE(state->updateGravity(4), 0);
+        QCOMPARE(state->updateRobotInformationOnPoweron(-1), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(StateCacheTest)
+#include "state_cache_test.moc"
