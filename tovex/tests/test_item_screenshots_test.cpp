@@ -1,0 +1,83 @@
+// One picture of each exam item (its badge and its form after a run) in each
+// skin, saved into the build tree (TOVEX_SCREENSHOT_DIR/items) for a person
+// to look at; each is checked not to be blank.
+
+#include <QApplication>
+#include <QDir>
+#include <QLayout>
+#include <QSet>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "connect_test_item.h"
+#include "item_test_support.h"
+#include "skin.h"
+
+using fake_controller::Controller;
+using kovo::tovex::Settings;
+using kovo::tovex::Skin;
+using kovo::tovex::TestItemInterface;
+using namespace tovex_test;
+
+class TestItemScreenshotsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The height the item's rows take at that width (wrapped texts included).
+    static void fit(QWidget& item, int width)
+    {
+        for (int pass = 0; pass < 3; ++pass) {
+            item.layout()->activate();
+            const int height = item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
+            item.resize(width, std::max(height, item.minimumSizeHint().height()));
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Shows the item in both skins and saves the pictures.
+    static void shoot(const QString& name, TestItemInterface& item, int width)
+    {
+        item.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&item));
+        for (const QString& skin : {QStringLiteral("qdarkstyle"), QStringLiteral("blue_style")}) {
+            Skin::setSkin(skin);
+            Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
+            QVERIFY(!qApp->styleSheet().isEmpty());
+            fit(item, width);
+            const QImage image = item.grab().toImage();
+            const QString dir = QStringLiteral(TOVEX_SCREENSHOT_DIR "/items");
+            QVERIFY(QDir().mkpath(dir));
+            QVERIFY(image.save(QStringLiteral("%1/%2_%3.png").arg(dir, name, skin)));
+            QSet<QRgb> colours;
+            for (int y = 0; y < image.height() && colours.size() < 3; ++y) {
+                for (int x = 0; x < image.width() && colours.size() < 3; ++x) {
+                    colours.insert(image.pixel(x, y));
+                }
+            }
+            QVERIFY2(colours.size() > 2, qPrintable(name + QStringLiteral(" is blank in ") + skin));
+        }
+        item.hide();
+    }
+
+private slots:
+    void connectItem()
+    {
+        ItemRig rig(240);
+        rig.controller().setCustomParameter("oem_version", "OEM-7");
+        kovo::tovex::ConnectTestItem item(1);
+        auto relmo = std::make_shared<kovo::zorv_sdk::Relmo>();
+        QCOMPARE(runItem(item, relmo), TestItemInterface::PassTest);
+        shoot(QStringLiteral("connect_pass"), item, 420);
+
+        relmo->disconnectFromServer();
+        Settings::setIpAddress(QStringLiteral("127.0.3.241"));
+        QCOMPARE(runItem(item, relmo), TestItemInterface::NG);
+        shoot(QStringLiteral("connect_ng"), item, 420);
+    }
+};
+
+QTEST_MAIN(TestItemScreenshotsTest)
+#include "test_item_screenshots_test.moc"
