@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "connect_test_item.h"
+#include "control_box_time_test_item.h"
 #include "item_test_support.h"
 #include "skin.h"
 
@@ -76,6 +77,15 @@ private slots:
         Settings::setIpAddress(QStringLiteral("127.0.3.241"));
         QCOMPARE(runItem(item, relmo), TestItemInterface::NG);
         shoot(QStringLiteral("connect_ng"), item, 420);
+    }
+
+    void controlBoxTimeItem()
+    {
+        ItemRig rig(242);
+        rig.controller().setClock(std::chrono::milliseconds(-3500), "Asia/Shanghai");
+        kovo::tovex::ControlBoxTimeTestItem item(5);
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
+        shoot(QStringLiteral("control_box_time_ng"), item, 560);
     }
 };
 
