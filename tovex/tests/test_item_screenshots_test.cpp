@@ -14,6 +14,7 @@
 #include "connect_test_item.h"
 #include "control_box_time_test_item.h"
 #include "item_test_support.h"
+#include "power_on_test_item.h"
 #include "skin.h"
 
 using fake_controller::Controller;
@@ -86,6 +87,17 @@ private slots:
         kovo::tovex::ControlBoxTimeTestItem item(5);
         QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
         shoot(QStringLiteral("control_box_time_ng"), item, 560);
+    }
+
+    // Waits the item's 5 s settle.
+    void powerOnItem()
+    {
+        ItemRig rig(243, [](fake_controller::ControllerOptions& o) { o.initialMode = "PowerOff"; });
+        rig.controller().rpc().on("rob1.RobotConfig.getRobotSubType", fake_controller::RpcReply::withResult("Z"));
+        QVERIFY(rig.withDescriptions());
+        kovo::tovex::PowerOnTestItem item(7);
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
+        shoot(QStringLiteral("power_on_ng"), item, 480);
     }
 };
 
