@@ -15,6 +15,7 @@
 #include "control_box_time_test_item.h"
 #include "item_test_support.h"
 #include "power_on_test_item.h"
+#include "robot_type_test_item.h"
 #include "skin.h"
 
 using fake_controller::Controller;
@@ -98,6 +99,16 @@ private slots:
         kovo::tovex::PowerOnTestItem item(7);
         QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
         shoot(QStringLiteral("power_on_ng"), item, 480);
+    }
+
+    void robotTypeItem()
+    {
+        ItemRig rig(244);
+        rig.controller().setCustomParameter("robot_type_source", "CONFIG");
+        rig.controller().setCustomParameter("hardware_interface_version", "LEGACY");
+        kovo::tovex::RobotTypeTestItem item(9);
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::Warning);
+        shoot(QStringLiteral("robot_type_warning"), item, 520);
     }
 };
 
