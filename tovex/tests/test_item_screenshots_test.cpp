@@ -16,6 +16,7 @@
 #include "item_test_support.h"
 #include "power_on_test_item.h"
 #include "robot_type_test_item.h"
+#include "serial_number_test_item.h"
 #include "skin.h"
 
 using fake_controller::Controller;
@@ -109,6 +110,15 @@ private slots:
         kovo::tovex::RobotTypeTestItem item(9);
         QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::Warning);
         shoot(QStringLiteral("robot_type_warning"), item, 520);
+    }
+
+    void serialNumberItem()
+    {
+        ItemRig rig(245);
+        rig.controller().setCustomParameter("get_cb_serial", "<no support>");
+        kovo::tovex::SerialNumberTestItem item(11);
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::Warning);
+        shoot(QStringLiteral("serial_number_warning"), item, 460);
     }
 };
 
