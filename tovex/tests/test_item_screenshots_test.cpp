@@ -17,6 +17,7 @@
 #include "power_on_test_item.h"
 #include "robot_type_test_item.h"
 #include "serial_number_test_item.h"
+#include "version_uuid_test_item.h"
 #include "skin.h"
 
 using fake_controller::Controller;
@@ -119,6 +120,18 @@ private slots:
         kovo::tovex::SerialNumberTestItem item(11);
         QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::Warning);
         shoot(QStringLiteral("serial_number_warning"), item, 460);
+    }
+
+    void versionUuidItem()
+    {
+        ItemRig rig(246);
+        rig.controller().setCustomParameter("extract_frimware_version_info", "abc");
+        rig.controller().rpc().on("rob1.RobotState.getJointUniqueIds",
+                                  fake_controller::RpcReply::withResult({"0123456789abcdef0123456789abcdefWXYZ", "J2",
+                                                                         "J3", "J4", "J5", "J6"}));
+        kovo::tovex::VersionUUIDTestItem item(12);
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::PassTest);
+        shoot(QStringLiteral("version_uuid_pass"), item, 876);
     }
 };
 
