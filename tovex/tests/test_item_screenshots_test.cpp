@@ -13,6 +13,7 @@
 
 #include "connect_test_item.h"
 #include "control_box_time_test_item.h"
+#include "gear_motor_test_item.h"
 #include "item_test_support.h"
 #include "power_on_test_item.h"
 #include "robot_type_test_item.h"
@@ -132,6 +133,20 @@ private slots:
         kovo::tovex::VersionUUIDTestItem item(12);
         QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::PassTest);
         shoot(QStringLiteral("version_uuid_pass"), item, 876);
+    }
+
+    void gearMotorItem()
+    {
+        ItemRig rig(247);
+        auto* info = rig.withDescriptions();
+        QVERIFY(info && info->setRobotType(QStringLiteral("ZR5_A")));
+        rig.controller().setCustomParameter("gear_type", "joint_GEAR_LEADER_DRIVE,joint_GEAR_LEADER_DRIVE,"
+                                                         "joint_GEAR_UNDEFINED,joint_GEAR_LEADER_DRIVE,"
+                                                         "joint_GEAR_LEADER_DRIVE,joint_GEAR_LEADER_DRIVE");
+        rig.controller().setCustomParameter("joints_constant", "0.12,0.18,0.09,0.06,0.12,0.06");
+        kovo::tovex::GearMotorTestItem item(13);
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
+        shoot(QStringLiteral("gear_motor_ng"), item, 1100);
     }
 };
 
