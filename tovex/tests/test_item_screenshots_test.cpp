@@ -16,6 +16,7 @@
 #include "gear_motor_test_item.h"
 #include "item_test_support.h"
 #include "power_on_test_item.h"
+#include "robot_pose_test_item.h"
 #include "robot_type_test_item.h"
 #include "serial_number_test_item.h"
 #include "version_uuid_test_item.h"
@@ -147,6 +148,14 @@ private slots:
         kovo::tovex::GearMotorTestItem item(13);
         QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
         shoot(QStringLiteral("gear_motor_ng"), item, 1100);
+    }
+
+    void robotPoseItem()
+    {
+        ItemRig rig(248, [](fake_controller::ControllerOptions& o) { o.initialMode = "Running"; });
+        kovo::tovex::RobotPoseTestItem item(17);
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::PassTest);
+        shoot(QStringLiteral("robot_pose_pass"), item, 684);
     }
 };
 
