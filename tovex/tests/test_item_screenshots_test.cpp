@@ -13,6 +13,7 @@
 
 #include "connect_test_item.h"
 #include "control_box_time_test_item.h"
+#include "dh_test_item.h"
 #include "gear_motor_test_item.h"
 #include "item_test_support.h"
 #include "power_on_test_item.h"
@@ -156,6 +157,20 @@ private slots:
         kovo::tovex::RobotPoseTestItem item(17);
         QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::PassTest);
         shoot(QStringLiteral("robot_pose_pass"), item, 684);
+    }
+
+    void dhItem()
+    {
+        ItemRig rig(249);
+        nlohmann::json real = {{"a", {0.0, -0.45, -0.35, 0.0, 0.0, 0.0}},
+                               {"d", {0.12, 0.0, 0.0, 0.11, 0.1, 0.09}},
+                               {"alpha", {0.0, -1.5708, 0.0, 0.0, -1.5708, 1.5708}},
+                               {"theta", {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}},
+                               {"beta", {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}}};
+        rig.controller().setKinematics(true, real);
+        kovo::tovex::DHTestItem item(14);
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
+        shoot(QStringLiteral("dh_ng"), item, 800);
     }
 };
 
