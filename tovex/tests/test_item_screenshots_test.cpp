@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLayout>
 #include <QSet>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -22,6 +23,7 @@
 #include "serial_number_test_item.h"
 #include "version_uuid_test_item.h"
 #include "skin.h"
+#include "utils.h"
 
 using fake_controller::Controller;
 using kovo::tovex::Settings;
@@ -171,6 +173,21 @@ private slots:
         kovo::tovex::DHTestItem item(14);
         QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
         shoot(QStringLiteral("dh_ng"), item, 800);
+    }
+
+    // The items' texts in the Chinese pack that the build stages.
+    void chineseTexts()
+    {
+        QTranslator pack;
+        QVERIFY(pack.load(kovo::tovex::Utils::getAppRootPath() + QStringLiteral("/translations/tovex_zh_CN.qm")));
+        QCoreApplication::installTranslator(&pack);
+        ItemRig rig(250);
+        rig.controller().setCustomParameter("get_robot_serial", "<no support>");
+        kovo::tovex::SerialNumberTestItem item(11);
+        QCOMPARE(item.title(), QString::fromUtf8("\xe5\xba\x8f\xe5\x88\x97\xe5\x8f\xb7")); // 序列号
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::Warning);
+        shoot(QStringLiteral("serial_number_zh_CN"), item, 460);
+        QCoreApplication::removeTranslator(&pack);
     }
 };
 
