@@ -313,6 +313,20 @@ private slots:
         QVERIFY(!table(item, "tbw_joint_version")->isRowHidden(3));
         QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::PassTest);
 
+        // The boards cannot be read: neither their old values nor the old
+        // firmware text remain.
+        rig.controller().rpc().on("rob1.RobotState.getMasterBoardUniqueId", RpcReply::withError(-32000, "no board"));
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
+        QCOMPARE(item.getControlBoxFirmwareVersion(), QStringLiteral("{, }"));
+        QCOMPARE(item.getControlBoxDetails(), QStringLiteral("ContorBox: ") + kEmptyMap);
+        QCOMPARE(item.getRobotDetails(), QStringLiteral("Robot: ") + kRobotMap);
+
+        // Nor do the joints' when they cannot be read.
+        rig.controller().rpc().on("rob1.RobotState.getJointUniqueIds", RpcReply::withError(-32000, "no ids"));
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
+        QCOMPARE(item.getRobotFirmwareVersion(), QStringLiteral("{, , , , , , , }"));
+        QCOMPARE(item.getRobotDetails(), QStringLiteral("Robot: ") + kEmptyMap);
+
         sevenJoints(rig.controller());
         QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
         QCOMPARE(item.getRobotFirmwareVersion(), QStringLiteral("{, , , , , , , }"));
