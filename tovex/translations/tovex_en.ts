@@ -161,71 +161,79 @@
     </message>
 </context>
 <context>
+    <name>DetailsForm</name>
+    <message>
+        <location filename="../code/app/src/details_form.ui" line="+14"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>FileDialog</name>
     <message>
         <location filename="../code/ui_wrapper/src/file_dialog.ui" line="+14"/>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Dialog</translation>
     </message>
     <message>
         <location line="+87"/>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <location line="+329"/>
         <source>Location:</source>
-        <translation type="unfinished"></translation>
+        <translation>Location:</translation>
     </message>
     <message>
         <location line="+89"/>
         <source>WorkSpace</source>
-        <translation type="unfinished"></translation>
+        <translation>WorkSpace</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>Temporary</source>
-        <translation type="unfinished"></translation>
+        <translation>Temporary</translation>
     </message>
     <message>
         <location line="+76"/>
         <source>File name:</source>
-        <translation type="unfinished"></translation>
+        <translation>File name:</translation>
     </message>
     <message>
         <location line="+42"/>
         <source>File filter:</source>
-        <translation type="unfinished"></translation>
+        <translation>File filter:</translation>
     </message>
     <message>
         <location line="+69"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <location line="+22"/>
         <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+308"/>
         <source>Save</source>
-        <translation type="unfinished">Save</translation>
+        <translation>Save</translation>
     </message>
     <message>
         <location line="+22"/>
         <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="-2"/>
         <location line="+2"/>
         <source>Open</source>
-        <translation type="unfinished">Open</translation>
+        <translation>Open</translation>
     </message>
     <message>
         <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="-80"/>
         <location line="+21"/>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <location line="-21"/>
         <location line="+21"/>
         <source>No longer exists</source>
-        <translation type="unfinished"></translation>
+        <translation>No longer exists</translation>
     </message>
     <message>
         <location line="+9"/>
@@ -234,69 +242,69 @@
         <location line="+6"/>
         <location line="+103"/>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <location line="-272"/>
         <source>Unable to change to parent directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unable to change to parent directory.</translation>
     </message>
     <message>
         <location line="+48"/>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Select</translation>
     </message>
     <message>
         <location line="+33"/>
         <location line="+22"/>
         <source>Are you sure to overwrite the existing file</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure to overwrite the existing file</translation>
     </message>
     <message>
         <location line="+10"/>
         <location line="+159"/>
         <source>Input cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Input cannot be empty</translation>
     </message>
     <message>
         <location line="-109"/>
         <source>Operation not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>Operation not supported.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Duplicate targets cannot be pasted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicate targets cannot be pasted.</translation>
     </message>
     <message>
         <location line="+58"/>
         <source>Are you sure to delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure to delete</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>Input</source>
-        <translation type="unfinished"></translation>
+        <translation>Input</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Please enter the name of the new folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Please enter the name of the new folder</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Input new name</source>
-        <translation type="unfinished"></translation>
+        <translation>Input new name</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Please enter the new name</source>
-        <translation type="unfinished"></translation>
+        <translation>Please enter the new name</translation>
     </message>
     <message>
         <location line="+27"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirm</translation>
     </message>
 </context>
 <context>
@@ -304,12 +312,12 @@
     <message>
         <location filename="../code/ui_wrapper/src/frameless_widget.ui" line="+14"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <location line="+95"/>
         <source>title</source>
-        <translation type="unfinished"></translation>
+        <translation>title</translation>
     </message>
 </context>
 <context>
@@ -368,6 +376,84 @@
         <location line="+5"/>
         <source>J6</source>
         <translation>J6</translation>
+    </message>
+</context>
+<context>
+    <name>HomeForm</name>
+    <message>
+        <location filename="../code/app/src/home_form.ui" line="+9"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+93"/>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>Start Test</source>
+        <translation>Start Test</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Result:</source>
+        <translation>Result:</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Save report</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>No test：</source>
+        <translation>No test：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Pass test：</source>
+        <translation>Pass test：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Warning：</source>
+        <translation>Warning：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>NG：</source>
+        <translation>NG：</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Test item</source>
+        <translation>Test item</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Manual</source>
+        <translation>Manual</translation>
     </message>
 </context>
 <context>
@@ -436,37 +522,37 @@
     <message>
         <location line="+1"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>RestoreDefaults</source>
-        <translation type="unfinished"></translation>
+        <translation>RestoreDefaults</translation>
     </message>
     <message>
         <location filename="../code/ui_wrapper/src/message_box.ui" line="+14"/>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Dialog</translation>
     </message>
 </context>
 <context>
@@ -487,37 +573,37 @@
     <message>
         <location filename="../code/ui_wrapper/src/progress_message_box.ui" line="+14"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <location line="+74"/>
         <source>0%</source>
-        <translation type="unfinished"></translation>
+        <translation>0%</translation>
     </message>
     <message>
         <location line="+66"/>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Description</translation>
     </message>
     <message>
         <location line="+50"/>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
         <location filename="../code/ui_wrapper/src/progress_message_box.cpp" line="+155"/>
         <source>Finished</source>
-        <translation type="unfinished"></translation>
+        <translation>Finished</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed</translation>
     </message>
     <message>
         <location line="+23"/>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Tips</translation>
     </message>
 </context>
 <context>
@@ -526,36 +612,69 @@
         <location filename="../code/test_items/src/test_item_interface.cpp" line="+18"/>
         <source>No Test</source>
         <comment>test_item</comment>
-        <translation type="unfinished"></translation>
+        <translation>No Test</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Testing</source>
         <comment>test_item</comment>
-        <translation type="unfinished"></translation>
+        <translation>Testing</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Pass Test</source>
         <comment>test_item</comment>
-        <translation type="unfinished"></translation>
+        <translation>Pass Test</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Warning</source>
         <comment>test_item</comment>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>NG</source>
         <comment>test_item</comment>
-        <translation type="unfinished"></translation>
+        <translation>NG</translation>
     </message>
     <message>
         <location line="+25"/>
         <source>Unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <location filename="../code/app/src/home_form.cpp" line="+32"/>
+        <source>Robot and Controller</source>
+        <comment>test_item</comment>
+        <translation>Robot and Controller</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot</source>
+        <comment>test_item</comment>
+        <translation>Robot</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controller</source>
+        <comment>test_item</comment>
+        <translation>Controller</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Robot and Controller</source>
+        <translation>Robot and Controller</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot</source>
+        <translation>Robot</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controller</source>
+        <translation>Controller</translation>
     </message>
 </context>
 <context>
@@ -647,7 +766,7 @@
     <message>
         <location filename="../code/ui_wrapper/src/toast_form.ui" line="+26"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -1017,123 +1136,157 @@
         <location filename="../code/app/src/exam_report.cpp" line="+171"/>
         <source>Exam username: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Exam username: %1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Report generation time: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Report generation time: %1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Robot type: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Robot type: %1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Missing robot serial number</source>
-        <translation type="unfinished"></translation>
+        <translation>Missing robot serial number</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Control box type: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Control box type: %1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Missing control box serial number</source>
-        <translation type="unfinished"></translation>
+        <translation>Missing control box serial number</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Tovex version: %1+%2<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Tovex version: %1+%2<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>KOVO version: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>KOVO version: %1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>OEM version: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>OEM version: %1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Plugins version: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Plugins version: %1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Joints model_type info: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Joints model_type info: %1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Robot firmware version: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Robot firmware version: %1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Control box firmware version: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Control box firmware version: %1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+40"/>
         <source>Overview of exam results</source>
-        <translation type="unfinished"></translation>
+        <translation>Overview of exam results</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>All</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Details:<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Details:<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+49"/>
         <source>Report &apos;%1&apos; open failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Report &apos;%1&apos; open failed: %2</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Report &apos;%1&apos; write failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Report &apos;%1&apos; write failed: %2</translation>
     </message>
     <message>
         <location line="+16"/>
+        <location filename="../code/app/src/home_form.cpp" line="+70"/>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Tips</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>The tovex file has been generated</source>
-        <translation type="unfinished"></translation>
+        <translation>The tovex file has been generated</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>The controller exam file has been generated</source>
-        <translation type="unfinished"></translation>
+        <translation>The controller exam file has been generated</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>The robot and controller exam file has been generated</source>
-        <translation type="unfinished"></translation>
+        <translation>The robot and controller exam file has been generated</translation>
+    </message>
+    <message>
+        <location filename="../code/app/src/home_form.cpp" line="+1"/>
+        <source>The robot could not be powered off at the end of the exam and is still connected. Power it off before leaving it.</source>
+        <translation>The robot could not be powered off at the end of the exam and is still connected. Power it off before leaving it.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <location line="+280"/>
+        <source>Test progress: %p%(%1/%2)</source>
+        <translation>Test progress: %p%(%1/%2)</translation>
+    </message>
+    <message>
+        <location line="-214"/>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Manual</source>
+        <translation>Manual</translation>
     </message>
 </context>
 <context>
@@ -1194,7 +1347,7 @@
     <message>
         <location filename="../code/manager/src/relmo_helper.cpp" line="+179"/>
         <source>Access to robot failed, There are no valid robot models.</source>
-        <translation type="unfinished"></translation>
+        <translation>Access to robot failed, There are no valid robot models.</translation>
     </message>
 </context>
 <context>
@@ -1364,22 +1517,22 @@
     <message>
         <location filename="../code/manager/src/upload_data.cpp" line="+72"/>
         <source>Failed to start process</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to start process</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Process execution timeout or error.</source>
-        <translation type="unfinished"></translation>
+        <translation>Process execution timeout or error.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Process execution failed with exit status</source>
-        <translation type="unfinished"></translation>
+        <translation>Process execution failed with exit status</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Process execution failed with exit code</source>
-        <translation type="unfinished"></translation>
+        <translation>Process execution failed with exit code</translation>
     </message>
 </context>
 <context>
@@ -1388,17 +1541,17 @@
         <location filename="../code/app/src/test_manager.cpp" line="+150"/>
         <location line="+6"/>
         <source>Testing. Skip.</source>
-        <translation type="unfinished"></translation>
+        <translation>Testing. Skip.</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>Test start.</source>
-        <translation type="unfinished"></translation>
+        <translation>Test start.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Test end.</source>
-        <translation type="unfinished"></translation>
+        <translation>Test end.</translation>
     </message>
 </context>
 <context>

@@ -161,71 +161,79 @@
     </message>
 </context>
 <context>
+    <name>DetailsForm</name>
+    <message>
+        <location filename="../code/app/src/details_form.ui" line="+14"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
     <name>FileDialog</name>
     <message>
         <location filename="../code/ui_wrapper/src/file_dialog.ui" line="+14"/>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>对话框</translation>
     </message>
     <message>
         <location line="+87"/>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>文本标签</translation>
     </message>
     <message>
         <location line="+329"/>
         <source>Location:</source>
-        <translation type="unfinished"></translation>
+        <translation>位置：</translation>
     </message>
     <message>
         <location line="+89"/>
         <source>WorkSpace</source>
-        <translation type="unfinished"></translation>
+        <translation>工作空间</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>Temporary</source>
-        <translation type="unfinished"></translation>
+        <translation>临时文件夹</translation>
     </message>
     <message>
         <location line="+76"/>
         <source>File name:</source>
-        <translation type="unfinished"></translation>
+        <translation>文件名：</translation>
     </message>
     <message>
         <location line="+42"/>
         <source>File filter:</source>
-        <translation type="unfinished"></translation>
+        <translation>文件类型：</translation>
     </message>
     <message>
         <location line="+69"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <location line="+22"/>
         <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+308"/>
         <source>Save</source>
-        <translation type="unfinished">保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <location line="+22"/>
         <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="-2"/>
         <location line="+2"/>
         <source>Open</source>
-        <translation type="unfinished">打开</translation>
+        <translation>打开</translation>
     </message>
     <message>
         <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="-80"/>
         <location line="+21"/>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>错误</translation>
     </message>
     <message>
         <location line="-21"/>
         <location line="+21"/>
         <source>No longer exists</source>
-        <translation type="unfinished"></translation>
+        <translation>已不存在</translation>
     </message>
     <message>
         <location line="+9"/>
@@ -234,69 +242,69 @@
         <location line="+6"/>
         <location line="+103"/>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <location line="-272"/>
         <source>Unable to change to parent directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法进入上级目录。</translation>
     </message>
     <message>
         <location line="+48"/>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>选择</translation>
     </message>
     <message>
         <location line="+33"/>
         <location line="+22"/>
         <source>Are you sure to overwrite the existing file</source>
-        <translation type="unfinished"></translation>
+        <translation>确定要覆盖已有的文件吗？</translation>
     </message>
     <message>
         <location line="+10"/>
         <location line="+159"/>
         <source>Input cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>输入不能为空</translation>
     </message>
     <message>
         <location line="-109"/>
         <source>Operation not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>不支持此操作。</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Duplicate targets cannot be pasted.</source>
-        <translation type="unfinished"></translation>
+        <translation>目标处已有同名项，无法粘贴。</translation>
     </message>
     <message>
         <location line="+58"/>
         <source>Are you sure to delete</source>
-        <translation type="unfinished"></translation>
+        <translation>确定要删除吗？</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>Input</source>
-        <translation type="unfinished"></translation>
+        <translation>输入</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Please enter the name of the new folder</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入新文件夹的名称</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Input new name</source>
-        <translation type="unfinished"></translation>
+        <translation>输入新名称</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Please enter the new name</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入新名称</translation>
     </message>
     <message>
         <location line="+27"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>确认</translation>
     </message>
 </context>
 <context>
@@ -304,12 +312,12 @@
     <message>
         <location filename="../code/ui_wrapper/src/frameless_widget.ui" line="+14"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>窗体</translation>
     </message>
     <message>
         <location line="+95"/>
         <source>title</source>
-        <translation type="unfinished"></translation>
+        <translation>标题</translation>
     </message>
 </context>
 <context>
@@ -368,6 +376,84 @@
         <location line="+5"/>
         <source>J6</source>
         <translation>J6</translation>
+    </message>
+</context>
+<context>
+    <name>HomeForm</name>
+    <message>
+        <location filename="../code/app/src/home_form.ui" line="+9"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+93"/>
+        <source>IP:</source>
+        <translation>IP：</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>Start Test</source>
+        <translation>开始测试</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Result:</source>
+        <translation>结果：</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Save report</source>
+        <translation>保存报告</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>No test：</source>
+        <translation>未测试：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Pass test：</source>
+        <translation>测试通过：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Warning：</source>
+        <translation>警告：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>NG：</source>
+        <translation>不合格：</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Id</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Test item</source>
+        <translation>测试项</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Manual</source>
+        <translation>手动</translation>
     </message>
 </context>
 <context>
@@ -436,37 +522,37 @@
     <message>
         <location line="+1"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>放弃</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>帮助</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>应用</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>重置</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>RestoreDefaults</source>
-        <translation type="unfinished"></translation>
+        <translation>恢复默认值</translation>
     </message>
     <message>
         <location filename="../code/ui_wrapper/src/message_box.ui" line="+14"/>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>对话框</translation>
     </message>
 </context>
 <context>
@@ -487,37 +573,37 @@
     <message>
         <location filename="../code/ui_wrapper/src/progress_message_box.ui" line="+14"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>窗体</translation>
     </message>
     <message>
         <location line="+74"/>
         <source>0%</source>
-        <translation type="unfinished"></translation>
+        <translation>0%</translation>
     </message>
     <message>
         <location line="+66"/>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>详情</translation>
     </message>
     <message>
         <location line="+50"/>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>退出</translation>
     </message>
     <message>
         <location filename="../code/ui_wrapper/src/progress_message_box.cpp" line="+155"/>
         <source>Finished</source>
-        <translation type="unfinished"></translation>
+        <translation>已完成</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>失败</translation>
     </message>
     <message>
         <location line="+23"/>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
@@ -526,36 +612,69 @@
         <location filename="../code/test_items/src/test_item_interface.cpp" line="+18"/>
         <source>No Test</source>
         <comment>test_item</comment>
-        <translation type="unfinished"></translation>
+        <translation>未测试</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Testing</source>
         <comment>test_item</comment>
-        <translation type="unfinished"></translation>
+        <translation>测试中</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Pass Test</source>
         <comment>test_item</comment>
-        <translation type="unfinished"></translation>
+        <translation>测试通过</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Warning</source>
         <comment>test_item</comment>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>NG</source>
         <comment>test_item</comment>
-        <translation type="unfinished"></translation>
+        <translation>不合格</translation>
     </message>
     <message>
         <location line="+25"/>
         <source>Unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <location filename="../code/app/src/home_form.cpp" line="+32"/>
+        <source>Robot and Controller</source>
+        <comment>test_item</comment>
+        <translation>机器人与控制柜</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot</source>
+        <comment>test_item</comment>
+        <translation>机器人</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controller</source>
+        <comment>test_item</comment>
+        <translation>控制柜</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Robot and Controller</source>
+        <translation>机器人与控制柜</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot</source>
+        <translation>机器人</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controller</source>
+        <translation>控制柜</translation>
     </message>
 </context>
 <context>
@@ -647,7 +766,7 @@
     <message>
         <location filename="../code/ui_wrapper/src/toast_form.ui" line="+26"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>窗体</translation>
     </message>
 </context>
 <context>
@@ -1017,123 +1136,157 @@
         <location filename="../code/app/src/exam_report.cpp" line="+171"/>
         <source>Exam username: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>检测用户名：%1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Report generation time: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>报告生成时间：%1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Robot type: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>机器人型号：%1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Missing robot serial number</source>
-        <translation type="unfinished"></translation>
+        <translation>缺少机器人序列号</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Control box type: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>控制柜型号：%1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Missing control box serial number</source>
-        <translation type="unfinished"></translation>
+        <translation>缺少控制柜序列号</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Tovex version: %1+%2<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Tovex 版本：%1+%2<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>KOVO version: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>KOVO 版本：%1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>OEM version: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>OEM 版本：%1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Plugins version: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>插件版本：%1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Joints model_type info: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>关节型号信息：%1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Robot firmware version: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>机器人固件版本：%1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Control box firmware version: %1<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>控制柜固件版本：%1<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+40"/>
         <source>Overview of exam results</source>
-        <translation type="unfinished"></translation>
+        <translation>检测结果概览</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Details:<byte value="xd"/>
 </source>
-        <translation type="unfinished"></translation>
+        <translation>详情：<byte value="xd"/>
+</translation>
     </message>
     <message>
         <location line="+49"/>
         <source>Report &apos;%1&apos; open failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>报告“%1”打开失败：%2</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Report &apos;%1&apos; write failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>报告“%1”写入失败：%2</translation>
     </message>
     <message>
         <location line="+16"/>
+        <location filename="../code/app/src/home_form.cpp" line="+70"/>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>提示</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>The tovex file has been generated</source>
-        <translation type="unfinished"></translation>
+        <translation>机器人检测报告已生成</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>The controller exam file has been generated</source>
-        <translation type="unfinished"></translation>
+        <translation>控制柜检测报告已生成</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>The robot and controller exam file has been generated</source>
-        <translation type="unfinished"></translation>
+        <translation>机器人与控制柜检测报告已生成</translation>
+    </message>
+    <message>
+        <location filename="../code/app/src/home_form.cpp" line="+1"/>
+        <source>The robot could not be powered off at the end of the exam and is still connected. Power it off before leaving it.</source>
+        <translation>检测结束时机器人下电失败，连接仍保持。离开前请将机器人下电。</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <location line="+280"/>
+        <source>Test progress: %p%(%1/%2)</source>
+        <translation>测试进度：%p%(%1/%2)</translation>
+    </message>
+    <message>
+        <location line="-214"/>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Manual</source>
+        <translation>手动</translation>
     </message>
 </context>
 <context>
@@ -1194,7 +1347,7 @@
     <message>
         <location filename="../code/manager/src/relmo_helper.cpp" line="+179"/>
         <source>Access to robot failed, There are no valid robot models.</source>
-        <translation type="unfinished"></translation>
+        <translation>访问机器人失败，没有有效的机器人型号。</translation>
     </message>
 </context>
 <context>
@@ -1364,22 +1517,22 @@
     <message>
         <location filename="../code/manager/src/upload_data.cpp" line="+72"/>
         <source>Failed to start process</source>
-        <translation type="unfinished"></translation>
+        <translation>无法启动进程</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Process execution timeout or error.</source>
-        <translation type="unfinished"></translation>
+        <translation>进程执行超时或出错。</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Process execution failed with exit status</source>
-        <translation type="unfinished"></translation>
+        <translation>进程异常退出，状态</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Process execution failed with exit code</source>
-        <translation type="unfinished"></translation>
+        <translation>进程执行失败，退出码</translation>
     </message>
 </context>
 <context>
@@ -1388,17 +1541,17 @@
         <location filename="../code/app/src/test_manager.cpp" line="+150"/>
         <location line="+6"/>
         <source>Testing. Skip.</source>
-        <translation type="unfinished"></translation>
+        <translation>测试进行中，跳过。</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>Test start.</source>
-        <translation type="unfinished"></translation>
+        <translation>测试开始。</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Test end.</source>
-        <translation type="unfinished"></translation>
+        <translation>测试结束。</translation>
     </message>
 </context>
 <context>
