@@ -136,6 +136,7 @@ ControllerOptions ControllerOptions::fromJson(const json &value)
     options.modeDelay = std::chrono::milliseconds(value.value("mode_delay_ms", int(options.modeDelay.count())));
     options.withProbe = value.value("probe", options.withProbe);
     options.customParameters = value.value("custom_parameters", options.customParameters);
+    options.readPendantServices(value);
     return options;
 }
 
@@ -198,11 +199,14 @@ Controller::Controller(ControllerOptions options) : options_(std::move(options))
     if (options_.withProbe) {
         probe_ = std::make_unique<ProbePort>(options_.address, kProbePort, options_.probeMode);
     }
+    startPendantServices();
 }
 
 Controller::~Controller()
 {
     // The services go first: their threads call into the model.
+    http_.reset();
+    plugins_.reset();
     probe_.reset();
     script_.reset();
     rtde_.reset();
@@ -451,6 +455,11 @@ std::optional<json> Controller::robotAnswer(int robot, const std::string &call)
     }
     if (call == "RobotManage.poweron") {
         phases = {Phase{"PowerOn", now}, Phase{"Idle", now + options_.modeDelay}};
+    } else if (call == "RobotManage.startup" && !startupSequence_.empty()) {
+        phases = {Phase{modeNow(robot), now}};
+        for (const ModeStep &step : startupSequence_) {
+            phases.push_back(Phase{step.mode, now + step.after});
+        }
     } else if (call == "RobotManage.startup") {
         phases = {Phase{"BrakeReleasing", now}, Phase{"Running", now + options_.modeDelay}};
     } else if (call == "RobotManage.poweroff") {

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "http_service.h"
+#include "plugin_service.h"
 #include "probe_port.h"
 #include "rpc_service.h"
 #include "rtde_service.h"
@@ -46,10 +48,22 @@ struct ControllerOptions
     ProbePort::Mode probeMode = ProbePort::Mode::Accept;
     /// Custom hardware parameters by key, in place of the model's.
     std::map<std::string, std::string> customParameters;
+    /// The plugin query port (Controller::kPluginPort) and the web pendant's
+    /// HTTP service (Controller::kHttpPort). Off by default, as the probe.
+    bool withPlugins = false;
+    bool withHttp = false;
+    /// Their answers in place of the defaults.
+    std::optional<PluginReply> pluginReply;
+    std::map<std::string, HttpAnswer> httpAnswers;
 
     /// Scenario form: {"address", "base_port", "robots", "user", "password",
-    /// "initial_mode", "mode_delay_ms", "probe", "custom_parameters"}.
+    /// "initial_mode", "mode_delay_ms", "probe", "custom_parameters",
+    /// "plugins", "http"}; "plugins" and "http" take true or the service's
+    /// answers: {"reply": PluginReply form} and {"paths": {path: HttpAnswer
+    /// form}}.
     static ControllerOptions fromJson(const nlohmann::json &value);
+    /// The scenario's "plugins" and "http" members.
+    void readPendantServices(const nlohmann::json &value);
 };
 
 /// The three services of one controller, listening before the constructor
@@ -160,6 +174,28 @@ public:
     /// The answer to getKinematicsParam: real false (theoretical) or true.
     void setKinematics(bool real, const nlohmann::json &parameters);
 
+    // --- Pendant services -----------------------------------------------------------
+    /// The port that lists the installed plugins ("list plugins").
+    static constexpr uint16_t kPluginPort = 29999;
+    /// The web pendant's HTTP service. It answers "/api/health" with
+    /// {"success": true} and "/api/network/get-wireless-config" with a
+    /// running access point until told otherwise.
+    static constexpr uint16_t kHttpPort = 8090;
+    /// std::logic_error when the options left them out.
+    PluginService &plugins();
+    HttpService &http();
+
+    /// One step of what "startup" does to the robot's mode: `mode` from
+    /// `after` the call on.
+    struct ModeStep
+    {
+        std::string mode;
+        std::chrono::milliseconds after{0};
+    };
+    /// The modes "startup" goes through, in place of BrakeReleasing at once
+    /// and Running after the mode delay. An empty list restores that.
+    void setStartupSequence(std::vector<ModeStep> steps);
+
 private:
     struct Phase
     {
@@ -169,6 +205,7 @@ private:
 
     std::optional<RpcReply> answer(const std::string &method, const nlohmann::json &params);
     std::optional<RpcReply> examAnswer(const std::string &method, const nlohmann::json &params);
+    void startPendantServices();
     std::string dateText() const;  // under mutex_
     std::optional<nlohmann::json> robotAnswer(int robot, const std::string &call);
     nlohmann::json topicValue(const std::string &name);
@@ -191,11 +228,14 @@ private:
     std::chrono::milliseconds clockOffset_{0};
     std::string clockZone_;
     std::map<bool, nlohmann::json> kinematics_;
+    std::vector<ModeStep> startupSequence_;
 
     std::unique_ptr<RpcService> rpc_;
     std::unique_ptr<RtdeService> rtde_;
     std::unique_ptr<ScriptService> script_;
     std::unique_ptr<ProbePort> probe_;
+    std::unique_ptr<PluginService> plugins_;
+    std::unique_ptr<HttpService> http_;
 };
 
 }  // namespace fake_controller
