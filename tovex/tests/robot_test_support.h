@@ -4,7 +4,8 @@
 // loopback address of the test function's own, since its ports are fixed and
 // ctest runs the test programs in parallel:
 //   relmo_helper_test   127.0.2.1 to 29
-//   test_manager_test   127.0.2.30 to 49
+//   test_manager_test   127.0.2.30 to 39
+//   home_form_test      127.0.2.40 to 49
 
 #include <QString>
 

@@ -2,71 +2,238 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>ConnectTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/connect_test_item.ui" line="+50"/>
+        <source>Connection successful:</source>
+        <translation>Connection successful:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>KOVO version:</source>
+        <translation>KOVO version:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>OEM version:</source>
+        <translation>OEM version:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Setup env version:</source>
+        <translation>Setup env version:</translation>
+    </message>
+</context>
+<context>
+    <name>ControlBoxTimeTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/control_box_time_test_item.ui" line="+50"/>
+        <source>Control box time is accurate:</source>
+        <translation>Control box time is accurate:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Control box time:</source>
+        <translation>Control box time:</translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>Local time:</source>
+        <translation>Local time:</translation>
+    </message>
+</context>
+<context>
+    <name>DHTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/dh_test_item.ui" line="+50"/>
+        <source>The DH parameter compensation value has been written and meets the specifications:</source>
+        <translation>The DH parameter compensation value has been written and meets the specifications:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>DH parameter</source>
+        <translation>DH parameter</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Theory</source>
+        <translation>Theory</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Real</source>
+        <translation>Real</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Errors</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Theta</source>
+        <translation>Theta</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Beta</source>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Alpha</source>
+        <translation>Alpha</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 1</source>
+        <translation>Joint 1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 2</source>
+        <translation>Joint 2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 3</source>
+        <translation>Joint 3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 4</source>
+        <translation>Joint 4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 5</source>
+        <translation>Joint 5</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 6</source>
+        <translation>Joint 6</translation>
+    </message>
+</context>
+<context>
+    <name>DetailsForm</name>
+    <message>
+        <location filename="../code/app/src/details_form.ui" line="+14"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>FileDialog</name>
     <message>
         <location filename="../code/ui_wrapper/src/file_dialog.ui" line="+14"/>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Dialog</translation>
     </message>
     <message>
         <location line="+87"/>
         <source>TextLabel</source>
-        <translation type="unfinished"></translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <location line="+329"/>
         <source>Location:</source>
-        <translation type="unfinished"></translation>
+        <translation>Location:</translation>
     </message>
     <message>
         <location line="+89"/>
         <source>WorkSpace</source>
-        <translation type="unfinished"></translation>
+        <translation>WorkSpace</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>Temporary</source>
-        <translation type="unfinished"></translation>
+        <translation>Temporary</translation>
     </message>
     <message>
         <location line="+76"/>
         <source>File name:</source>
-        <translation type="unfinished"></translation>
+        <translation>File name:</translation>
     </message>
     <message>
         <location line="+42"/>
         <source>File filter:</source>
-        <translation type="unfinished"></translation>
+        <translation>File filter:</translation>
     </message>
     <message>
         <location line="+69"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <location line="+22"/>
-        <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+321"/>
+        <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="+308"/>
         <source>Save</source>
-        <translation type="unfinished">Save</translation>
+        <translation>Save</translation>
     </message>
     <message>
         <location line="+22"/>
         <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="-2"/>
         <location line="+2"/>
         <source>Open</source>
-        <translation type="unfinished">Open</translation>
+        <translation>Open</translation>
     </message>
     <message>
         <location filename="../code/ui_wrapper/src/file_dialog.cpp" line="-80"/>
         <location line="+21"/>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <location line="-21"/>
         <location line="+21"/>
         <source>No longer exists</source>
-        <translation type="unfinished"></translation>
+        <translation>No longer exists</translation>
     </message>
     <message>
         <location line="+9"/>
@@ -75,69 +242,69 @@
         <location line="+6"/>
         <location line="+103"/>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning</translation>
     </message>
     <message>
         <location line="-272"/>
         <source>Unable to change to parent directory.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unable to change to parent directory.</translation>
     </message>
     <message>
         <location line="+48"/>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Select</translation>
     </message>
     <message>
         <location line="+33"/>
         <location line="+22"/>
         <source>Are you sure to overwrite the existing file</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure to overwrite the existing file</translation>
     </message>
     <message>
         <location line="+10"/>
         <location line="+159"/>
         <source>Input cannot be empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Input cannot be empty</translation>
     </message>
     <message>
         <location line="-109"/>
         <source>Operation not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>Operation not supported.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Duplicate targets cannot be pasted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicate targets cannot be pasted.</translation>
     </message>
     <message>
         <location line="+58"/>
         <source>Are you sure to delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Are you sure to delete</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>Input</source>
-        <translation type="unfinished"></translation>
+        <translation>Input</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Please enter the name of the new folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Please enter the name of the new folder</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Input new name</source>
-        <translation type="unfinished"></translation>
+        <translation>Input new name</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Please enter the new name</source>
-        <translation type="unfinished"></translation>
+        <translation>Please enter the new name</translation>
     </message>
     <message>
         <location line="+27"/>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirm</translation>
     </message>
 </context>
 <context>
@@ -145,24 +312,160 @@
     <message>
         <location filename="../code/ui_wrapper/src/frameless_widget.ui" line="+14"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <location line="+95"/>
         <source>title</source>
-        <translation type="unfinished"></translation>
+        <translation>title</translation>
+    </message>
+</context>
+<context>
+    <name>GearMotorTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/gear_motor_test_item.ui" line="+50"/>
+        <source>Gear and motor have been written and comply with specifications:</source>
+        <translation>Gear and motor have been written and comply with specifications:</translation>
+    </message>
+    <message>
+        <location line="+94"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>Electrical Machinery</source>
+        <translation>Electrical Machinery</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Harmonic</source>
+        <translation>Harmonic</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Torque Coe</source>
+        <translation>Torque Coe</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J1</source>
+        <translation>J1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J2</source>
+        <translation>J2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J3</source>
+        <translation>J3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J4</source>
+        <translation>J4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J5</source>
+        <translation>J5</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J6</source>
+        <translation>J6</translation>
+    </message>
+</context>
+<context>
+    <name>HomeForm</name>
+    <message>
+        <location filename="../code/app/src/home_form.ui" line="+9"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+93"/>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>Start Test</source>
+        <translation>Start Test</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Result:</source>
+        <translation>Result:</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Save report</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>No test：</source>
+        <translation>No test：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Pass test：</source>
+        <translation>Pass test：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Warning：</source>
+        <translation>Warning：</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>NG：</source>
+        <translation>NG：</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Test item</source>
+        <translation>Test item</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Manual</source>
+        <translation>Manual</translation>
     </message>
 </context>
 <context>
     <name>MessageBox</name>
     <message>
-        <location filename="../code/ui_wrapper/src/message_box.cpp" line="+40"/>
-        <location line="+233"/>
+        <location filename="../code/ui_wrapper/src/message_box.cpp" line="+39"/>
+        <location line="+223"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
     <message>
-        <location line="-232"/>
+        <location line="-222"/>
         <source>Save</source>
         <translation>Save</translation>
     </message>
@@ -219,37 +522,50 @@
     <message>
         <location line="+1"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>Discard</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Apply</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>RestoreDefaults</source>
-        <translation type="unfinished"></translation>
+        <translation>RestoreDefaults</translation>
     </message>
     <message>
         <location filename="../code/ui_wrapper/src/message_box.ui" line="+14"/>
         <source>Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Dialog</translation>
+    </message>
+</context>
+<context>
+    <name>PowerOnTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/power_on_test_item.ui" line="+50"/>
+        <source>Power on successful:</source>
+        <translation>Power on successful:</translation>
+    </message>
+    <message>
+        <location line="+82"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
     </message>
 </context>
 <context>
@@ -257,37 +573,192 @@
     <message>
         <location filename="../code/ui_wrapper/src/progress_message_box.ui" line="+14"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <location line="+74"/>
         <source>0%</source>
-        <translation type="unfinished"></translation>
+        <translation>0%</translation>
     </message>
     <message>
         <location line="+66"/>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Description</translation>
     </message>
     <message>
         <location line="+50"/>
         <source>Exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
-        <location filename="../code/ui_wrapper/src/progress_message_box.cpp" line="+161"/>
+        <location filename="../code/ui_wrapper/src/progress_message_box.cpp" line="+155"/>
         <source>Finished</source>
-        <translation type="unfinished"></translation>
+        <translation>Finished</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed</translation>
     </message>
     <message>
         <location line="+23"/>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Tips</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../code/test_items/src/test_item_interface.cpp" line="+18"/>
+        <source>No Test</source>
+        <comment>test_item</comment>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Testing</source>
+        <comment>test_item</comment>
+        <translation>Testing</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pass Test</source>
+        <comment>test_item</comment>
+        <translation>Pass Test</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Warning</source>
+        <comment>test_item</comment>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>NG</source>
+        <comment>test_item</comment>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <location filename="../code/app/src/home_form.cpp" line="+32"/>
+        <source>Robot and Controller</source>
+        <comment>test_item</comment>
+        <translation>Robot and Controller</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot</source>
+        <comment>test_item</comment>
+        <translation>Robot</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controller</source>
+        <comment>test_item</comment>
+        <translation>Controller</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Robot and Controller</source>
+        <translation>Robot and Controller</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot</source>
+        <translation>Robot</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controller</source>
+        <translation>Controller</translation>
+    </message>
+</context>
+<context>
+    <name>RobotPoseTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/robot_pose_test_item.ui" line="+50"/>
+        <source>The robot installation posture has been written and conforms to the specification</source>
+        <translation>The robot installation posture has been written and conforms to the specification</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Gravity:</source>
+        <translation>Gravity:</translation>
+    </message>
+</context>
+<context>
+    <name>RobotTypeTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/robot_type_test_item.ui" line="+50"/>
+        <source>Forces the validation of the specified robot type:</source>
+        <translation>Forces the validation of the specified robot type:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+</context>
+<context>
+    <name>SerialNumberTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/serial_number_test_item.ui" line="+50"/>
+        <source>The correct serial number has been written:</source>
+        <translation>The correct serial number has been written:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Robot tips:</source>
+        <translation>Robot tips:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Robot serial number:</source>
+        <translation>Robot serial number:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Controlbox tips:</source>
+        <translation>Controlbox tips:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Controlbox serial number:</source>
+        <translation>Controlbox serial number:</translation>
     </message>
 </context>
 <context>
@@ -295,7 +766,853 @@
     <message>
         <location filename="../code/ui_wrapper/src/toast_form.ui" line="+26"/>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>VersionUUIDTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/version_uuid_test_item.ui" line="+50"/>
+        <source>Version information/UUID written and compliant with specifications:</source>
+        <translation>Version information/UUID written and compliant with specifications:</translation>
+    </message>
+    <message>
+        <location line="+82"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+69"/>
+        <location line="+112"/>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <location line="+112"/>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <location line="+112"/>
+        <source>UUID</source>
+        <translation>UUID</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <location line="+112"/>
+        <source>Boot</source>
+        <translation>Boot</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <source>Joint 1</source>
+        <translation>Joint 1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 2</source>
+        <translation>Joint 2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 3</source>
+        <translation>Joint 3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 4</source>
+        <translation>Joint 4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 5</source>
+        <translation>Joint 5</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 6</source>
+        <translation>Joint 6</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Tool</source>
+        <translation>Tool</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Base</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>Master board firmware</source>
+        <translation>Master board firmware</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Slave board firmware</source>
+        <translation>Slave board firmware</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::ConnectTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/connect_test_item.cpp" line="+49"/>
+        <source>Connection successful</source>
+        <translation>Connection successful</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>No OEM</source>
+        <translation>No OEM</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>IP: %1, Port: %2.</source>
+        <translation>IP: %1, Port: %2.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Setup env version: %1.</source>
+        <translation>Setup env version: %1.</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>zorv_control not started: %1.</source>
+        <translation>zorv_control not started: %1.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>SDK version unmatch.</source>
+        <translation>SDK version unmatch.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed to connecet to port %1. Please check port again.</source>
+        <translation>Failed to connecet to port %1. Please check port again.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Login failed!</source>
+        <translation>Login failed!</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::ControlBoxTimeTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/control_box_time_test_item.cpp" line="+30"/>
+        <source>Control box time is accurate</source>
+        <translation>Control box time is accurate</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controlbox time</source>
+        <translation>Controlbox time</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Control box time: %1, Local time: %2</source>
+        <translation>Control box time: %1, Local time: %2</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Robot login failed.</source>
+        <translation>Robot login failed.</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Control box time is invalid.</source>
+        <translation>Control box time is invalid.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The time difference between the control box and the local time is greater than 2 seconds.</source>
+        <translation>The time difference between the control box and the local time is greater than 2 seconds.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Time zone CST is not unique.</source>
+        <translation>Time zone CST is not unique.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The time zone of the control box is different from the local time zone.</source>
+        <translation>The time zone of the control box is different from the local time zone.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::DHTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/dh_test_item.cpp" line="+64"/>
+        <source>The DH parameter compensation value has been written and meets the specifications</source>
+        <translation>The DH parameter compensation value has been written and meets the specifications</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DH parameter</source>
+        <translation>DH parameter</translation>
+    </message>
+    <message>
+        <location line="+113"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Theory:</source>
+        <translation>Theory:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Fact:</source>
+        <translation>Fact:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Errors:</source>
+        <translation>Errors:</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Joint %1, Errors DH parameters %2 is failed!</source>
+        <translation>Joint %1, Errors DH parameters %2 is failed!</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Robot not login.</source>
+        <translation>Robot not login.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The DH parameter obtained is empty.</source>
+        <translation>The DH parameter obtained is empty.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The DH parameter obtained is incomplete.</source>
+        <translation>The DH parameter obtained is incomplete.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Real DH parameters is all zeros!</source>
+        <translation>Real DH parameters is all zeros!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Theory DH parameters is all zeros!</source>
+        <translation>Theory DH parameters is all zeros!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Errors DH parameters is all zeros!</source>
+        <translation>Errors DH parameters is all zeros!</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::GearMotorTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/gear_motor_test_item.cpp" line="+98"/>
+        <source>Gear and motor have been written and comply with specifications</source>
+        <translation>Gear and motor have been written and comply with specifications</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Gear/Motor</source>
+        <translation>Gear/Motor</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Joint Number</source>
+        <translation>Joint Number</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <location line="+22"/>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <location line="+14"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Motor:</source>
+        <translation>Motor:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Gear:</source>
+        <translation>Gear:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Torque Coe:</source>
+        <translation>Torque Coe:</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The old protocol robotic arm cannot read the gear/motor parameters</source>
+        <translation>The old protocol robotic arm cannot read the gear/motor parameters</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>No motor related information obtained</source>
+        <translation>No motor related information obtained</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Unknown motor type</source>
+        <translation>Unknown motor type</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor Undefined.</source>
+        <translation>Motor Undefined.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No gear related information obtained</source>
+        <translation>No gear related information obtained</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Unknown gear type</source>
+        <translation>Unknown gear type</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Gear Undefined.</source>
+        <translation>Gear Undefined.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>The torque coefficients cannot be checked: the robot description gives none for these joints.</source>
+        <translation>The torque coefficients cannot be checked: the robot description gives none for these joints.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.100 and 0.29.2-beta.10.</source>
+        <translation>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.100 and 0.29.2-beta.10.</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>The torque coefficients for joints %1 are different from those in the robot configuration file.</source>
+        <translation>The torque coefficients for joints %1 are different from those in the robot configuration file.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The torque coefficient error of joint %1 is more than 20%.</source>
+        <translation>The torque coefficient error of joint %1 is more than 20%.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The torque coefficients in the configuration file are</source>
+        <translation>The torque coefficients in the configuration file are</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::HomeForm</name>
+    <message>
+        <location filename="../code/app/src/exam_report.cpp" line="+171"/>
+        <source>Exam username: %1<byte value="xd"/>
+</source>
+        <translation>Exam username: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Report generation time: %1<byte value="xd"/>
+</source>
+        <translation>Report generation time: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Robot type: %1<byte value="xd"/>
+</source>
+        <translation>Robot type: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Missing robot serial number</source>
+        <translation>Missing robot serial number</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Control box type: %1<byte value="xd"/>
+</source>
+        <translation>Control box type: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Missing control box serial number</source>
+        <translation>Missing control box serial number</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tovex version: %1+%2<byte value="xd"/>
+</source>
+        <translation>Tovex version: %1+%2<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>KOVO version: %1<byte value="xd"/>
+</source>
+        <translation>KOVO version: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OEM version: %1<byte value="xd"/>
+</source>
+        <translation>OEM version: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Plugins version: %1<byte value="xd"/>
+</source>
+        <translation>Plugins version: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Joints model_type info: %1<byte value="xd"/>
+</source>
+        <translation>Joints model_type info: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot firmware version: %1<byte value="xd"/>
+</source>
+        <translation>Robot firmware version: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Control box firmware version: %1<byte value="xd"/>
+</source>
+        <translation>Control box firmware version: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>Overview of exam results</source>
+        <translation>Overview of exam results</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Details:<byte value="xd"/>
+</source>
+        <translation>Details:<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Report &apos;%1&apos; open failed: %2</source>
+        <translation>Report &apos;%1&apos; open failed: %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Report &apos;%1&apos; write failed: %2</source>
+        <translation>Report &apos;%1&apos; write failed: %2</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location filename="../code/app/src/home_form.cpp" line="+70"/>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The tovex file has been generated</source>
+        <translation>The tovex file has been generated</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The controller exam file has been generated</source>
+        <translation>The controller exam file has been generated</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The robot and controller exam file has been generated</source>
+        <translation>The robot and controller exam file has been generated</translation>
+    </message>
+    <message>
+        <location filename="../code/app/src/home_form.cpp" line="+1"/>
+        <source>The robot could not be powered off at the end of the exam and is still connected. Power it off before leaving it.</source>
+        <translation>The robot could not be powered off at the end of the exam and is still connected. Power it off before leaving it.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <location line="+280"/>
+        <source>Test progress: %p%(%1/%2)</source>
+        <translation>Test progress: %p%(%1/%2)</translation>
+    </message>
+    <message>
+        <location line="-214"/>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::PowerOnTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/power_on_test_item.cpp" line="+38"/>
+        <source>Power on successful</source>
+        <translation>Power on successful</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Power on</source>
+        <translation>Power on</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>power on robot FAILED: not connected.</source>
+        <translation>power on robot FAILED: not connected.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>power on robot FAILED: not login.</source>
+        <translation>power on robot FAILED: not login.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Power on error [%1]</source>
+        <translation>Power on error [%1]</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Power on timeout.</source>
+        <translation>Power on timeout.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The description file of robot type &quot;%1&quot; cannot be loaded.</source>
+        <translation>The description file of robot type &quot;%1&quot; cannot be loaded.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The description file of control box type &quot;%1&quot; cannot be loaded.</source>
+        <translation>The description file of control box type &quot;%1&quot; cannot be loaded.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Power on error</source>
+        <translation>Power on error</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::RelmoHelper</name>
+    <message>
+        <location filename="../code/manager/src/relmo_helper.cpp" line="+179"/>
+        <source>Access to robot failed, There are no valid robot models.</source>
+        <translation>Access to robot failed, There are no valid robot models.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::RobotPoseTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/robot_pose_test_item.cpp" line="+23"/>
+        <source>The robot installation posture has been written and conforms to the specification</source>
+        <translation>The robot installation posture has been written and conforms to the specification</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot pose</source>
+        <translation>Robot pose</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+39"/>
+        <source>Gravity: %1</source>
+        <translation>Gravity: %1</translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <source>Robot not login.</source>
+        <translation>Robot not login.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>RobotModeType is not Running, cannot get gravity.</source>
+        <translation>RobotModeType is not Running, cannot get gravity.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Gravity data is not compliant.</source>
+        <translation>Gravity data is not compliant.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::RobotTypeTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/robot_type_test_item.cpp" line="+20"/>
+        <source>Forces the validation of the specified robot type</source>
+        <translation>Forces the validation of the specified robot type</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot type</source>
+        <translation>Robot type</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <location line="+14"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The robot type is not mandatory.</source>
+        <translation>The robot type is not mandatory.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Robot login failed.</source>
+        <translation>Robot login failed.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The new protocol cannot mandate a robot type!</source>
+        <translation>The new protocol cannot mandate a robot type!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The old protocol robot and specifies the type of robot!</source>
+        <translation>The old protocol robot and specifies the type of robot!</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::SerialNumberTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/serial_number_test_item.cpp" line="+36"/>
+        <source>The correct serial number has been written</source>
+        <translation>The correct serial number has been written</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Serial number</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Robot tips</source>
+        <translation>Robot tips</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Controlbox tips</source>
+        <translation>Controlbox tips</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Robot: %1, Controlbox: %2</source>
+        <translation>Robot: %1, Controlbox: %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Robot: %1</source>
+        <translation>Robot: %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Controlbox: %1</source>
+        <translation>Controlbox: %1</translation>
+    </message>
+    <message>
+        <location line="+96"/>
+        <source>Robot not login.</source>
+        <translation>Robot not login.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The old protocol robotic arm obtaining the serial numbers are not supported.</source>
+        <translation>The old protocol robotic arm obtaining the serial numbers are not supported.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Old protocol robot cannot be shipped without a prototype customization application!</source>
+        <translation>Old protocol robot cannot be shipped without a prototype customization application!</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Get robot type error: %1</source>
+        <translation>Get robot type error: %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Missing robot serial number</source>
+        <translation>Missing robot serial number</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+43"/>
+        <source>Old type</source>
+        <translation>Old type</translation>
+    </message>
+    <message>
+        <location line="-16"/>
+        <source>Get control type error: %1</source>
+        <translation>Get control type error: %1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Missing control box serial number</source>
+        <translation>Missing control box serial number</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::TaskWorker</name>
+    <message>
+        <location filename="../code/manager/src/upload_data.cpp" line="+72"/>
+        <source>Failed to start process</source>
+        <translation>Failed to start process</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Process execution timeout or error.</source>
+        <translation>Process execution timeout or error.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Process execution failed with exit status</source>
+        <translation>Process execution failed with exit status</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Process execution failed with exit code</source>
+        <translation>Process execution failed with exit code</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::TestManager</name>
+    <message>
+        <location filename="../code/app/src/test_manager.cpp" line="+150"/>
+        <location line="+6"/>
+        <source>Testing. Skip.</source>
+        <translation>Testing. Skip.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Test start.</source>
+        <translation>Test start.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Test end.</source>
+        <translation>Test end.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::VersionUUIDTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/version_uuid_test_item.cpp" line="+82"/>
+        <source>Version information/UUID written and compliant with specifications</source>
+        <translation>Version information/UUID written and compliant with specifications</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Version/UUID</source>
+        <translation>Version/UUID</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <location line="+122"/>
+        <source>Robot:</source>
+        <translation>Robot:</translation>
+    </message>
+    <message>
+        <location line="-117"/>
+        <location line="+118"/>
+        <source>ContorBox:</source>
+        <translation>ContorBox:</translation>
+    </message>
+    <message>
+        <location line="-90"/>
+        <source>Robot</source>
+        <translation>Robot</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Control</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Testing</source>
+        <translation>Testing</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+204"/>
+        <source>Incorrect joint information obtained.</source>
+        <translation>Incorrect joint information obtained.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+31"/>
+        <source>Get hardware custom parameters failed: %1</source>
+        <translation>Get hardware custom parameters failed: %1</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>Incorrect control box information obtained.</source>
+        <translation>Incorrect control box information obtained.</translation>
     </message>
 </context>
 </TS>

@@ -558,6 +558,9 @@ Relmo::Relmo(QObject *parent) : QObject(parent)
 Relmo::~Relmo()
 {
     std::shared_ptr<Private> d = std::move(d_);
+    // The cache may outlive this object on another thread (a callback holding
+    // it last): nothing of this object's teardown may reach it after this.
+    QObject::disconnect(d->state.get(), nullptr, this, nullptr);
     if (d->detach()) {
         d->releaseClients();
     }

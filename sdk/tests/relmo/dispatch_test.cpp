@@ -159,6 +159,9 @@ private slots:
         row("error popup", {msg(30080, {}, "ERROR")},
             {"popup(0,2,rob1,[30080] Robot cable not connected,0)", rmr + "2,30080,[30080] Robot cable not connected)",
              "robotMessage(0,rob1,2,#30080)"});
+        row("warning popup", {msg(30080, {}, "WARNING")},
+            {"popup(0,1,rob1,[30080] Robot cable not connected,0)", rmr + "1,30080,[30080] Robot cable not connected)",
+             "robotMessage(0,rob1,1,#30080)"});
         row("info: no popup", {msg(30080, {}, "INFO")},
             {rmr + "4,30080,[30080] Robot cable not connected)", "robotMessage(0,rob1,4,#30080)"});
         row("freedrive", {msg(30083, {"true"})},

@@ -37,21 +37,20 @@ struct HeapRelmo
         ok = connectAndLogin(*relmo, controller) && relmo->selectRobot(0) == 0 &&
              controller.waitForMessageTopic(std::chrono::milliseconds(kWaitMs));
     }
-    ~HeapRelmo()
-    {
-        if (!deleted.exchange(true)) {
-            delete relmo;
-        }
-    }
-    /// Deletes it (once) from whatever thread calls this.
+    ~HeapRelmo() { destroy(); }
+    /// Deletes it (once) from whatever thread calls this; `deleted` turns
+    /// true when the deletion is over.
     void destroy()
     {
-        if (!deleted.exchange(true)) {
-            delete relmo;
+        Relmo *doomed = relmo;
+        if (!claimed.exchange(true)) {
+            delete doomed;
+            deleted = true;
         }
     }
 
     Relmo *relmo;
+    std::atomic<bool> claimed{false};
     std::atomic<bool> deleted{false};
     bool ok = false;
 };
@@ -93,8 +92,7 @@ private slots:
         Joiner joiner{stop, pusher};
         for (int round = 0; round < 4; ++round) {
             auto relmo = std::make_unique<Relmo>();
-            QObject::connect(relmo.get(), &Relmo::freedriveEnabled, relmo.get(), [&] { ++received; },
-                             Qt::DirectConnection);
+            connectDirect(relmo.get(), &Relmo::freedriveEnabled, [&] { ++received; });
             LogCapture log;
             QVERIFY2(connectAndLogin(*relmo, controller), qPrintable(log.dump()));
             QCOMPARE(relmo->selectRobot(0), 0);
@@ -113,8 +111,8 @@ private slots:
         HeapRelmo h(controller);
         QVERIFY(h.ok);
         std::atomic<int> after{0};
-        QObject::connect(h.relmo, &Relmo::taskDeleted, h.relmo, [&] { h.destroy(); }, Qt::DirectConnection);
-        QObject::connect(h.relmo, &Relmo::popupDismiss, h.relmo, [&] { ++after; }, Qt::DirectConnection);
+        connectDirect(h.relmo, &Relmo::taskDeleted, [&] { h.destroy(); });
+        connectDirect(h.relmo, &Relmo::popupDismiss, [&] { ++after; });
         QVERIFY(controller.pushRobotMessages(json::array({msg(16, {"1"}), msg(2, {"x"}), msg(99999, {})})));
         QVERIFY(waitUntil([&] { return h.deleted.load(); }));
         QVERIFY(clientsGone(controller));
@@ -126,7 +124,7 @@ private slots:
         Controller controller(controllerOptions(172));
         HeapRelmo h(controller);
         QVERIFY(h.ok);
-        QObject::connect(h.relmo, &Relmo::variableUpdate, h.relmo, [&] { h.destroy(); }, Qt::DirectConnection);
+        connectDirect(h.relmo, &Relmo::variableUpdate, [&] { h.destroy(); });
         QVERIFY(controller.script().sendReply(json{{"event", "updateVariable"}, {"name", "n"}, {"value", 1}}.dump() +
                                               "\r\n\r\n"));
         QVERIFY(waitUntil([&] { return h.deleted.load(); }));
@@ -141,10 +139,10 @@ private slots:
         HeapRelmo h(controller);
         QVERIFY(h.ok);
         std::atomic<int> disconnects{0};
-        QObject::connect(h.relmo, &Relmo::disconnected, h.relmo, [&] {
+        connectDirect(h.relmo, &Relmo::disconnected, [&] {
             ++disconnects;
             h.destroy();
-        }, Qt::DirectConnection);
+        });
         controller.drop(Controller::Channel::Rpc);
         QVERIFY(waitUntil([&] { return h.deleted.load(); }));
         QVERIFY(clientsGone(controller));
@@ -158,8 +156,8 @@ private slots:
         HeapRelmo h(controller);
         QVERIFY(h.ok);
         int emitted = 0;
-        QObject::connect(h.relmo, &Relmo::robotModeChanged, h.relmo, [&] { h.destroy(); }, Qt::DirectConnection);
-        QObject::connect(h.relmo, &Relmo::slowDownChanged, h.relmo, [&] { ++emitted; }, Qt::DirectConnection);
+        connectDirect(h.relmo, &Relmo::robotModeChanged, [&] { h.destroy(); });
+        connectDirect(h.relmo, &Relmo::slowDownChanged, [&] { ++emitted; });
         const int reads = controller.registerReads("__internal.pn_server.connected");
         QCOMPARE(h.relmo->selectRobot(1), 0);
         QVERIFY(h.deleted.load());
@@ -174,10 +172,10 @@ private slots:
         auto *relmo = new Relmo;
         std::atomic<bool> deleted{false};
         std::atomic<int> callbacks{0};
-        QObject::connect(relmo, &Relmo::connected, relmo, [&] {
-            deleted = true;
+        connectDirect(relmo, &Relmo::connected, [relmo, &deleted] {
             delete relmo;
-        }, Qt::DirectConnection);
+            deleted = true;
+        });
         QCOMPARE(relmo->nonblock_connect(QString::fromStdString(controller.address()), kBasePort,
                                          [&](bool) { ++callbacks; }),
                  0);
@@ -193,7 +191,7 @@ private slots:
         std::atomic<bool> deleted{false};
         std::atomic<int> connectResult{1};
         QCOMPARE(relmo->nonblock_connect2(QString::fromStdString(controller.address()), kBasePort,
-                                          [&](int result) {
+                                          [relmo, &connectResult, &deleted](int result) {
                                               connectResult = result;
                                               delete relmo;
                                               deleted = true;

@@ -152,10 +152,10 @@ private slots:
         std::atomic<int> disconnects{0};
         std::atomic<int> rowsSeen{-1};
         Relmo *relmo = setup.relmo.get();
-        QObject::connect(relmo, &Relmo::disconnected, relmo, [&, relmo] {
+        connectDirect(relmo, &Relmo::disconnected, [&, relmo] {
             rowsSeen = int(relmo->getPnAddressData().size());
             ++disconnects;
-        }, Qt::DirectConnection);
+        });
         QVERIFY(setup.push({Controller::robotMessage(31, {"true"})}));
         if (!waitUntil([&] { return disconnects.load() == 1; })) {
             setup.relmo.release();  // stuck threads: leave them so that the test can fail

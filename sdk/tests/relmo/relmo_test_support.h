@@ -58,6 +58,31 @@ inline fake_controller::ControllerOptions controllerOptions(int n, std::vector<s
     return options;
 }
 
+/// ThreadSanitizer does not see Qt's own locking: a slot connected on one
+/// thread and run on another gets an explicit hand-over (both sides pass
+/// through one mutex), so that what the connecting thread set up is seen as
+/// done before the slot runs.
+inline void handOver()
+{
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+}
+
+/// A slot without arguments, run on the emitting thread.
+template <class Sender, class Signal, class F>
+QMetaObject::Connection connectDirect(Sender *sender, Signal signal, F slot)
+{
+    auto connection = QObject::connect(
+        sender, signal, sender,
+        [slot](auto &&...) {
+            handOver();
+            slot();
+        },
+        Qt::DirectConnection);
+    handOver();
+    return connection;
+}
+
 /// Polls the condition, serving the test thread's events, until it holds or
 /// the time runs out.
 inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kWaitMs)
@@ -150,12 +175,14 @@ private:
         QObject::connect(
             relmo, signal, relmo,
             [this, name](auto... args) {
+                handOver();
                 add(QString::fromLatin1(name), QVariantList{QVariant::fromValue(args)...});
                 if (onEmission) {
                     onEmission(all().back());
                 }
             },
             Qt::DirectConnection);
+        handOver();
     }
 
     void attach(Relmo *r)

@@ -24,14 +24,19 @@ class CacheSignals
 public:
     explicit CacheSignals(RealtimeRobotState *state)
     {
-        QObject::connect(state, &RealtimeRobotState::runtimeStateChanged, state,
-                         [this](RuntimeState s) { add(QStringLiteral("runtime(%1)").arg(int(s))); }, Qt::DirectConnection);
-        QObject::connect(state, &RealtimeRobotState::safetyModeChanged, state,
-                         [this](int i, SafetyModeType m) { add(QStringLiteral("safety(%1,%2)").arg(i).arg(int(m))); },
-                         Qt::DirectConnection);
-        QObject::connect(state, &RealtimeRobotState::robotModeChanged, state,
-                         [this](int i, RobotModeType m) { add(QStringLiteral("mode(%1,%2)").arg(i).arg(int(m))); },
-                         Qt::DirectConnection);
+        QObject::connect(state, &RealtimeRobotState::runtimeStateChanged, state, [this](RuntimeState s) {
+            handOver();
+            add(QStringLiteral("runtime(%1)").arg(int(s)));
+        }, Qt::DirectConnection);
+        QObject::connect(state, &RealtimeRobotState::safetyModeChanged, state, [this](int i, SafetyModeType m) {
+            handOver();
+            add(QStringLiteral("safety(%1,%2)").arg(i).arg(int(m)));
+        }, Qt::DirectConnection);
+        QObject::connect(state, &RealtimeRobotState::robotModeChanged, state, [this](int i, RobotModeType m) {
+            handOver();
+            add(QStringLiteral("mode(%1,%2)").arg(i).arg(int(m)));
+        }, Qt::DirectConnection);
+        handOver();
     }
     QStringList all() const
     {
