@@ -55,6 +55,7 @@ ControllerHttp::Reply ControllerHttp::get(const QString& url_template, int timeo
     bool stopped = false;
     QTimer deadline;
     deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
     QObject::connect(&deadline, &QTimer::timeout, reply, [reply, &timed_out] {
         timed_out = true;
         reply->abort();

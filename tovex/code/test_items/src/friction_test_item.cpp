@@ -123,6 +123,8 @@ void FrictionTestItem::init()
             table->setItem(row, column, cell);
         }
     }
+    // Nothing to pick in the table: no cell stands out as the current one.
+    table->setCurrentCell(-1, -1);
     lbl_tbw_friction_top_left_ = new QLabel(tr("Friction"), table);
     lbl_tbw_friction_top_left_->setObjectName(QStringLiteral("lbl_tbw_friction_top_left_"));
     lbl_tbw_friction_top_left_->setAlignment(Qt::AlignCenter);
