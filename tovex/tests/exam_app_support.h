@@ -38,11 +38,15 @@ inline fake_controller::ControllerOptions webPendantOnly(int n)
     options.withProbe = true;
     options.withHttp = true;
     options.withPlugins = false;
+    options.customParameters["is_rt_kernel"] = "true";
+    options.customParameters["cpu_freq_mode"] = "performance";
+    options.customParameters["bluetooth_status"] = "disable";
     return options;
 }
 
 // Copies the robot and control-box descriptions into the work folder, where
-// the program looks for them first.
+// the program looks for them first, also under the type names the fake
+// controller reports (zr5_B0, cb_s1).
 inline bool installDescriptions(const QString& workFolder, const QString& from)
 {
     const QString to = workFolder + QStringLiteral("/zorv_description/config");
@@ -55,7 +59,8 @@ inline bool installDescriptions(const QString& workFolder, const QString& from)
             return false;
         }
     }
-    return true;
+    return QFile::copy(to + QStringLiteral("/ZR5_A.conf"), to + QStringLiteral("/zr5_B0.conf")) &&
+           QFile::copy(to + QStringLiteral("/CB_S1.conf"), to + QStringLiteral("/cb_s1.conf"));
 }
 
 // The login form and the main window, handed over as in main().

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "exam_app_support.h"
+#include "relmo/relmo.h"
 #include "test_item_interface.h"
 #include "widget_test_support.h"
 
@@ -37,13 +38,16 @@ void ExamE2eTest::robotAndControllerExam()
     QVERIFY2(elapsed >= 0, "the exam did not end in time");
     qInfo("exam took %lld ms", elapsed);
 
-    // Each item and the status it must reach with this robot.
+    // Each item and the status it must reach with this robot: the web pendant
+    // passes and the wired one is missing (a warning, no conflict); the fake
+    // controller offers no Wi-Fi name detection and no collision keys
+    // (warnings), and its friction table is not valid JSON (NG).
     const QList<QPair<int, Status>> expected = {
         {1, TestItemInterface::PassTest},  {2, TestItemInterface::Warning},  {3, TestItemInterface::PassTest},
         {4, TestItemInterface::PassTest},  {5, TestItemInterface::PassTest}, {6, TestItemInterface::PassTest},
-        {7, TestItemInterface::PassTest},  {8, TestItemInterface::PassTest}, {9, TestItemInterface::PassTest},
-        {10, TestItemInterface::PassTest}, {11, TestItemInterface::PassTest}, {12, TestItemInterface::PassTest},
-        {13, TestItemInterface::PassTest}, {14, TestItemInterface::PassTest}, {15, TestItemInterface::PassTest},
+        {7, TestItemInterface::PassTest},  {8, TestItemInterface::Warning}, {9, TestItemInterface::PassTest},
+        {10, TestItemInterface::Warning}, {11, TestItemInterface::PassTest}, {12, TestItemInterface::PassTest},
+        {13, TestItemInterface::PassTest}, {14, TestItemInterface::PassTest}, {15, TestItemInterface::NG},
         {16, TestItemInterface::PassTest}, {17, TestItemInterface::PassTest}, {18, TestItemInterface::PassTest},
         {19, TestItemInterface::PassTest},
     };

@@ -12,19 +12,38 @@
 #include <atomic>
 
 #include "about_form.h"
+#include "bluetooth_test_item.h"
+#include "connect_test_item.h"
+#include "control_box_time_test_item.h"
+#include "cpu_performance_test_item.h"
 #include "details_form.h"
+#include "dh_test_item.h"
+#include "enable_collision_detection_test_item.h"
+#include "friction_test_item.h"
+#include "gear_motor_test_item.h"
 #include "home_form.h"
 #include "log_form.h"
+#include "marlu_conflict_test_item.h"
+#include "power_on_test_item.h"
+#include "release_brakes_test_item.h"
 #include "relmo/relmo.h"
 #include "relmo_helper.h"
 #include "report_form.h"
 #include "robot_info.h"
+#include "robot_pose_test_item.h"
+#include "robot_type_test_item.h"
+#include "rt_kernel_test_item.h"
+#include "serial_number_test_item.h"
 #include "setting_form.h"
 #include "settings.h"
 #include "test_item_interface.h"
 #include "toast_form.h"
 #include "ui_tovex.h"
 #include "utils.h"
+#include "version_uuid_test_item.h"
+#include "wired_marlu_test_item.h"
+#include "wireless_test_item.h"
+#include "wireless_wifi_test_item.h"
 #include "zorv_sdk/rpc/rpc_client.h"
 
 namespace kovo {
@@ -72,6 +91,16 @@ const char* const kUnlockStop =
 // The last modes reported, shared by every thread the signals arrive on.
 std::atomic<int> lastRobotMode{-1};
 std::atomic<int> lastSafetyMode{0};
+
+// A reader of one getter of one kind of item, for the exam report.
+template <class Item>
+ItemReader reader(QString (Item::*getter)() const)
+{
+    return [getter](TestItemInterface* item) {
+        auto* typed = qobject_cast<Item*>(item);
+        return typed ? (typed->*getter)() : QString();
+    };
+}
 
 QString translated(const char* text, const char* disambiguation = nullptr)
 {
@@ -173,6 +202,57 @@ void Tovex::createPages()
 
 void Tovex::createTestItems()
 {
+    auto* connect = new ConnectTestItem(1);
+    auto* wired = new WiredMarluTestItem(2);
+    auto* web = new WirelessTestItem(3);
+    auto* conflict = new MarluConflictTestItem(4);
+    conflict->setWiredMarluTestItem(wired);
+    conflict->setWebMarluTestItem(web);
+    auto* wifi = new WirelessWifiTestItem(8);
+    wifi->setWebMarluTestItem(web);
+    const QList<TestItemInterface*> items = {
+        connect,
+        wired,
+        web,
+        conflict,
+        new ControlBoxTimeTestItem(5),
+        new RTKernelTestItem(6),
+        new PowerOnTestItem(7),
+        wifi,
+        new RobotTypeTestItem(9),
+        new EnableCollisionDetectionTestItem(10),
+        new SerialNumberTestItem(11),
+        new VersionUUIDTestItem(12),
+        new GearMotorTestItem(13),
+        new DHTestItem(14),
+        new FrictionTestItem(15),
+        new ReleaseBrakesTestItem(16),
+        new RobotPoseTestItem(17),
+        new CpuPerformanceTestItem(18),
+        new BluetoothTestItem(19),
+    };
+    for (TestItemInterface* item : items) {
+        homeForm_->addTestItem(item);
+        detailsForm_->addTestItem(item);
+        items_.append(item);
+    }
+
+    ExamReportReaders readers;
+    readers.controlSoftwareVersion = reader(&ConnectTestItem::getControlSoftwareVersion);
+    readers.oemVersion = reader(&ConnectTestItem::getOemVersion);
+    readers.pluginInfo = reader(&WiredMarluTestItem::getPluginInfo);
+    readers.controlBoxTime = reader(&ControlBoxTimeTestItem::getLocalTime);
+    readers.robotInfo = reader(&SerialNumberTestItem::getRobotInfo);
+    readers.controlBoxInfo = reader(&SerialNumberTestItem::getControlBoxInfo);
+    readers.serialRobotDetails = reader(&SerialNumberTestItem::getRobotDetails);
+    readers.serialControlBoxDetails = reader(&SerialNumberTestItem::getControlBoxDetails);
+    readers.jointsModelType = reader(&VersionUUIDTestItem::getJointsModelType);
+    readers.robotFirmwareVersion = reader(&VersionUUIDTestItem::getRobotFirmwareVersion);
+    readers.controlBoxFirmwareVersion = reader(&VersionUUIDTestItem::getControlBoxFirmwareVersion);
+    readers.versionRobotDetails = reader(&VersionUUIDTestItem::getRobotDetails);
+    readers.versionControlBoxDetails = reader(&VersionUUIDTestItem::getControlBoxDetails);
+    homeForm_->setReportReaders(readers);
+
     homeForm_->setRobotTestItems(robotTestItems_);
     homeForm_->setControllerTestItems(controllerTestItems_);
     detailsForm_->setRobotTestItems(robotTestItems_);
