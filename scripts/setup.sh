@@ -8,7 +8,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev
   qttranslations5-l10n fonts-wqy-microhei
   libasio-dev nlohmann-json3-dev libeigen3-dev libtomlplusplus-dev libbackward-cpp-dev
-  libdw-dev
+  libdw-dev libunwind-dev
   libcurl4-openssl-dev libssl-dev libcli11-dev libspdlog-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

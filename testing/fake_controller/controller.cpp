@@ -134,6 +134,9 @@ ControllerOptions ControllerOptions::fromJson(const json &value)
     options.password = value.value("password", options.password);
     options.initialMode = value.value("initial_mode", options.initialMode);
     options.modeDelay = std::chrono::milliseconds(value.value("mode_delay_ms", int(options.modeDelay.count())));
+    options.withProbe = value.value("probe", options.withProbe);
+    options.customParameters = value.value("custom_parameters", options.customParameters);
+    options.readPendantServices(value);
     return options;
 }
 
@@ -143,6 +146,9 @@ Controller::Controller(ControllerOptions options) : options_(std::move(options))
     for (size_t i = 0; i < options_.robots.size(); ++i) {
         phases_.push_back({Phase{options_.initialMode, now}});
         safety_.push_back("Normal");
+    }
+    for (const auto &parameter : options_.customParameters) {
+        setCustomParameter(parameter.first, parameter.second);
     }
 
     if (options_.withRpc) {
@@ -190,11 +196,18 @@ Controller::Controller(ControllerOptions options) : options_(std::move(options))
         script_ = std::make_unique<ScriptService>(options_.address,
                                                   static_cast<uint16_t>(options_.basePort + kScriptOffset));
     }
+    if (options_.withProbe) {
+        probe_ = std::make_unique<ProbePort>(options_.address, kProbePort, options_.probeMode);
+    }
+    startPendantServices();
 }
 
 Controller::~Controller()
 {
     // The services go first: their threads call into the model.
+    http_.reset();
+    plugins_.reset();
+    probe_.reset();
     script_.reset();
     rtde_.reset();
     rpc_.reset();
@@ -385,6 +398,9 @@ json Controller::topicValue(const std::string &name)
 
 std::optional<RpcReply> Controller::answer(const std::string &method, const json &params)
 {
+    if (auto reply = examAnswer(method, params)) {
+        return reply;
+    }
     if (method == "RuntimeMachine.getStatus") {
         std::lock_guard<std::mutex> lock(mutex_);
         return RpcReply::withResult(runtimeState_);
@@ -439,6 +455,11 @@ std::optional<json> Controller::robotAnswer(int robot, const std::string &call)
     }
     if (call == "RobotManage.poweron") {
         phases = {Phase{"PowerOn", now}, Phase{"Idle", now + options_.modeDelay}};
+    } else if (call == "RobotManage.startup" && !startupSequence_.empty()) {
+        phases = {Phase{modeNow(robot), now}};
+        for (const ModeStep &step : startupSequence_) {
+            phases.push_back(Phase{step.mode, now + step.after});
+        }
     } else if (call == "RobotManage.startup") {
         phases = {Phase{"BrakeReleasing", now}, Phase{"Running", now + options_.modeDelay}};
     } else if (call == "RobotManage.poweroff") {

@@ -16,6 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "http_service.h"
+#include "plugin_service.h"
+#include "probe_port.h"
 #include "rpc_service.h"
 #include "rtde_service.h"
 #include "script_service.h"
@@ -38,10 +41,29 @@ struct ControllerOptions
     std::string initialMode = "PowerOff";
     /// How long power-on, start-up and power-off take (see Controller).
     std::chrono::milliseconds modeDelay{200};
+    /// The control program's probe port (Controller::kProbePort). Off by
+    /// default: the port number is fixed, so only one controller per address
+    /// can have it.
+    bool withProbe = false;
+    ProbePort::Mode probeMode = ProbePort::Mode::Accept;
+    /// Custom hardware parameters by key, in place of the model's.
+    std::map<std::string, std::string> customParameters;
+    /// The plugin query port (Controller::kPluginPort) and the web pendant's
+    /// HTTP service (Controller::kHttpPort). Off by default, as the probe.
+    bool withPlugins = false;
+    bool withHttp = false;
+    /// Their answers in place of the defaults.
+    std::optional<PluginReply> pluginReply;
+    std::map<std::string, HttpAnswer> httpAnswers;
 
     /// Scenario form: {"address", "base_port", "robots", "user", "password",
-    /// "initial_mode", "mode_delay_ms"}.
+    /// "initial_mode", "mode_delay_ms", "probe", "custom_parameters",
+    /// "plugins", "http"}; "plugins" and "http" take true or the service's
+    /// answers: {"reply": PluginReply form} and {"paths": {path: HttpAnswer
+    /// form}}.
     static ControllerOptions fromJson(const nlohmann::json &value);
+    /// The scenario's "plugins" and "http" members.
+    void readPendantServices(const nlohmann::json &value);
 };
 
 /// The three services of one controller, listening before the constructor
@@ -59,6 +81,14 @@ struct ControllerOptions
 ///   IO counts, limits, kinematics); a method scripted on the RPC service
 ///   (on/once) wins over the model.
 /// - controller registers for RegisterControl.getBool and getInt32.
+/// - what an exam reads: the controller software's version (full text
+///   "0.33.0-rc.5", code 33000, hash "5f1c0a7"; above every minimum version
+///   an exam asks for) and custom hardware parameters by key
+///   (RobotConfig.getHardwareCustomParameters, any robot): "date" is the
+///   clock (see setClock), the serial numbers, boot versions, gear, motor
+///   and torque-constant lists are those of a complete robot; a key without
+///   an answer gets the empty text, which is how a controller says that its
+///   software does not know the key.
 class Controller
 {
 public:
@@ -125,6 +155,47 @@ public:
     /// How often a register was read.
     int registerReads(const std::string &key) const;
 
+    // --- Exam reads ---------------------------------------------------------------
+    /// The control program's port that a client probes before connecting.
+    static constexpr uint16_t kProbePort = 50000;
+    /// The probe port; std::logic_error when the options left it out.
+    ProbePort &probe();
+    /// The answer to getHardwareCustomParameters for `key`; "" for a key the
+    /// software does not know.
+    void setCustomParameter(const std::string &key, const std::string &value);
+    /// Any other reply for `key` (an error, a delay, no reply).
+    void setCustomParameterReply(const std::string &key, RpcReply reply);
+    /// How often `key` was read.
+    int customParameterReads(const std::string &key) const;
+    /// "date" answers "yyyy-MM-dd hh:mm:ss.zzz <zone>": the host's local time
+    /// moved by `offset`. Without a call: no offset and the host's own zone
+    /// name ($TZ, else the zone file /etc/localtime names, else "UTC").
+    void setClock(std::chrono::milliseconds offset, const std::string &zone);
+    /// The answer to getKinematicsParam: real false (theoretical) or true.
+    void setKinematics(bool real, const nlohmann::json &parameters);
+
+    // --- Pendant services -----------------------------------------------------------
+    /// The port that lists the installed plugins ("list plugins").
+    static constexpr uint16_t kPluginPort = 29999;
+    /// The web pendant's HTTP service. It answers "/api/health" with
+    /// {"success": true} and "/api/network/get-wireless-config" with a
+    /// running access point until told otherwise.
+    static constexpr uint16_t kHttpPort = 8090;
+    /// std::logic_error when the options left them out.
+    PluginService &plugins();
+    HttpService &http();
+
+    /// One step of what "startup" does to the robot's mode: `mode` from
+    /// `after` the call on.
+    struct ModeStep
+    {
+        std::string mode;
+        std::chrono::milliseconds after{0};
+    };
+    /// The modes "startup" goes through, in place of BrakeReleasing at once
+    /// and Running after the mode delay. An empty list restores that.
+    void setStartupSequence(std::vector<ModeStep> steps);
+
 private:
     struct Phase
     {
@@ -133,6 +204,9 @@ private:
     };
 
     std::optional<RpcReply> answer(const std::string &method, const nlohmann::json &params);
+    std::optional<RpcReply> examAnswer(const std::string &method, const nlohmann::json &params);
+    void startPendantServices();
+    std::string dateText() const;  // under mutex_
     std::optional<nlohmann::json> robotAnswer(int robot, const std::string &call);
     nlohmann::json topicValue(const std::string &name);
     std::string modeNow(int robot) const;  // under mutex_
@@ -149,10 +223,19 @@ private:
     std::map<std::string, nlohmann::json> registers_;
     std::map<std::string, int> registerReads_;
     int slotsReadyAfter_ = 0;
+    std::map<std::string, RpcReply> customParameters_;
+    std::map<std::string, int> customParameterReads_;
+    std::chrono::milliseconds clockOffset_{0};
+    std::string clockZone_;
+    std::map<bool, nlohmann::json> kinematics_;
+    std::vector<ModeStep> startupSequence_;
 
     std::unique_ptr<RpcService> rpc_;
     std::unique_ptr<RtdeService> rtde_;
     std::unique_ptr<ScriptService> script_;
+    std::unique_ptr<ProbePort> probe_;
+    std::unique_ptr<PluginService> plugins_;
+    std::unique_ptr<HttpService> http_;
 };
 
 }  // namespace fake_controller

@@ -25,6 +25,10 @@
 // at the ports a program derives from one base port (RPC base + 4, real-time
 // base + 10, script base + 2); it starts only when the scenario names it:
 //   {"controller": {"address": "127.0.0.1", "base_port": 30000, "robots": ["rob1"]}}
+// It also takes "plugins" (the plugin query port 29999) and "http" (the web
+// pendant's HTTP service on 8090): true, or their answers:
+//   "plugins": {"reply": {"plugins": {"zorv_marlu": "1.8.2"}}},
+//   "http": {"paths": {"/api/health": {"status": 200, "json": {"success": true}}}}
 
 #include <signal.h>
 

@@ -1,0 +1,380 @@
+// The report page and its table: recognising report files, the lazy rows,
+// the drive listing, deleting, and upload runs through a stand-in for
+// nuvra-client placed beside this test.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include "lazy_table_widget.h"
+#include "progress_message_box.h"
+#include "report_form.h"
+#include "upload_data.h"
+#include "upload_test_support.h"
+#include "widget_test_support.h"
+
+using namespace kovo::tovex;
+using tovex_test::TempWorkspace;
+
+namespace {
+
+const tovex_test::DriveAccount kAccount{QStringLiteral("dingqwertyuiopasdfgh"), QStringLiteral("made-up-secret"),
+                                        QStringLiteral("a1B2c3D4e5F6g7H8i9J0k1L2m3N"), QStringLiteral("123456789012")};
+
+void writeReport(const QString& path, const QByteArray& firstLine = "TOVEX-REPORT")
+{
+    QVERIFY(tovex_test::writeAll(path, firstLine + "\r\nbody\r\n"));
+}
+
+// The stand-in's steering variables, removed afterwards.
+class StandIn
+{
+public:
+    explicit StandIn(const QByteArray& stdoutText = QByteArray(), const QByteArray& end = "0")
+    {
+        qputenv("STAND_IN_RECORD", dir_.path().toUtf8());
+        qputenv("STAND_IN_STDOUT", stdoutText);
+        qputenv("STAND_IN_END", end);
+    }
+    ~StandIn()
+    {
+        for (const char* name : {"STAND_IN_RECORD", "STAND_IN_STDOUT", "STAND_IN_END", "STAND_IN_SLEEP_MS"}) {
+            qunsetenv(name);
+        }
+    }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    // Runs whose arguments begin with "upload".
+    int uploads() const
+    {
+        int n = 0;
+        for (const QFileInfo& file : QDir(dir_.path()).entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
+            n += tovex_test::readAll(file.filePath()).contains("\"upload\"") ? 1 : 0;
+        }
+        return n;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QStringList boxLines(ProgressMessageBox* box)
+{
+    return box->findChild<QTextBrowser*>()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QPushButton* exitButton(ProgressMessageBox* box)
+{
+    return box->findChild<QPushButton*>(QStringLiteral("pbn_exit"));
+}
+
+QStringList shownNames(LazyTableWidget* table)
+{
+    QStringList names;
+    for (int row = 0; row < table->table()->rowCount(); ++row) {
+        names << table->table()->item(row, 0)->text();
+    }
+    return names;
+}
+
+} // namespace
+
+class ReportPageTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempWorkspace> ws_;
+    std::unique_ptr<tovex_test::ProbeServer> probe_;
+
+    QString report(const QString& name) const { return ws_->file(QStringLiteral("report/") + name); }
+
+private slots:
+    void init()
+    {
+        ws_ = std::make_unique<TempWorkspace>();
+        probe_ = std::make_unique<tovex_test::ProbeServer>();
+        kAccount.write(probe_->url());
+        QDir().mkpath(ws_->file(QStringLiteral("report/robot_and_control")));
+    }
+    void cleanup()
+    {
+        probe_.reset();
+        ws_.reset();
+    }
+
+    void reportFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("firstLine");
+        QTest::addColumn<int>("type");
+        QTest::newRow("robot, blanks around magic") << "re_rob_A1.txt" << QByteArray("  TOVEX-REPORT \t") << 1;
+        QTest::newRow("control box") << "re_box_B2.txt" << QByteArray("TOVEX-REPORT") << 2;
+        QTest::newRow("other report") << "re_X.txt" << QByteArray("TOVEX-REPORT") << 0;
+        QTest::newRow("magic and more") << "re_rob_A1.txt" << QByteArray("TOVEX-REPORT v2") << -1;
+        QTest::newRow("upper-case prefix") << "RE_rob_A1.txt" << QByteArray("TOVEX-REPORT") << -1;
+        QTest::newRow("upper-case extension") << "re_rob_A1.TXT" << QByteArray("TOVEX-REPORT") << -1;
+        QTest::newRow("no magic") << "re_rob_A1.txt" << QByteArray("hello") << -1;
+    }
+    void reportFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, firstLine);
+        QFETCH(int, type);
+        writeReport(report(name), firstLine);
+        QCOMPARE(isReportFile(report(name)), type != -1);
+        QCOMPARE(getReportType(report(name)), type);
+        QVERIFY(!isReportFile(report(QStringLiteral("re_missing.txt"))));
+    }
+
+    void lazyRowsAndWheel()
+    {
+        LazyTableWidget table(nullptr);
+        table.resize(600, 400);
+        table.show();
+        QList<ReportData> reports;
+        for (int i = 1; i <= 5; ++i) {
+            ReportData data;
+            data.filePath = QStringLiteral("/r/re_%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+            reports << data;
+        }
+        table.setReports(reports);
+        QCOMPARE(table.visibleRows(), 10);
+        QCOMPARE(table.table()->rowCount(), 5);
+        QVERIFY(table.scrollBar()->isHidden());
+        QCOMPARE(table.table()->item(0, 0)->text(), QStringLiteral("re_01"));
+
+        for (int i = 6; i <= 25; ++i) {
+            ReportData data;
+            data.filePath = QStringLiteral("/r/re_%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+            reports << data;
+        }
+        table.setReports(reports);
+        QCOMPARE(table.scrollBar()->maximum(), 15);
+        QVERIFY(!table.scrollBar()->isHidden());
+        QCOMPARE(table.table()->rowCount(), 10);
+        QWheelEvent down(QPointF(10, 10), table.mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&table, &down);
+        QCOMPARE(table.scrollBar()->value(), 10);
+        QCOMPARE(shownNames(&table).first(), QStringLiteral("re_11"));
+        QCOMPARE(shownNames(&table).last(), QStringLiteral("re_20"));
+        QCoreApplication::sendEvent(&table, &down);
+        QCOMPARE(table.scrollBar()->value(), 15);
+        // The row's item carries the report it shows.
+        QCOMPARE(table.table()->item(0, 2)->data(Qt::UserRole).value<ReportData>().filePath,
+                 QStringLiteral("/r/re_16.txt"));
+    }
+
+    void listingFilterAndEntries()
+    {
+        LazyTableWidget table(nullptr);
+        table.resize(600, 400);
+        table.show();
+        QList<ReportData> reports;
+        for (const char* name : {"re_rob_A1.txt", "re_box_B1.txt"}) {
+            ReportData data;
+            data.filePath = report(QString::fromLatin1(name));
+            reports << data;
+        }
+        table.setReports(reports);
+        table.setStatusFilter(ReportData::kNotUploaded);
+        QCOMPARE(table.table()->rowCount(), 2);
+        table.onUploadedFilenamesFinished({QStringLiteral("re_rob_A1.txt"), QStringLiteral("other.txt")});
+        QCOMPARE(shownNames(&table), QStringList{QStringLiteral("re_box_B1")});
+        auto* status = table.table()->cellWidget(0, 1)->findChild<QLabel*>(QStringLiteral("lbl_upload_status"));
+        QCOMPARE(status->text(), QStringLiteral("Not uploaded"));
+        table.setStatusFilter(ReportData::kUploaded);
+        QCOMPARE(shownNames(&table), QStringList{QStringLiteral("re_rob_A1")});
+        auto* icon = table.table()->cellWidget(0, 1)->findChild<QLabel*>(QStringLiteral("lbl_upload_status_icon"));
+        QCOMPARE(icon->property("uploaded").toBool(), true);
+
+        // Entries are handed out as copies and written back by path.
+        ReportData copy = table.getReportData(report(QStringLiteral("re_rob_A1.txt")));
+        copy.taskId = 7;
+        QCOMPARE(table.getReportData(report(QStringLiteral("re_rob_A1.txt"))).taskId, -1);
+        QVERIFY(table.updateReportData(copy));
+        QCOMPARE(table.getReportData(report(QStringLiteral("re_rob_A1.txt"))).taskId, 7);
+
+        // At 1000 entries a new one pushes the first out.
+        QList<ReportData> many;
+        for (int i = 0; i < LazyTableWidget::kMaxReports; ++i) {
+            ReportData data;
+            data.filePath = QStringLiteral("/r/re_%1.txt").arg(i);
+            many << data;
+        }
+        table.setReports(many);
+        table.getReportData(QStringLiteral("/r/new.txt"));
+        const QList<ReportData> after = table.reports();
+        QCOMPARE(after.size(), LazyTableWidget::kMaxReports);
+        QCOMPARE(after.first().filePath, QStringLiteral("/r/re_1.txt"));
+        QCOMPARE(after.last().filePath, QStringLiteral("/r/new.txt"));
+    }
+
+    void pageListsReportFolder()
+    {
+        writeReport(report(QStringLiteral("re_rob_A1.txt")));
+        writeReport(report(QStringLiteral("re_box_B1.txt")));
+        writeReport(report(QStringLiteral("notes.txt")));
+        writeReport(report(QStringLiteral("robot_and_control/re_rob_A1_re_box_B1.txt")));
+        StandIn stand("{\"fileName\": \"re_rob_A1.txt\"}");
+        ReportForm page;
+        QVERIFY(page.uploader()->isNetworkAccess());
+        page.resize(900, 500);
+        page.show();
+        QTRY_COMPARE(page.table()->reports().size(), 2);
+        // The first listing may have been refused before the network check
+        // ended: ask again, as the operator would.
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_refresh")), Qt::LeftButton);
+        QTRY_VERIFY(!page.table()->isListingPending());
+        QTRY_COMPARE(page.table()->getReportData(report(QStringLiteral("re_rob_A1.txt"))).uploadStatus,
+                     ReportData::kUploaded);
+
+        // After a change every file of the folder counts, at the end of the
+        // list; a deleted one disappears.
+        writeReport(report(QStringLiteral("zz_any.log")), "not a report");
+        QTRY_COMPARE(page.table()->reports().size(), 4);
+        QCOMPARE(page.table()->reports().at(2).filePath, report(QStringLiteral("notes.txt")));
+        QCOMPARE(page.table()->reports().at(3).filePath, report(QStringLiteral("zz_any.log")));
+        QCOMPARE(page.table()->reports().at(1).uploadStatus, ReportData::kUploaded);
+        QVERIFY(QFile::remove(report(QStringLiteral("re_box_B1.txt"))));
+        QTRY_COMPARE(page.table()->reports().size(), 3);
+    }
+
+    void deleteAllAsksFirst()
+    {
+        writeReport(report(QStringLiteral("re_rob_A1.txt")));
+        writeReport(report(QStringLiteral("re_box_B1.txt")));
+        StandIn stand("{\"fileName\": \"re_rob_A1.txt\"}");
+        ReportForm page;
+        QVERIFY(page.uploader()->isNetworkAccess());
+        page.show();
+        QTRY_COMPARE(page.table()->reports().size(), 2);
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_refresh")), Qt::LeftButton);
+        QTRY_VERIFY(!page.table()->isListingPending());
+        auto* button = page.findChild<QPushButton*>(QStringLiteral("pbn_delete_all"));
+        QCOMPARE(button->property("qproperty").toString(), QStringLiteral("pbn_8"));
+        {
+            tovex_test::MessageBoxAnswerer answerer(QMessageBox::No);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(answerer.seen().size(), 1);
+        }
+        QVERIFY(QFile::exists(report(QStringLiteral("re_rob_A1.txt"))));
+        {
+            tovex_test::MessageBoxAnswerer answerer(QMessageBox::Yes);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QVERIFY(!QFile::exists(report(QStringLiteral("re_rob_A1.txt"))));
+        QVERIFY(QFile::exists(report(QStringLiteral("re_box_B1.txt"))));
+        QCOMPARE(page.table()->reports().size(), 1);
+        // Nothing uploaded: nothing asked, nothing deleted.
+        tovex_test::MessageBoxAnswerer answerer(QMessageBox::Yes);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(answerer.seen().size(), 0);
+        QVERIFY(QFile::exists(report(QStringLiteral("re_box_B1.txt"))));
+    }
+
+    void uploadRunAllSucceed()
+    {
+        for (const char* name : {"re_rob_A1.txt", "re_rob_A2.txt", "re_box_B1.txt"}) {
+            writeReport(report(QString::fromLatin1(name)));
+        }
+        StandIn stand;
+        QWidget window;
+        window.resize(1000, 700);
+        ReportForm page(&window);
+        QVERIFY(page.uploader()->isNetworkAccess());
+        window.show();
+        QTRY_VERIFY(page.table()->reports().size() == 3 && !page.table()->isListingPending());
+        // The run uploads every report, whatever the filter shows.
+        page.table()->setStatusFilter(ReportData::kUploaded);
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
+        ProgressMessageBox* box = page.progressBox();
+        QTRY_VERIFY_WITH_TIMEOUT(exitButton(box)->isVisible(), 30000);
+        const QStringList lines = boxLines(box);
+        QCOMPARE(lines.value(0), QStringLiteral("Fetching data from DingTalk Drive"));
+        QVERIFY(lines.value(1).startsWith(QStringLiteral("Upload all missing reports")));
+        for (int i = 1; i <= 3; ++i) {
+            QVERIFY2(lines.value(1 + i).startsWith(QStringLiteral("Upload complete(%1/3): ").arg(i)),
+                     qPrintable(lines.join('\n')));
+        }
+        QCOMPARE(lines.value(5), QStringLiteral("Total: 3, Uploaded: 3, Failed: 0."));
+        QCOMPARE(lines.value(6), QStringLiteral("Successfully uploaded all missing reports to DingTalk Drive."));
+        QCOMPARE(stand.uploads(), 3);
+        QVERIFY(!page.timeoutTimer()->isActive());
+        for (const ReportData& data : page.table()->reports()) {
+            QCOMPARE(data.uploadStatus, ReportData::kUploaded);
+        }
+    }
+
+    void uploadRunFailingReportTriedFourTimes()
+    {
+        writeReport(report(QStringLiteral("re_rob_A1.txt")));
+        StandIn stand(QByteArray(), "3");
+        QWidget window;
+        ReportForm page(&window);
+        QVERIFY(page.uploader()->isNetworkAccess());
+        window.show();
+        QTRY_VERIFY(page.table()->reports().size() == 1 && !page.table()->isListingPending());
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
+        ProgressMessageBox* box = page.progressBox();
+        QTRY_VERIFY_WITH_TIMEOUT(exitButton(box)->isVisible(), 30000);
+        const QStringList lines = boxLines(box);
+        QVERIFY2(lines.value(2).startsWith(QStringLiteral("Upload failed(1/1): ")), qPrintable(lines.join('\n')));
+        QCOMPARE(lines.value(3), QStringLiteral("Total: 1, Uploaded: 0, Failed: 1."));
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(stand.uploads(), 4);
+    }
+
+    void uploadRunNothingToDo()
+    {
+        StandIn stand;
+        QWidget window;
+        ReportForm page(&window);
+        QVERIFY(page.uploader()->isNetworkAccess());
+        window.show();
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
+        ProgressMessageBox* box = page.progressBox();
+        QTRY_VERIFY_WITH_TIMEOUT(exitButton(box)->isVisible(), 30000);
+        const QStringList lines = boxLines(box);
+        QCOMPARE(lines.value(2), QStringLiteral("Total: 0, Uploaded: 0, Failed: 0."));
+        QCOMPARE(lines.value(3), QStringLiteral("Successfully uploaded all missing reports to DingTalk Drive."));
+        QCOMPARE(stand.uploads(), 0);
+    }
+
+    void stuckUploadTimesOut()
+    {
+        writeReport(report(QStringLiteral("re_rob_A1.txt")));
+        StandIn stand;
+        QWidget window;
+        ReportForm page(&window);
+        QVERIFY(page.uploader()->isNetworkAccess());
+        window.show();
+        QTRY_VERIFY(page.table()->reports().size() == 1 && !page.table()->isListingPending());
+        qputenv("STAND_IN_SLEEP_MS", "60000");
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
+        QTRY_COMPARE(stand.uploads(), 1);
+        // The run armed its time-out; let it fire now.
+        QVERIFY(page.timeoutTimer()->isActive());
+        QCOMPARE(page.timeoutTimer()->interval(), 300000);
+        QMetaObject::invokeMethod(page.timeoutTimer(), "timeout", Qt::DirectConnection);
+        ProgressMessageBox* box = page.progressBox();
+        QVERIFY(exitButton(box)->isVisible());
+        const QStringList lines = boxLines(box);
+        QCOMPARE(lines.value(2), QStringLiteral("Total: 1, Uploaded: 0, Failed: 0."));
+        QVERIFY(lines.value(3).startsWith(QStringLiteral("Upload to DingTalk Drive timed out.")));
+        // The window is free again: the box closes and a new run can start.
+        QTest::mouseClick(exitButton(box), Qt::LeftButton);
+        QTRY_VERIFY(!box->isVisible());
+    }
+};
+
+QTEST_MAIN(ReportPageTest)
+#include "report_page_test.moc"
