@@ -385,6 +385,12 @@ void RpcService::once(const std::string &method, RpcReply reply)
     onceReplies_[method].push_back(std::move(reply));
 }
 
+void RpcService::handle(const std::string &method, RpcHandler handler)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    handlers_[method] = std::move(handler);
+}
+
 void RpcService::setVersionCode(int code)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -512,6 +518,19 @@ RpcReply RpcService::plan(const std::string &payload, std::string &bytes)
                 }
             }
             reply = scripted(method);
+        }
+        if (!reply) {
+            RpcHandler handler;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                auto it = handlers_.find(method);
+                if (it != handlers_.end()) {
+                    handler = it->second;
+                }
+            }
+            if (handler) {
+                reply = handler(request.is_object() ? request.value("params", json()) : json());
+            }
         }
         if (!reply) {
             std::lock_guard<std::mutex> lock(mutex_);

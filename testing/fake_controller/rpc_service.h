@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,10 @@ struct RpcReply
     static RpcReply fromJson(const nlohmann::json &value);
 };
 
+/// Computes the answer to one call from the request's "params" (null when
+/// the request has none); runs on the service's I/O thread.
+using RpcHandler = std::function<RpcReply(const nlohmann::json &params)>;
+
 struct RpcServiceOptions
 {
     std::string address = "127.0.0.1";
@@ -109,6 +114,9 @@ public:
     void on(const std::string &method, RpcReply reply);
     /// The answer to the next call of `method` only; queued before `on`.
     void once(const std::string &method, RpcReply reply);
+    /// Answers the calls of a JSON-RPC method through the handler, after any
+    /// queued `once` reply and any `on` reply for it.
+    void handle(const std::string &method, RpcHandler handler);
     void setVersionCode(int code);
 
     /// Every payload received, in arrival order.
@@ -154,6 +162,7 @@ private:
     mutable std::condition_variable changed_;
     std::map<std::string, RpcReply> replies_;
     std::map<std::string, std::deque<RpcReply>> onceReplies_;
+    std::map<std::string, RpcHandler> handlers_;
     std::vector<std::string> received_;
     size_t repliesSent_ = 0;
     std::vector<std::shared_ptr<Session>> sessions_;  // kept until the service ends
