@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -168,7 +169,9 @@ LegacyController::LegacyController(int hint, int basePort) : basePort_(basePort)
     }
     if (!rtde_)
         throw std::runtime_error("fake legacy controller: no free address in 127.0.7.0/24");
+    installDefaults();
     install();
+    installIo();
 }
 
 LegacyController::~LegacyController()
@@ -258,6 +261,30 @@ void LegacyController::queueMessages(const json &messages)
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto &m : messages)
         messages_.push_back(m);
+}
+
+void LegacyController::setBoardIo(const BoardIo &io)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    board_ = io;
+}
+
+LegacyController::BoardIo LegacyController::boardIo()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return board_;
+}
+
+void LegacyController::setToolIo(const ToolIo &io)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    tool_ = io;
+}
+
+LegacyController::ToolIo LegacyController::toolIo()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tool_;
 }
 
 std::vector<json> LegacyController::calls(const std::string &method) const
@@ -382,7 +409,12 @@ void LegacyController::install()
     on("RobotConfig.setTcpOffset", [this](const json &params) {
         std::lock_guard<std::mutex> lock(mutex_);
         tcpOffset_ = doubles(params, "offset");
+        executionStatus_ = {"setTcpOffset", "FINISHED"};
         return ok(0);
+    });
+    rpc.handle("RuntimeMachine.getExecutionStatus", [this](const json &) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return ok(executionStatus_);
     });
     on("RobotConfig.getRobotType", [this](const json &) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -506,6 +538,134 @@ void LegacyController::install()
     for (const char *name : {"R1_actual_current", "R1_target_qd", "R1_joint_temperatures", "R1_actual_qd",
                              "R1_actual_joint_voltage", "R1_target_current", "R1_actual_TCP_speed"})
         rtde.setValue(name, std::vector<double>(6, 0.0));
+}
+
+void LegacyController::installDefaults()
+{
+    RpcService &rpc = *rpc_;
+    const auto answer = [&rpc](const std::string &name, json value) {
+        rpc.handle(name, [value](const json &) { return ok(value); });
+    };
+    for (const char *name :
+         {"MotionControl.speedJoint", "MotionControl.speedLine", "MotionControl.stopJoint", "MotionControl.stopLine",
+          "MotionControl.servoJoint", "MotionControl.setEndPath", "MotionControl.setSpeedFraction",
+          "MotionControl.pathBufferAlloc", "MotionControl.pathBufferAppend", "MotionControl.pathBufferEval",
+          "MotionControl.pathBufferFree", "MotionControl.movePathBuffer", "RobotManage.releaseRobotBrake",
+          "RobotManage.lockRobotBrake", "RobotManage.freedrive", "RobotManage.setSim",
+          "RobotManage.setUnlockProtectiveStop", "RobotManage.setOperationalMode", "ForceControl.fcEnable",
+          "ForceControl.fcDisable", "RobotConfig.setPayload", "RobotConfig.setToolInertial",
+          "RobotConfig.setCollisionLevel", "RobotConfig.setCollisionStopType", "RobotConfig.confirmSafetyParameters",
+          "RobotConfig.firmwareUpdate"})
+        answer(robotMethod(name), 0);
+    answer(robotMethod("MotionControl.pathBufferValid"), true);
+    answer(robotMethod("RobotManage.isSimulationEnabled"), false);
+    answer(robotMethod("RobotManage.isFreedriveEnabled"), false);
+    answer(robotMethod("RobotConfig.getCollisionLevel"), 6);
+    answer(robotMethod("RobotConfig.getHardwareCustomParameters"), "PNP");
+    for (const char *name : {"RuntimeMachine.stop", "RuntimeMachine.pause", "RuntimeMachine.resume",
+                             "RuntimeMachine.abort", "RuntimeMachine.start"})
+        answer(name, 0);
+    answer("RuntimeMachine.getStatus", "Stopped");
+    answer("RuntimeMachine.getAdvancePtr", -1);
+    answer("RuntimeMachine.getMainPtr", -1);
+    answer("SystemInfo.getControlSoftwareVersionCode", 26001);
+}
+
+void LegacyController::installIo()
+{
+    RpcService &rpc = *rpc_;
+    const auto on = [&rpc](const std::string &name, RpcHandler handler) {
+        rpc.handle(robotMethod("IoControl." + name), std::move(handler));
+    };
+    // A query of the IO model under the lock.
+    const auto read = [this](std::function<json(BoardIo &, ToolIo &, const json &)> f) {
+        return [this, f](const json &params) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            return ok(f(board_, tool_, params));
+        };
+    };
+    const auto index = [](const json &params) { return params.value("index", 0); };
+    // Element of a list; a bad index is the controller's error.
+    const auto at = [](const auto &list, int i) -> json {
+        if (i < 0 || i >= static_cast<int>(list.size()))
+            throw std::out_of_range("index");
+        return json(list[i]);
+    };
+    const auto guardedRead = [this](std::function<json(BoardIo &, ToolIo &, const json &)> f) {
+        return [this, f](const json &params) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            try {
+                return ok(f(board_, tool_, params));
+            } catch (const std::out_of_range &) {
+                return RpcReply::withError(-32000, "index out of range");
+            }
+        };
+    };
+
+    on("getConfigurableDigitalInputNum", read([](BoardIo &b, ToolIo &, const json &) { return b.configurableInputs; }));
+    on("getConfigurableDigitalInputs", read([](BoardIo &b, ToolIo &, const json &) { return b.configurableInputBits; }));
+    on("getStaticLinkInputNum", read([](BoardIo &b, ToolIo &, const json &) { return b.linkInputs; }));
+    on("getStaticLinkInputs", read([](BoardIo &b, ToolIo &, const json &) { return b.linkInputBits; }));
+    on("getConfigurableDigitalOutputNum",
+       read([](BoardIo &b, ToolIo &, const json &) { return b.configurableOutputs; }));
+    on("getConfigurableDigitalOutputs",
+       read([](BoardIo &b, ToolIo &, const json &) { return b.configurableOutputBits; }));
+    on("getStaticLinkOutputNum", read([](BoardIo &b, ToolIo &, const json &) { return b.linkOutputs; }));
+    on("getStaticLinkOutputs", read([](BoardIo &b, ToolIo &, const json &) { return b.linkOutputBits; }));
+    on("getStandardDigitalInputNum",
+       read([](BoardIo &b, ToolIo &, const json &) { return static_cast<int>(b.userInputs.size()); }));
+    on("getStandardDigitalOutputNum",
+       read([](BoardIo &b, ToolIo &, const json &) { return static_cast<int>(b.userOutputs.size()); }));
+    on("getStandardAnalogInputNum",
+       read([](BoardIo &b, ToolIo &, const json &) { return static_cast<int>(b.analogInputs.size()); }));
+    on("getStandardAnalogOutputNum",
+       read([](BoardIo &b, ToolIo &, const json &) { return static_cast<int>(b.analogOutputs.size()); }));
+    on("getStandardDigitalInput",
+       guardedRead([=](BoardIo &b, ToolIo &, const json &p) { return at(b.userInputs, index(p)); }));
+    on("getStandardDigitalOutput",
+       guardedRead([=](BoardIo &b, ToolIo &, const json &p) { return at(b.userOutputs, index(p)); }));
+    on("getStandardAnalogInput",
+       guardedRead([=](BoardIo &b, ToolIo &, const json &p) { return at(b.analogInputs, index(p)); }));
+    on("getStandardAnalogOutput",
+       guardedRead([=](BoardIo &b, ToolIo &, const json &p) { return at(b.analogOutputs, index(p)); }));
+    on("setStandardDigitalOutput", guardedRead([=](BoardIo &b, ToolIo &, const json &p) {
+           at(b.userOutputs, index(p));
+           b.userOutputs[index(p)] = p.value("value", false);
+           return json(0);
+       }));
+    on("setStandardAnalogOutput", guardedRead([=](BoardIo &b, ToolIo &, const json &p) {
+           at(b.analogOutputs, index(p));
+           b.analogOutputs[index(p)] = p.value("value", 0.0);
+           return json(0);
+       }));
+    on("setStandardDigitalOutputPulse", guardedRead([=](BoardIo &b, ToolIo &, const json &p) {
+           at(b.userOutputs, index(p));
+           return json(0);
+       }));
+
+    on("getToolDigitalInput", guardedRead([=](BoardIo &, ToolIo &t, const json &p) { return at(t.inputs, index(p)); }));
+    on("isToolIoInput", guardedRead([=](BoardIo &, ToolIo &t, const json &p) { return at(t.isInput, index(p)); }));
+    on("getToolAnalogInput",
+       guardedRead([=](BoardIo &, ToolIo &t, const json &p) { return at(t.analogInputs, index(p)); }));
+    on("setToolIoInput", guardedRead([=](BoardIo &, ToolIo &t, const json &p) {
+           at(t.isInput, index(p));
+           t.isInput[index(p)] = p.value("input", true);
+           return json(0);
+       }));
+    on("setToolDigitalOutput", guardedRead([=](BoardIo &, ToolIo &t, const json &p) {
+           at(t.outputs, index(p));
+           t.outputs[index(p)] = p.value("value", false);
+           return json(0);
+       }));
+    on("setToolDigitalOutputPulse", guardedRead([=](BoardIo &, ToolIo &t, const json &p) {
+           at(t.outputs, index(p));
+           return json(0);
+       }));
+    on("getToolVoltageOutputDomain", read([](BoardIo &, ToolIo &t, const json &) { return t.voltage; }));
+    on("setToolVoltageOutputDomain", read([](BoardIo &, ToolIo &t, const json &p) {
+           t.voltage = p.value("domain", 0);
+           return json(0);
+       }));
 }
 
 }  // namespace fake_controller

@@ -34,10 +34,40 @@ namespace fake_controller {
 ///   transitions (mode and delay), which the real-time robot mode follows;
 /// - Math.poseTrans, Math.quaternionToRpy and Math.rpyToQuaternion are
 ///   computed here.
+/// - the control box's IO (BoardIo) and the tool's IO (ToolIo) are read and
+///   set through IoControl;
+/// - every other call that the legacy interface makes and that needs no
+///   model (setters, stops, path buffers, runtime commands) answers 0, and
+///   queries without a model answer fixed values.
 /// Replies set on rpc() with `on` or `once` take precedence over the model.
 class LegacyController
 {
 public:
+    struct BoardIo
+    {
+        int configurableInputs = 16;
+        int linkInputs = 16;
+        int configurableOutputs = 16;
+        int linkOutputs = 8;
+        uint32_t configurableInputBits = 0;
+        uint32_t linkInputBits = 0;
+        uint32_t configurableOutputBits = 0;
+        uint32_t linkOutputBits = 0;
+        std::vector<bool> userInputs = std::vector<bool>(8, false);
+        std::vector<bool> userOutputs = std::vector<bool>(8, false);
+        std::vector<double> analogInputs = std::vector<double>(2, 0.0);
+        std::vector<double> analogOutputs = std::vector<double>(4, 0.0);
+    };
+
+    struct ToolIo
+    {
+        std::vector<bool> isInput = std::vector<bool>(4, true);
+        std::vector<bool> inputs = std::vector<bool>(4, false);
+        std::vector<bool> outputs = std::vector<bool>(4, false);
+        std::vector<double> analogInputs = std::vector<double>(2, 0.0);
+        int voltage = 0;
+    };
+
     using Transition = std::vector<std::pair<std::string, std::chrono::milliseconds>>;
 
     /// Listens on 127.0.7.N for the first N from `hint` (1 to 254, wrapping)
@@ -77,6 +107,10 @@ public:
     void setKinematics(nlohmann::json real, nlohmann::json theoretical, nlohmann::json compensation);
     /// Robot messages sent once, with the next frame of the message topic.
     void queueMessages(const nlohmann::json &messages);
+    void setBoardIo(const BoardIo &io);
+    BoardIo boardIo();
+    void setToolIo(const ToolIo &io);
+    ToolIo toolIo();
 
     // --- Records ------------------------------------------------------------
     /// The params of every call of the method (full remote name), in order.
@@ -95,6 +129,8 @@ public:
 
 private:
     void install();
+    void installIo();
+    void installDefaults();
     void startMotion(const std::vector<double> &target);
     // Advances the motion by one poll; the execution id it reports.
     int tick();
@@ -121,6 +157,9 @@ private:
     std::vector<double> tcpOffset_ = std::vector<double>(6, 0.0);
     nlohmann::json kinematicsReal_, kinematicsTheoretical_, compensation_;
     nlohmann::json messages_ = nlohmann::json::array();
+    BoardIo board_;
+    ToolIo tool_;
+    std::vector<std::string> executionStatus_{"", "IDLE"};
 };
 
 }  // namespace fake_controller

@@ -37,6 +37,9 @@ struct Timing
     std::chrono::milliseconds handshakePause{1000};
     /// Pause between two readings of the robot mode in start-up and shutdown.
     std::chrono::milliseconds modePoll{100};
+    /// How long the controller may take to accept a path buffer or to finish
+    /// a move group.
+    std::chrono::milliseconds readyBound{60000};
 };
 extern Timing timing;
 
@@ -146,6 +149,23 @@ struct __attribute__((visibility("hidden"))) ServiceInterface::Impl
     zorv_robot_namespace::CoordCalibrateByJointAngleAndTool teachCoordinate{};
 
     int lastMoveKind = 0;  ///< 0 joint, 1 line
+
+    // ---- Offline track and streaming ------------------------------------------------
+    std::mutex offlineTrackMutex;
+    std::vector<zorv_robot_namespace::wayPoint_S> offlineTrack;
+    std::atomic<bool> tcp2CanbusMode{true};
+
+    // ---- Copies of what was last sent or set (caller's thread) -----------------------
+    zorv_robot_namespace::ToolDynamicsParam toolDynamics{};
+    zorv_robot_namespace::ToolInEndDesc toolKinematics{};
+    int collisionLevel = 0;
+    std::vector<double> jointRangeMin = std::vector<double>(6, 0.0);
+    std::vector<double> jointRangeMax = std::vector<double>(6, 0.0);
+    zorv_robot_namespace::RobotRecongnitionParam recognitionParam{};
+    zorv_robot_namespace::SeamTracking seamTracking{};
+    zorv_robot_namespace::RobotBaseParameters baseParameters{};
+    zorv_robot_namespace::RegulateSpeedModeParamConfig_t regulateSpeedParam{};
+    zorv_robot_namespace::RobotJointsParameter jointsParameter{};
 
     // ---- Real-time handlers (polling thread) ----------------------------------
     void onState(kovo::zorv_sdk::InputParser &parser);

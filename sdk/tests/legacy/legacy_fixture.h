@@ -68,6 +68,7 @@ public:
         t.arrivalBound = 600ms;
         t.handshakePause = 20ms;
         t.modePoll = 5ms;
+        t.readyBound = 600ms;
     }
     ~ShortWaits() { kovo::legacy::timing = saved_; }
 
@@ -91,11 +92,14 @@ protected:
                   0);
         if (!settle)
             return;
+        ASSERT_TRUE(zorv_test::eventually([this] { return settled(); }));
+    }
+
+    bool settled()
+    {
         auto &d = ServiceInterfaceAccess::impl(service);
-        ASSERT_TRUE(zorv_test::eventually([&] {
-            std::lock_guard<std::mutex> lock(d.callbackMutex);
-            return d.lastRobotMode != -1 && d.lastSafetyMode != 0;
-        }));
+        std::lock_guard<std::mutex> lock(d.callbackMutex);
+        return d.lastRobotMode != -1 && d.lastSafetyMode != 0;
     }
 
     /// Calls of a per-robot method.

@@ -14,6 +14,7 @@
 // Operations that reach the robot need a successful robotServiceLogin; before
 // it they answer 10004 (not logged in).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,17 +272,96 @@ public:
                                        const zorv_robot_namespace::Pos &position,
                                        const zorv_robot_namespace::ToolInEndDesc &tool, bool block);
 
+    // ---- Teach moves, stops and program control -----------------------------------
+    //
+    // Results: the controller's result of its last call, unchanged, or the
+    // code of a link failure.
+
+    /// Jogs one joint (modes 1 to 6) or along or about one axis (7 to 12) at
+    /// the profile's speed until a stop; in the teach coordinate system when
+    /// one is set.
+    int robotServiceTeachStart(zorv_robot_namespace::teach_mode mode, bool positive);
+    int robotServiceTeachStop();
+    /// Stops, pauses or resumes the controller's runtime program; 10002 for
+    /// another command (nothing is sent).
+    int rootServiceRobotMoveControl(zorv_robot_namespace::RobotMoveControlCommand command);
+    /// Aborts a running program or stops the motion; also ends a wait for
+    /// arrival in another thread.
+    int robotMoveFastStop();
+    int robotMoveStop();
+
+    // ---- Offline track, streaming and move groups -------------------------------------
+
+    /// Appends copies to the offline track. 0.
+    int robotServiceOfflineTrackWaypointAppend(const std::vector<zorv_robot_namespace::wayPoint_S> &wayPoints);
+    /// Appends the waypoints of a text file (one line each: up to six joint
+    /// angles, each but the last followed by one separator). 0; 10002 the file
+    /// cannot be opened; 10001 it has no line.
+    int robotServiceOfflineTrackWaypointAppend(const char *fileName);
+    /// Empties the offline track and frees the controller's path buffer. 0.
+    int robotServiceOfflineTrackWaypointClear();
+    /// Sends the offline track as the path buffer "rec" and plays it. 0;
+    /// 10007 the controller did not accept the buffer within the wait bound.
+    int robotServiceOfflineTrackMoveStartup(bool unused);
+    int robotServiceOfflineTrackMoveStop();
+    int robotServiceEnterTcp2CanbusMode();
+    int robotServiceLeaveTcp2CanbusMode();
+    /// Streams one position (servo joint): the controller's result; -1 for
+    /// a null array.
+    int robotServiceSetRobotPosData2Canbus(const double *jointAngle);
+    /// Streams the waypoints in turn until one is refused or the streaming
+    /// mode is left (after at least one). 0 or the refusal.
+    int robotServiceSetRobotPosData2Canbus(const std::vector<zorv_robot_namespace::wayPoint_S> &wayPoints);
+    /// Ends the controller's move group. 0; a link failure throws ZorvException.
+    int setEndOfMoveGroup();
+    /// Waits until the runtime's main pointer reaches its advance pointer. 0;
+    /// 10007 when it did not within the wait bound.
+    int waitMoveGroupFinished();
+    int robotSetReducePara(double value, const double *values, int count);
+    int startMoveGroup(zorv_robot_namespace::MoveModeType mode, bool flag, int count);
+    /// Not offered: 30000.
+    int startupOfflineExcitTrajService(const char *fileName, zorv_robot_namespace::Robot_Dyn_identify_traj traj,
+                                       int count, bool flag);
+    int getDynIdentifyResultsService(std::vector<int> &results);
+
     // ---- Kinematics and coordinate conversions ----------------------------------
 
+    /// Flange pose of six joint angles, from the kinematics parameters read at
+    /// login (no controller request). 0; 10002 a count other than 6; 10011.
+    int robotServiceRobotFk(const double *jointAngle, int count, zorv_robot_namespace::wayPoint_S &wayPoint);
+    /// Count 0: the TCP pose; 1 to 6: the frame after that many joints; no
+    /// compensation. 0; 10002 a count outside 0 to 6; 10011.
+    int robotServiceRobotFk(const double *jointAngle, int count, bool unused, double unusedValue,
+                            zorv_robot_namespace::wayPoint_S &wayPoint);
     /// Inverse kinematics of the tool pose near the reference joint angles
     /// (six): the controller's code; the waypoint is written unless the link
     /// failed.
     int robotServiceRobotIk(const double *referenceJointAngle, const zorv_robot_namespace::Pos &position,
                             const zorv_robot_namespace::Ori &ori, zorv_robot_namespace::wayPoint_S &wayPoint);
+    /// Every inverse kinematics solution of the tool pose: the controller's code.
+    int robotServiceRobotIk(const zorv_robot_namespace::Pos &position, const zorv_robot_namespace::Ori &ori,
+                            std::vector<zorv_robot_namespace::wayPoint_S> &wayPoints);
+    /// The TCP offset identified by the controller from up to 32 taught
+    /// flange poses: its code. Link failures throw ZorvException; more than
+    /// 32 waypoints throw std::out_of_range.
+    int robotServiceToolCalibration(const std::vector<zorv_robot_namespace::wayPoint_S> &wayPoints, char method,
+                                    zorv_robot_namespace::ToolInEndDesc &tool);
+    /// The same from orientation waypoints (at most six) paired with as many
+    /// position waypoints.
+    int robotServiceToolCalibration(const std::vector<zorv_robot_namespace::wayPoint_S> &positions,
+                                    const std::vector<zorv_robot_namespace::wayPoint_S> &orientations,
+                                    zorv_robot_namespace::ToolKinematicsOriCalibrateMathod method,
+                                    zorv_robot_namespace::ToolInEndDesc &tool);
     /// The user frame of a coordinate system (coordinateType 2). 0; 10002
     /// another type; 10011 kinematics failed; 10015 no frame.
     int calculate_Feature_Poses(const zorv_robot_namespace::CoordCalibrateByJointAngleAndTool &coord,
                                 std::vector<double> &userFrame);
+    int robotServiceCheckUserCoordinate(const zorv_robot_namespace::CoordCalibrateByJointAngleAndTool &coord);
+    /// The user frame's origin in the base frame (3), and the base frame's
+    /// origin (3) and rotation matrix (9) in the user frame; written on 0.
+    int robotServiceUserCoordinateCalibration(const zorv_robot_namespace::CoordCalibrateByJointAngleAndTool &coord,
+                                              double *baseOriginInUser, double *baseRotationInUser,
+                                              double *userOriginInBase);
     /// A flange pose in the base frame with the tool, in the coordinate system.
     int baseToUserCoordinate(const zorv_robot_namespace::Pos &flangePosition,
                              const zorv_robot_namespace::Ori &flangeOri,
@@ -293,6 +373,16 @@ public:
                              const zorv_robot_namespace::CoordCalibrateByJointAngleAndTool &coord,
                              const zorv_robot_namespace::ToolInEndDesc &tool,
                              zorv_robot_namespace::Pos &flangePosition, zorv_robot_namespace::Ori &flangeOri);
+    /// The tool-end pose of a flange pose. 0.
+    int baseToBaseAdditionalTool(const zorv_robot_namespace::Pos &flangePosition,
+                                 const zorv_robot_namespace::Ori &flangeOri,
+                                 const zorv_robot_namespace::ToolInEndDesc &tool,
+                                 zorv_robot_namespace::Pos &toolEndPosition, zorv_robot_namespace::Ori &toolEndOri);
+    /// A point of a user frame in the base frame (the controller composes the
+    /// poses): the user frame's result. Link failures throw ZorvException.
+    int userCoordPointToBasePoint(const zorv_robot_namespace::Pos &userPoint,
+                                  const zorv_robot_namespace::CoordCalibrateByJointAngleAndTool &coord,
+                                  zorv_robot_namespace::Pos &basePoint);
     /// The waypoint that brings the tool end to the target position keeping
     /// the source's orientation: the inverse kinematics result; 10002 a frame
     /// type other than 0 and 2.
@@ -310,6 +400,247 @@ public:
     int robotServiceOriMatrixToQuaternion(const double *matrix, zorv_robot_namespace::Ori &ori);
     static int quaternionToRPY(const zorv_robot_namespace::Ori &ori, zorv_robot_namespace::Rpy &rpy);
     static int RPYToQuaternion(const zorv_robot_namespace::Rpy &rpy, zorv_robot_namespace::Ori &ori);
+    /// The tool's orientation of a flange orientation. 0.
+    static int endOrientation2ToolOrientation(const zorv_robot_namespace::Ori &toolInFlange,
+                                              const zorv_robot_namespace::Ori &flangeOri,
+                                              zorv_robot_namespace::Ori &toolOri);
+    /// The flange's orientation of a tool orientation. 0.
+    static int toolOrientation2EndOrientation(const zorv_robot_namespace::Ori &toolInFlange,
+                                              const zorv_robot_namespace::Ori &toolOri,
+                                              zorv_robot_namespace::Ori &flangeOri);
+    /// The pose B * A (the second argument first). 0.
+    int poseTrans(const zorv_robot_namespace::PositionAndQuaternion &a,
+                  const zorv_robot_namespace::PositionAndQuaternion &b,
+                  zorv_robot_namespace::PositionAndQuaternion &result);
+    int poseInv(const zorv_robot_namespace::PositionAndQuaternion &pose,
+                zorv_robot_namespace::PositionAndQuaternion &result);
+
+    // ---- Start-up, shutdown, power and brakes -------------------------------------
+
+    /// Sets payload and collision class, powers the arm on, releases its
+    /// brakes and waits for Running (about 30 s at most), resets the move
+    /// profile and reports the robot mode. 0; 10001; or a link failure's code.
+    int rootServiceRobotStartup(const zorv_robot_namespace::ToolDynamicsParam &payload, unsigned char collisionClass,
+                                bool readPose, bool staticCollisionDetect, int boardMaxAcc,
+                                zorv_robot_namespace::ROBOT_SERVICE_STATE &state, bool autoSync);
+    /// Stops the program and powers off; with wait, until PowerOff (10 s at
+    /// most). 0; 10001 the robot did not reach PowerOff; a link failure's code.
+    int robotServiceRobotShutdown(bool wait = true);
+    /// The controller's result of the power call.
+    int robotServicePowerControl(bool on);
+    int robotServiceReleaseBrake();
+    /// 0 for a known command, -1 for another.
+    int rootServiceRobotControl(zorv_robot_namespace::RobotControlCommand command);
+
+    // ---- Tool parameters, work mode and state queries -------------------------------
+
+    int robotServiceSetToolDynamicsParam(const zorv_robot_namespace::ToolDynamicsParam &param);
+    int robotServiceSetNoneToolDynamicsParam();
+    int robotServiceGetToolDynamicsParam(zorv_robot_namespace::ToolDynamicsParam &param);
+    /// 0 when the controller confirms the TCP offset, -1 otherwise.
+    int robotServiceSetToolKinematicsParam(const zorv_robot_namespace::ToolInEndDesc &tool);
+    int robotServiceSetNoneToolKinematicsParam();
+    int robotServiceGetToolKinematicsParam(zorv_robot_namespace::ToolInEndDesc &tool);
+    int robotServiceGetRobotWorkMode(zorv_robot_namespace::RobotWorkMode &mode);
+    int robotServiceSetRobotWorkMode(zorv_robot_namespace::RobotWorkMode mode);
+    int robotServiceGetRobotCollisionCurrentService(int &collisionLevel);
+    int robotServiceSetRobotCollisionClass(int level);
+    /// 10001 for a level outside 0 to 31; else the stop type call's result.
+    int robotServiceSetRobotCollisionClass(int level, zorv_robot_namespace::CollisionMode mode);
+    int robotServiceCollisionRecover();
+    int robotServiceGetRobotDevInfoService(zorv_robot_namespace::RobotDevInfo &info);
+    /// 10001 for an IO mode other than "PNP" and "NPN".
+    int robotServiceGetRobotIoConfigService(zorv_robot_namespace::PACKED &config);
+    int robotServiceGetRobotCurrentState(zorv_robot_namespace::RobotState &state);
+    int robotServiceGetMacCommunicationStatus(bool &ok);
+    int robotServiceGetIsRealRobotExist(bool &exist);
+    int robotServiceGetJoint6Rotate360EnableFlag(bool &enabled);
+    /// -1 for a null array.
+    int robotServiceGetRobotJointStatus(zorv_robot_namespace::JointStatus *status, int count);
+    int robotServiceGetRobotDiagnosisInfo(zorv_robot_namespace::RobotDiagnosis &diagnosis);
+    int robotServiceGetJointAngleInfo(zorv_robot_namespace::JointParam &jointParam);
+    /// 10006 when the joint angles cannot be read.
+    int robotServiceGetCurrentWaypointInfo(zorv_robot_namespace::wayPoint_S &wayPoint);
+    int robotServerGetToolForceSensorData(zorv_robot_namespace::ForceSensorData &data);
+    int robotServiceSetJointRangeOfMotion(const zorv_robot_namespace::JointRangeOfMotion &range);
+    int robotServiceGetJointRangeOfMotion(zorv_robot_namespace::JointRangeOfMotion &range);
+    int robotServiceGetJointPositionLimit(zorv_robot_namespace::JointRangeOfMotion &range);
+    /// 1 pauses, 2 resumes the program: the controller's result; -1 otherwise.
+    int robotServiceSetRobotVrixPause(unsigned char command);
+    /// 2 starts, 1 stops the program: the controller's result; -1 otherwise.
+    int robotServiceSetRobotVrixStop(unsigned char command);
+    // Kept for compatibility; they touch nothing.
+    int robotServiceSetEnableForceTeachWhenProjectIsRunning(bool enable);
+    int robotServiceGetRobotGravityComponent(zorv_robot_namespace::RobotGravityComponent &component);
+    int robotServiceJointPosRecover(bool enable);
+    int robotServiceSetRobotAtOriginPose();
+    int robotServiceSetRobotMaxACC(int acc);
+    int robotServiceSetRobotProjectStartup();
+    int robotServiceSetRobotProjectStop();
+    int robotServiceSetRobotVrixError(const unsigned char *data, int length);
+    int robotServiceClearSystemEmergencyStop(unsigned char value);
+    int robotServiceClearReducedModeError(unsigned char value);
+    int robotServiceRobotSafetyguardResetSucc(unsigned char value);
+    bool robotServiceEnterRobotReduceMode();
+    bool robotServiceExitRobotReduceMode();
+
+    // ---- Board IO --------------------------------------------------------------------
+    //
+    // Types (RobotIoType) 0, 1 and 4 to 7; the others give 10002.
+
+    /// Appends every IO of the types with name and address (value -1). 0;
+    /// 10002 when a type was not supported (the others are still listed).
+    int robotServiceGetBoardIOConfig(const std::vector<zorv_robot_namespace::RobotIoType> &types,
+                                     std::vector<zorv_robot_namespace::RobotIoDesc> &configs);
+    /// The same with each IO's current value.
+    int robotServiceGetBoardIOStatus(std::vector<zorv_robot_namespace::RobotIoType> types,
+                                     std::vector<zorv_robot_namespace::RobotIoDesc> &statuses);
+    /// One IO by its legacy name ("SI00", "U_DI_07", "VO1", ...). 10002 for a
+    /// name that fits no row of its type.
+    int robotServiceGetBoardIOStatus(zorv_robot_namespace::RobotIoType type, std::string name, double &value);
+    /// One IO by its legacy address. 10002 beyond the IO of the type.
+    int robotServiceGetBoardIOStatus(zorv_robot_namespace::RobotIoType type, int address, double &value);
+    /// Sets a user digital (type 5) or analog (type 7) output.
+    int robotServiceSetBoardIOStatus(zorv_robot_namespace::RobotIoType type, std::string name, double value);
+    int robotServiceSetBoardIOStatus(zorv_robot_namespace::RobotIoType type, int address, double value);
+    /// Pulses a user digital output (type 5).
+    int robotServiceSetBoardIOPulse(zorv_robot_namespace::RobotIoType type, std::string name, double value,
+                                    int duration);
+    int robotServiceSetBoardIOPulse(zorv_robot_namespace::RobotIoType type, int address, double value, int duration);
+    /// Link input CI00; false when it cannot be read.
+    int robotServiceIsOnlineMode(bool &online);
+    /// Link input CI01; true when it cannot be read.
+    int robotServiceIsOnlineMasterMode(bool &master);
+
+    // ---- Tool IO, tool power and safety --------------------------------------------
+
+    int robotServiceSetToolPowerVoltageType(zorv_robot_namespace::ToolPowerType type);
+    int robotServiceGetToolPowerVoltageType(zorv_robot_namespace::ToolPowerType &type);
+    int robotServiceGetToolPowerVoltageStatus(double &voltage);
+    /// Sets the four directions; 30000 in every case.
+    int robotServiceSetToolPowerTypeAndDigitalIOType(zorv_robot_namespace::ToolPowerType type,
+                                                     zorv_robot_namespace::ToolIOType io0,
+                                                     zorv_robot_namespace::ToolIOType io1,
+                                                     zorv_robot_namespace::ToolIOType io2,
+                                                     zorv_robot_namespace::ToolIOType io3);
+    int robotServiceSetToolDigitalIOType(zorv_robot_namespace::ToolDigitalIOAddr address,
+                                         zorv_robot_namespace::ToolIOType type);
+    int robotServiceSetToolDOStatus(zorv_robot_namespace::ToolDigitalIOAddr address,
+                                    zorv_robot_namespace::IO_STATUS status);
+    /// "T_DI/O_00" to "T_DI/O_03"; any other name acts on address 0.
+    int robotServiceSetToolDOStatus(std::string name, zorv_robot_namespace::IO_STATUS status);
+    int robotServiceSetToolDOPulse(int address, double value, int duration);
+    int robotServiceSetToolDOPulse(std::string name, double value, int duration);
+    /// 10002 for a name that is not nine characters long.
+    int robotServiceGetToolIoStatus(std::string name, double &value);
+    int robotServiceGetAllToolDigitalIOStatus(std::vector<zorv_robot_namespace::RobotIoDesc> &statuses);
+    int robotServiceGetAllToolAIStatus(std::vector<zorv_robot_namespace::RobotIoDesc> &statuses);
+    /// Not offered: 30000.
+    int robotServiceGetRobotSafetyConfig(zorv_robot_namespace::RobotSafetyConfig &config);
+    /// Confirms the limits and sets the operational mode. 0; the controller's
+    /// refusal; 10002 an operational mode other than 0, 1, 2.
+    int robotServiceSetRobotSafetyConfig(const zorv_robot_namespace::RobotSafetyConfig &config);
+    int robotServiceGetVrixSafetyStatus(zorv_robot_namespace::VrixSafetyStatus &status);
+
+    // ---- Joint data, settings and clients -----------------------------------------------
+
+    /// Fills count records; -1 for a null array, else 30000.
+    int robotServiceGetJointCommonData(zorv_robot_namespace::JointCommonData *data, int count);
+    /// The six TCP force sensor values. Link failures throw ZorvException.
+    int robotServiceGetRealtimeForceData(double *forces);
+    int robotServiceScriptRunSetSpeedLimitPercent(double percent);
+    /// 10002 when the first joint moves faster than the speed reference.
+    int robotServiceEnableRegulateSpeedMode(bool enable);
+    int robotServiceSetRobotRecognitionParam(const zorv_robot_namespace::RobotRecongnitionParam &param);
+    int robotServiceGetRobotRecognitionParam(int unused, zorv_robot_namespace::RobotRecongnitionParam &param);
+    int robotServiceSetSeamTrackingParameters(const zorv_robot_namespace::SeamTracking &param);
+    int robotServiceGetSeamTrackingParameters(zorv_robot_namespace::SeamTracking &param);
+    /// Stores the record; 30000.
+    int robotServiceSetRobotBaseParameters(const zorv_robot_namespace::RobotBaseParameters &param);
+    int robotServiceGetRobotBaseParameters(zorv_robot_namespace::RobotBaseParameters &param);
+    int robotServiceSetRegulateSpeedModeParam(const zorv_robot_namespace::RegulateSpeedModeParamConfig_t &param);
+    int robotServiceGetRegulateSpeedModeParam(zorv_robot_namespace::RegulateSpeedModeParamConfig_t &param);
+    int robotServiceSetRobotJointsParameter(const zorv_robot_namespace::RobotJointsParameter &param);
+    int robotServiceGetRobotJointsParameter(zorv_robot_namespace::RobotJointsParameter &param);
+    int robotServiceUpdateRobotBoardFirmware(zorv_robot_namespace::update_board_firmware_cmd command,
+                                             const void *data, uint16_t length);
+    /// Sends the firmware update request; the flag is true when the controller
+    /// answers other than 0.
+    int robotServiceGetBoardFirmwareUpdateResultService(bool &result);
+    int robotServiceGetRobotEthernetDeviceName(std::string &name);
+    /// The controller's software version code as decimal text. Link failures
+    /// throw ZorvException.
+    int robotServiceGetServerVersionInfo(std::string &version);
+    /// "0.26.0".
+    std::string getVersion();
+    std::shared_ptr<kovo::zorv_sdk::RpcClient> getRpcClient();
+    std::shared_ptr<kovo::zorv_sdk::RtdeClient> getRtdeClient();
+
+    // ---- Not supported by this SDK: 30000, arguments untouched -------------------------
+
+    int robotServiceSetConveyorEncoderReset();
+    int robotServiceSetConveyorStartup();
+    int robotServiceSetConveyorStop();
+    int robotServiceSetConveyorDir(int dir);
+    int robotServiceSetConveyorVelc(double velc);
+    int robotServiceSetEncoderValPerMeter(const unsigned int &value);
+    int robotServiceSetStartWindowUpstream(double value);
+    int robotServiceSetStartWindowDownstream(double value);
+    int robotServiceSetConveyorTrackDownstream(double value);
+    int robotServiceAppendObject2ConveyorTrackQueue(const zorv_robot_namespace::Pos &position,
+                                                    const zorv_robot_namespace::Ori &ori, unsigned int timestamp);
+    int robotServiceEnableConveyorTrack();
+    int robotServiceGetConveyorEncoderVal(int &value);
+    int robotServiceSetRobotConveyorTrackMaxVelc(double value);
+    int robotServiceSetRobotConveyorTrackMaxAcc(double value);
+    int robotServiceSetRobotConveyorSystemDelay(double value);
+    int robotServiceSetJointParam_CurrentIP(int joint, uint16_t value);
+    int robotServiceSetJointParam_CurrentII(int joint, uint16_t value);
+    int robotServiceSetJointParam_CurrentID(int joint, uint16_t value);
+    int robotServiceSetJointParam_SpeedP(int joint, uint16_t value);
+    int robotServiceSetJointParam_SpeedI(int joint, uint16_t value);
+    int robotServiceSetJointParam_SpeedD(int joint, uint16_t value);
+    int robotServiceSetJointParam_SpeedDS(int joint, uint16_t value);
+    int robotServiceSetJointParam_PosP(int joint, uint16_t value);
+    int robotServiceSetJointParam_PosI(int joint, uint16_t value);
+    int robotServiceSetJointParam_PosD(int joint, uint16_t value);
+    int robotServiceSetJointParam_PosDS(int joint, uint16_t value);
+    int robotServiceJointSaveDataFlash(int joint);
+    int robotServiceSetRobotJointOffset(zorv_robot_namespace::RobotJointOffset &offset);
+    int robotServiceRefreshRobotArmParamter();
+    int robotServiceGetForceControlModeAdmittancePatam(zorv_robot_namespace::AdmittancePatam_t &param);
+    int robotServiceSetForceControlModeAdmittancePatam(const zorv_robot_namespace::AdmittancePatam_t &param);
+    int robotServiceGetForceControlModeExploreForceParam(double &force, double &distance);
+    int robotServiceSetForceControlModeExploreForceParam(double force, double distance);
+    int robotServicEnableForceControlModeService(bool enable);
+    int robotServiceEnableForceControlPlan(bool enable);
+    int robotServiceSetForceDeviation(const double *values);
+    int robotServiceSetForceMaxValue(const double *values);
+    int robotServiceSetForceControlStiffness(const double *values);
+    int robotServiceSetForceControlDamp(const double *values);
+    int robotServiceSetForceControlMass(const double *values);
+    int robotServiceForceControlCalibrationZero();
+    int parseFileAsRoadpointCollection(const char *fileName, zorv_robot_namespace::POSITION_ORIENTATION_TYPE type,
+                                       const double *referenceJointAngle,
+                                       const zorv_robot_namespace::ToolInEndDesc &tool,
+                                       std::vector<zorv_robot_namespace::wayPoint_S> &wayPoints);
+    int parsePoseListeAsRoadpointCollection(const double *referenceJointAngle,
+                                            const zorv_robot_namespace::ToolInEndDesc &tool,
+                                            std::vector<zorv_robot_namespace::PositionAndQuaternion> &poses,
+                                            std::vector<zorv_robot_namespace::wayPoint_S> &wayPoints);
+    int parseRoadPointFileAndCacheResult(const char *fileName, const double *referenceJointAngle,
+                                         const zorv_robot_namespace::ToolInEndDesc &tool,
+                                         zorv_robot_namespace::wayPoint_S &wayPoint);
+    int HandlePosesFromFile(const char *fileName, const double *referenceJointAngle,
+                            const zorv_robot_namespace::ToolInEndDesc &tool,
+                            std::vector<zorv_robot_namespace::wayPoint_S> &wayPoints);
+    int tarselRoadPointHandle(const char *fileName, const double *referenceJointAngle,
+                              const zorv_robot_namespace::ToolInEndDesc &tool, zorv_robot_namespace::wayPoint_S &wayPoint);
+    int moveCacheTrack();
+    int moveTarselTrack();
+    int robotServiceSetRobotCameraCalib(const zorv_robot_namespace::ToolInEndDesc &tool);
+    int robotServiceSetRobotTool(const zorv_robot_namespace::ToolInEndDesc &tool);
+    int robotServiceSetWeaveMoveParameters(const zorv_robot_namespace::WeaveMove &weave);
 
     struct Impl;
 
