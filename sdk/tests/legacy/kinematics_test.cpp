@@ -321,11 +321,14 @@ TEST_F(LegacyKinematicsTest, UserFramesFromTaughtPoints)
         EXPECT_EQ(service.calculate_Feature_Poses(userFrame(pair.second), b), 0);
         expectNear(a, b, 1e-12);
     }
-    // With a tool the taught points are the tool tip: 0.5 along the flange's z.
+    // With a tool the taught points are the tool tip: 0.5 along the flange's
+    // z, which points down here (the flanges turned half about x).
     auto withTool = userFrame();
     withTool.tool = ToolInEndDesc{{0, 0, 0.5}, {1, 0, 0, 0}};
+    for (auto &set : withTool.jointAngleSets)
+        set[3] = kPi;
     EXPECT_EQ(service.calculate_Feature_Poses(withTool, frame), 0);
-    expectNear(frame, {1, 1, 0.5, 0, 0, kPi / 2}, 1e-12);
+    expectNear(frame, {1, 1, -0.5, 0, 0, kPi / 2}, 1e-12);
 
     // Base and end systems are no user frames: nothing is asked.
     const size_t requests = controller->methods().size();

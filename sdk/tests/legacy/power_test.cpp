@@ -83,12 +83,14 @@ TEST_F(LegacyPowerTest, StartupWhileRunningStillStartsUp)
     EXPECT_EQ(state, ROBOT_SERVICE_RUNNING);
 }
 
-TEST_F(LegacyPowerTest, StartupFailures)
+TEST_F(LegacyPowerTest, StartupOfADisconnectedRobotEndsAtOnce)
 {
     controller->setRobotMode("Disconnected");
     controller->setTransition("poweron", {});
     login();
     modeSeen(0);
+    // Any pause would make this test outlast its time limit.
+    kovo::legacy::timing.modePoll = std::chrono::seconds(2);
     // The controller reports PowerOff for the final report.
     controller->rpc().on(method("RobotState.getRobotModeType"), RpcReply::withResult("PowerOff"));
     service.robotServiceSetGlobalBlendRadius(0.5F);
@@ -99,6 +101,14 @@ TEST_F(LegacyPowerTest, StartupFailures)
     EXPECT_EQ(out, "Robot mode is PowerOff\n");
     EXPECT_TRUE(calls("RobotManage.startup").empty());
     EXPECT_EQ(service.robotServiceGetGlobalBlendRadius(), 0.0F);  // reset all the same
+}
+
+TEST_F(LegacyPowerTest, StartupFailures)
+{
+    controller->setTransition("poweron", {});
+    login();
+    ROBOT_SERVICE_STATE state = ROBOT_SERVICE_RUNNING;
+    std::string out;
 
     // Stays in PowerOn: 200 readings, then 10001; the state is not written.
     controller->rpc().on(method("RobotState.getRobotModeType"), RpcReply::withResult("PowerOn"));

@@ -181,6 +181,12 @@ TEST_F(LegacyStateTest, SmallQueries)
     EXPECT_EQ(service.robotServiceSetJointRangeOfMotion(range), 0);
     EXPECT_EQ(service.robotServiceGetJoint6Rotate360EnableFlag(flag), 0);
     EXPECT_TRUE(flag);
+    range.range[5].maxValue = 90.0;
+    service.robotServiceSetJointRangeOfMotion(range);
+    EXPECT_EQ(service.robotServiceGetJoint6Rotate360EnableFlag(flag), 0);
+    EXPECT_FALSE(flag);
+    range.range[5].maxValue = 180.0;
+    service.robotServiceSetJointRangeOfMotion(range);
     JointRangeOfMotion read;
     std::memset(&read, 0, sizeof(read));
     EXPECT_EQ(service.robotServiceGetJointRangeOfMotion(read), 0);
@@ -276,6 +282,8 @@ TEST_F(LegacyStateTest, ProgramCommandsAndCompatibility)
     EXPECT_EQ(service.robotServiceSetRobotVrixPause(1), 5);
     EXPECT_EQ(service.robotServiceSetRobotVrixPause(2), 0);
     EXPECT_EQ(service.robotServiceSetRobotVrixStop(2), 0);
+    EXPECT_EQ(controller->calls("RuntimeMachine.start").size(), 1u);
+    EXPECT_EQ(controller->calls("RuntimeMachine.stop").size(), 0u);
     EXPECT_EQ(service.robotServiceSetRobotVrixStop(1), 0);
     EXPECT_EQ(controller->calls("RuntimeMachine.resume").size(), 1u);
     EXPECT_EQ(controller->calls("RuntimeMachine.start").size(), 1u);
