@@ -328,17 +328,20 @@ TEST_F(LegacyCallbackTest, CallbackMayDestroyTheInterface)
     struct Context
     {
         ServiceInterface *service;
+        std::atomic<bool> deleting{false};
         std::atomic<bool> done{false};
     };
     auto *doomed = new ServiceInterface();
-    Context context{doomed};
+    Context context{doomed, {false}, {false}};
     ASSERT_EQ(doomed->robotServiceLogin(controller->address().c_str(), controller->basePort(), "u", "p"), 0);
     const int before = controller->rtde().disconnects();
     doomed->robotServiceRegisterRealTimeJointStatusCallback(
         [](const JointStatus *, int, void *arg) {
             auto *c = static_cast<Context *>(arg);
-            if (!c->done.exchange(true))
-                delete c->service;
+            if (c->deleting.exchange(true))
+                return;
+            delete c->service;
+            c->done = true;  // the last touch of the context
         },
         &context);
     // The pushed state frames reach the callback.
