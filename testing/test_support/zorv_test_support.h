@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,6 +45,20 @@ inline bool eventually(const std::function<bool()> &condition, std::chrono::mill
         std::this_thread::sleep_for(1ms);
     }
     return condition();
+}
+
+/// Runs f on a thread of its own and waits at most `timeout` for it. False
+/// when it has not finished: a hang, for which the test fails (the thread is
+/// left behind, as nothing can end it).
+inline bool finishesWithin(std::function<void()> f, std::chrono::milliseconds timeout = kWait)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread([f = std::move(f), done] {
+        f();
+        done->set_value();
+    }).detach();
+    return finished.wait_for(timeout) == std::future_status::ready;
 }
 
 /// Values handed over from any thread, with bounded waits.

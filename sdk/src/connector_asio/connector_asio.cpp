@@ -123,6 +123,7 @@ public:
 
     bool acquired() const { return acquired_; }
     bool held() const { return acquired_ || reentrant_; }
+    bool reentrant() const { return reentrant_; }
 
 private:
     ConnectorAsio &link_;
@@ -291,8 +292,9 @@ asio::error_code ConnectorAsio::dropSocket()
     return cancelError;
 }
 
-int ConnectorAsio::disconnectWith(bool haveLock)
+int ConnectorAsio::disconnectWith(bool haveLock, bool &lost)
 {
+    lost = false;
     asio::error_code cancelError;
     if (!shutDown(haveLock, cancelError)) {
         if (haveLock) {
@@ -304,35 +306,67 @@ int ConnectorAsio::disconnectWith(bool haveLock)
         return ec::kNotConnected;
     }
     ZORV_LOG(getLogHandler(), kLogInfo) << "RPC client disconnected.";
-    notify(1);
+    lost = true;
     return 0;
+}
+
+void ConnectorAsio::closeDuringRequest()
+{
+    bool lost = false;
+    disconnectWith(true, lost);
+    eventDue_ = eventDue_ || lost;
+}
+
+bool ConnectorAsio::owesEvent(const RequestLock &lock, bool lost)
+{
+    if (lost && lock.reentrant()) {
+        // Called back on the thread whose request holds the link: that
+        // request reports the loss once it has let the link go.
+        eventDue_ = true;
+        return false;
+    }
+    return lost;
 }
 
 int ConnectorAsio::disconnect()
 {
-    RequestLock lock(*this, kLockWait);
-    return disconnectWith(lock.held());
+    bool lost = false;
+    int result = 0;
+    {
+        RequestLock lock(*this, kLockWait);
+        result = disconnectWith(lock.held(), lost);
+        lost = owesEvent(lock, lost);
+    }
+    // Last, with no lock held: the handler may reconnect or destroy the client.
+    if (lost) {
+        notify(1);
+    }
+    return result;
 }
 
 bool ConnectorAsio::hasConnected()
 {
-    RequestLock lock(*this, kLockWait);
-    if (!connected_) {
-        return false;
-    }
-    asio::error_code error = asio::error::bad_descriptor;
+    bool lost = false;
     {
-        std::lock_guard<std::mutex> guard(linkMutex_);
-        if (socket_ && socket_->is_open()) {
-            error = peekConnection(socket_->native_handle());
+        RequestLock lock(*this, kLockWait);
+        if (!connected_) {
+            return false;
         }
+        asio::error_code error = asio::error::bad_descriptor;
+        {
+            std::lock_guard<std::mutex> guard(linkMutex_);
+            if (socket_ && socket_->is_open()) {
+                error = peekConnection(socket_->native_handle());
+            }
+        }
+        if (!error) {
+            return true;
+        }
+        ZORV_LOG(getLogHandler(), kLogDebug) << "Check connection with server FAILED: " << error.message();
+        asio::error_code ignored;
+        lost = owesEvent(lock, shutDown(lock.held(), ignored));
     }
-    if (!error) {
-        return true;
-    }
-    ZORV_LOG(getLogHandler(), kLogDebug) << "Check connection with server FAILED: " << error.message();
-    asio::error_code ignored;
-    if (shutDown(lock.held(), ignored)) {
+    if (lost) {
         notify(1);
     }
     return false;
@@ -386,6 +420,24 @@ void ConnectorAsio::forceLogined(bool forced)
 
 std::string ConnectorAsio::Send(const std::string &request)
 {
+    bool lost = false;
+    std::string reply;
+    try {
+        reply = sendLocked(request, lost);
+    } catch (...) {
+        if (lost) {
+            notify(1);  // after the link was let go; the handler may reconnect
+        }
+        throw;
+    }
+    if (lost) {
+        notify(1);
+    }
+    return reply;
+}
+
+std::string ConnectorAsio::sendLocked(const std::string &request, bool &lost)
+{
     RequestLock lock(*this, kLockWait);
     if (!connected_) {
         logined_ = false;
@@ -415,11 +467,18 @@ std::string ConnectorAsio::Send(const std::string &request)
 
     setLastRequest(request);
     reader_.begin(request);
+    // Runs before the lock goes, on every way out.
     struct Release
     {
         ConnectorAsio &link;
-        ~Release() { link.releaseClosedSocket(); }
-    } release{*this};
+        bool &lost;
+        ~Release()
+        {
+            link.releaseClosedSocket();
+            lost = link.eventDue_;
+            link.eventDue_ = false;
+        }
+    } release{*this, lost};
     return this->request(request, requestTimeout_);
 }
 
@@ -488,7 +547,7 @@ std::string ConnectorAsio::request(const std::string &text, int timeoutMs)
         if (writeTimedOut_ || (timerResult_ && writePending_)) {
             // Part of the frame may be out: the stream cannot carry another
             // request, so the link is closed.
-            disconnectWith(true);
+            closeDuringRequest();
             readResult_ = asio::error::timed_out;
             throw ZorvException(ec::kSendFailed,
                                 "RPC send failed: " + asio::error_code(asio::error::timed_out).message());
@@ -514,7 +573,7 @@ void ConnectorAsio::writeHandler(const asio::error_code &error)
 {
     writePending_ = false;
     if (error) {
-        disconnectWith(true);
+        closeDuringRequest();
         readResult_ = error;
         throw ZorvException(ec::kSendFailed, "RPC send failed: " + error.message());
     }
@@ -543,7 +602,7 @@ void ConnectorAsio::onReceive(const asio::error_code &error, std::size_t bytes)
         return;  // the request ends by its time-out
     }
     if (error) {
-        disconnectWith(true);
+        closeDuringRequest();
         readResult_ = error;
         throw ZorvException(ec::kRecvFailed, "RPC client recv package failed: " + error.message());
     }

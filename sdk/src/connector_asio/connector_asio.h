@@ -86,6 +86,9 @@ private:
         bool locked_ = false;
     };
 
+    // Send's work under the request lock; `lost` tells whether the link was
+    // closed on the way, so that Send reports it once the lock is released.
+    std::string sendLocked(const std::string &request, bool &lost);
     std::string request(const std::string &text, int timeoutMs);
     void writeHandler(const asio::error_code &error);
     void readSome();
@@ -97,8 +100,15 @@ private:
     // event loop is stopped, so that a running request ends and its thread
     // releases the socket. False when the link was already closed.
     bool shutDown(bool haveLock, asio::error_code &cancelError);
-    // disconnect's work once the lock question is settled.
-    int disconnectWith(bool haveLock);
+    // disconnect's work once the lock question is settled; `lost` is set
+    // when this call closed the link and event 1 is owed. Never calls the
+    // event handler: that happens only once no lock is held.
+    int disconnectWith(bool haveLock, bool &lost);
+    // Inside a request: closes the link and leaves the event to Send.
+    void closeDuringRequest();
+    // Whether the caller reports a loss itself; false (and the request on
+    // this thread reports it) when the lock was only re-entered.
+    bool owesEvent(const RequestLock &lock, bool lost);
     // With the request lock: releases a socket left behind by a close that
     // happened without the lock.
     void releaseClosedSocket();
@@ -134,6 +144,7 @@ private:
     std::optional<asio::error_code> timerResult_;
     std::optional<asio::error_code> readResult_;
     int requestCount_ = 0;
+    bool eventDue_ = false;  // the link was closed during the request
     bool readPending_ = false;
     bool writePending_ = false;
     bool writeTimedOut_ = false;

@@ -35,8 +35,8 @@ int sdkCodeOf(int jsonRpcCode)
     }
 }
 
-JsonRpcClient::JsonRpcClient(IClientConnector &connector, jsonrpccxx::version v)
-    : jsonrpccxx::JsonRpcClient(connector, v), sdkConnector_(connector)
+JsonRpcClient::JsonRpcClient(IClientConnector &connector, jsonrpccxx::version v, CallOwner *owner)
+    : jsonrpccxx::JsonRpcClient(connector, v), sdkConnector_(connector), owner_(owner)
 {
 }
 
