@@ -494,6 +494,75 @@ TEST_P(RtdeClientTest, DestroyingALoggedInClientDisconnects)
     }
 }
 
+// The event handler and a subscriber may call back into their client:
+// reconnect, disconnect or destroy it, on the program's thread or on the
+// polling thread.
+TEST_P(RtdeClientTest, CallbacksCallBackIntoTheClient)
+{
+    enum class Trigger { ProgramDisconnects, ServerCloses, Subscriber };
+    enum class Action { Reconnect, Disconnect, Destroy };
+    for (const Trigger trigger : {Trigger::ProgramDisconnects, Trigger::ServerCloses, Trigger::Subscriber}) {
+        if (udp() && trigger != Trigger::Subscriber)
+            continue;  // no connection, no event
+        for (const Action action : {Action::Reconnect, Action::Disconnect, Action::Destroy}) {
+            SCOPED_TRACE("trigger " + std::to_string(int(trigger)) + ", action " + std::to_string(int(action)));
+            auto service = startService();
+            RtdeClient *client = connectedClient(*service).release();
+            zorv_test::Collector<int> results;  // what the callback's own calls returned
+            std::atomic<bool> acted{false};
+            auto act = [&] {
+                if (acted.exchange(true))
+                    return;
+                if (action == Action::Reconnect) {
+                    if (trigger == Trigger::Subscriber && !udp())
+                        results.add(client->disconnect());
+                    results.add(client->connect("127.0.0.1", service->port()));
+                    results.add(client->login("u", "p"));
+                } else if (action == Action::Disconnect) {
+                    results.add(client->disconnect() == (udp() ? -1 : 0) ? 0 : 1);
+                } else {
+                    destroyRtdeClient(client);
+                    client = nullptr;
+                    results.add(0);
+                }
+            };
+            if (trigger == Trigger::Subscriber)
+                client->subscribe(6, [&](InputParser &) { act(); });
+            else
+                client->setEventHandler([&](int) { act(); });
+
+            ASSERT_TRUE(zorv_test::finishesWithin([&] {
+                if (trigger == Trigger::ProgramDisconnects)
+                    EXPECT_EQ(client->disconnect(), 0);
+                else if (trigger == Trigger::ServerCloses)
+                    service->closeClient();
+                else
+                    EXPECT_TRUE(service->sendPayload(json::array({6})));
+            })) << "hangs";
+            ASSERT_TRUE(results.waitFor(action == Action::Reconnect ? 2 : 1));
+            EXPECT_TRUE(eventually([&] { return results.size() == (action != Action::Reconnect ? 1u
+                                                                  : trigger == Trigger::Subscriber && !udp() ? 3u
+                                                                                                               : 2u); }));
+            for (int result : results.all())
+                EXPECT_EQ(result, 0);
+            if (action == Action::Reconnect) {
+                // Reading again, on the new connection.
+                Inbox inbox;
+                client->subscribe(7, [&](InputParser &p) { inbox.add(p.popInt32()); });
+                EXPECT_TRUE(eventually([&] { return service->sendPayload(json::array({7, 1})) && inbox.waitFor(1, 100ms); }));
+            }
+            if (action == Action::Destroy && trigger == Trigger::Subscriber && !udp()) {
+                EXPECT_TRUE(service->waitForDisconnects(1, 2000ms)) << "closed by the destruction";
+            }
+            if (client) {
+                client->setEventHandler(nullptr);
+                client->subscribe(6, nullptr);
+                destroyRtdeClient(client);
+            }
+        }
+    }
+}
+
 TEST_P(RtdeClientTest, SecondLoginTimesOutAndStaysLoggedIn)
 {
     auto service = startService();
