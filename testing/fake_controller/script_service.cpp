@@ -115,6 +115,11 @@ void ScriptService::listenTcp(const std::string &host, std::uint16_t port)
     }
     int on = 1;
     ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    // A fixed receive buffer (inherited by accepted sockets) keeps the kernel
+    // from growing the window: a peer that stops reading stalls a long write
+    // whatever the host's buffer limits.
+    int receiveBuffer = 256 * 1024;
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {

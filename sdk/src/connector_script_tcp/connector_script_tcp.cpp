@@ -41,10 +41,10 @@ ConnectorScriptTcp::~ConnectorScriptTcp() = default;
 
 int ConnectorScriptTcp::connect(const std::string &address, int port)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex());
-    if (hasConnected()) {
-        ZORV_LOG(logHandler(), kLogWarning) << "SCRIPT client already connected";
-        return 1;
+    const auto self = keepAlive();
+    std::unique_lock<std::recursive_mutex> lock;
+    if (const int early = beginConnect("SCRIPT client already connected", lock)) {
+        return early;
     }
     auto link = newLink();
 

@@ -54,10 +54,10 @@ void ConnectorScriptUds::setSocketPathForTesting(const std::string &path)
 
 int ConnectorScriptUds::connect(const std::string &address, int)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex());
-    if (hasConnected()) {
-        ZORV_LOG(logHandler(), kLogWarning) << "RTDE client already connected";
-        return 1;
+    const auto self = keepAlive();
+    std::unique_lock<std::recursive_mutex> lock;
+    if (const int early = beginConnect("RTDE client already connected", lock)) {
+        return early;
     }
     auto link = newLink();
 

@@ -30,7 +30,14 @@ ConnectorScriptStream::ConnectorScriptStream(const Profile &profile)
       reader_(profile.tcp ? ScriptReplyReader::Transport::Tcp : ScriptReplyReader::Transport::Local, logHandler_,
               profile.logFile)
 {
-    thread_ = std::thread([this] { recvPolling(); });
+    std::lock_guard<std::recursive_mutex> lock(mutex_);  // the thread starts by taking it
+    thread_ = std::thread([this] {
+        recvPolling();
+        // Let go of from a callback on this thread: the transport goes here,
+        // with nothing of it used afterwards.
+        std::shared_ptr<ConnectorScript> last = std::move(retired_);
+    });
+    threadId_ = thread_.get_id();
 }
 
 ConnectorScriptStream::~ConnectorScriptStream()
@@ -51,8 +58,55 @@ ConnectorScriptStream::~ConnectorScriptStream()
         }
     }
     if (thread_.joinable()) {
-        thread_.join();
+        if (onReceiveThread()) {
+            thread_.detach();  // freed by the receive thread itself, as it ends
+        } else {
+            thread_.join();
+        }
     }
+}
+
+void ConnectorScriptStream::letGo(std::shared_ptr<ConnectorScript> self)
+{
+    abandoned_ = true;
+    if (!onReceiveThread()) {
+        return;  // `self` goes here, or with the last operation that holds a share
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        running_ = false;
+        logined_ = false;
+        wakeup_.notify_all();
+    }
+    retired_ = std::move(self);
+}
+
+void ConnectorScriptStream::reportLoss()
+{
+    std::function<void(int)> handler;
+    {
+        std::lock_guard<std::mutex> lock(handlerMutex_);
+        handler = eventHandler_;
+    }
+    if (handler) {
+        handler(1);
+    }
+}
+
+int ConnectorScriptStream::beginConnect(const char *warning, std::unique_lock<std::recursive_mutex> &lock)
+{
+    // The probe runs before the lock is taken: its event handler may call
+    // back (reconnect, or let go of the transport).
+    const bool up = hasConnected();
+    lock = std::unique_lock<std::recursive_mutex>(mutex_);
+    if (abandoned_) {
+        return -1;
+    }
+    if (up || connected_) {
+        SCRIPT_LOG(kLogWarning) << warning;
+        return 1;
+    }
+    return 0;
 }
 
 void ConnectorScriptStream::setLogHandler(LogHandler handler)
@@ -64,6 +118,7 @@ void ConnectorScriptStream::setLogHandler(LogHandler handler)
 
 int ConnectorScriptStream::setEventHandler(std::function<void(int)> handler)
 {
+    std::lock_guard<std::mutex> lock(handlerMutex_);
     eventHandler_ = std::move(handler);
     return 0;
 }
@@ -138,9 +193,7 @@ bool ConnectorScriptStream::hasConnected()
         }
     }
     logined_ = false;
-    if (eventHandler_) {
-        eventHandler_(1);
-    }
+    reportLoss();
     return false;
 }
 
@@ -154,6 +207,12 @@ int ConnectorScriptStream::login(const std::string &, const std::string &)
         logined_ = true;
         polling_ = false;
         wakeup_.notify_all();
+    }
+    if (onReceiveThread()) {
+        // The event handler logging in again after a reconnect: the thread
+        // reads once it is back from the handler.
+        SCRIPT_LOG(kLogInfo) << profile_.loginDone;
+        return 0;
     }
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
@@ -185,28 +244,29 @@ int ConnectorScriptStream::logout()
 
 int ConnectorScriptStream::disconnect()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!connected_.exchange(false)) {
-        return 0;
-    }
-    std::error_code cancelError;
     {
-        std::lock_guard<std::mutex> linkLock(linkMutex_);
-        if (link_) {
-            cancelError = cancelAndClose(link_->socket);
-            link_.reset();
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (!connected_.exchange(false)) {
+            return 0;
         }
+        std::error_code cancelError;
+        {
+            std::lock_guard<std::mutex> linkLock(linkMutex_);
+            if (link_) {
+                cancelError = cancelAndClose(link_->socket);
+                link_.reset();
+            }
+        }
+        logined_ = false;
+        if (cancelError) {
+            SCRIPT_LOG(kLogInfo) << profile_.disconnectFailed << cancelError.message();
+            return -1;
+        }
+        SCRIPT_LOG(kLogInfo) << "SCRIPT Tcp client disconnected.";
+        wakeup_.notify_all();
     }
-    logined_ = false;
-    if (cancelError) {
-        SCRIPT_LOG(kLogInfo) << profile_.disconnectFailed << cancelError.message();
-        return -1;
-    }
-    SCRIPT_LOG(kLogInfo) << "SCRIPT Tcp client disconnected.";
-    wakeup_.notify_all();
-    if (eventHandler_) {
-        eventHandler_(1);
-    }
+    // Last, with no lock held: the handler may reconnect or destroy the client.
+    reportLoss();
     return 0;
 }
 
@@ -240,6 +300,9 @@ void ConnectorScriptStream::readSession()
     doRead(link);
     SCRIPT_LOG(kLogInfo) << "Start zorv_script recv polling...";
     while (logined_) {
+        if (link != currentLink()) {
+            break;  // connected anew (by a handler on this thread): read there
+        }
         if (!link || link->context.run_one() == 0) {
             // Nothing left to wait for: the link is closed or gone.
             logined_ = false;
@@ -336,7 +399,7 @@ std::error_code ConnectorScriptStream::writeAll(Socket &socket, const std::strin
 }
 
 int ConnectorScriptStream::sendText(const std::string &text, const Profile::SendTexts &texts, bool checkMarker,
-                                    bool reportLoss)
+                                    bool &lost)
 {
     if (checkMarker) {
         auto at = text.find(kMarker);
@@ -352,15 +415,12 @@ int ConnectorScriptStream::sendText(const std::string &text, const Profile::Send
         return 0;
     }
     SCRIPT_LOG(kLogError) << texts.writeFailed << error.message();
-    const bool wasConnected = connected_.exchange(false);
+    lost = connected_.exchange(false);
     if (link) {
         std::lock_guard<std::mutex> lock(linkMutex_);
         // The closed socket stays until the next connect; the receive thread
         // finds it closed and clears the logged-in flag.
         link->socket.close();
-    }
-    if (reportLoss && wasConnected && eventHandler_) {
-        eventHandler_(1);
     }
     return -1;
 }
@@ -384,26 +444,35 @@ int ConnectorScriptStream::sendString(const std::string &script)
     if (!readyToSend(profile_.sendString)) {
         return -1;
     }
-    return sendText(script, profile_.sendString, true, false);
+    bool lost = false;  // not reported for a script text
+    return sendText(script, profile_.sendString, true, lost);
 }
 
 int ConnectorScriptStream::sendFile(const std::string &path)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!readyToSend(profile_.sendFile)) {
-        return -1;
-    }
-    std::ostringstream content;
-    std::ifstream file(path);
-    char piece[512];
-    while (file) {
-        file.read(piece, sizeof(piece));
-        if (file.gcount() <= 0) {
-            break;
+    bool lost = false;
+    int result = -1;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (!readyToSend(profile_.sendFile)) {
+            return -1;
         }
-        content.write(piece, file.gcount());
+        std::ostringstream content;
+        std::ifstream file(path);
+        char piece[512];
+        while (file) {
+            file.read(piece, sizeof(piece));
+            if (file.gcount() <= 0) {
+                break;
+            }
+            content.write(piece, file.gcount());
+        }
+        result = sendText(content.str(), profile_.sendFile, true, lost);
     }
-    return sendText(content.str(), profile_.sendFile, true, true);
+    if (lost) {
+        reportLoss();  // last, with no lock held
+    }
+    return result;
 }
 
 int ConnectorScriptStream::send(const std::string &name, std::function<int(ScriptWriter &)> writer)
@@ -414,7 +483,8 @@ int ConnectorScriptStream::send(const std::string &name, std::function<int(Scrip
     }
     detail::ScriptWriter scriptWriter(name);
     writer(scriptWriter);
-    return sendText(scriptWriter.str(), profile_.send, false, false);
+    bool lost = false;  // not reported for a written script
+    return sendText(scriptWriter.str(), profile_.send, false, lost);
 }
 
 #undef SCRIPT_LOG

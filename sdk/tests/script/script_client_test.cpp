@@ -417,7 +417,9 @@ TEST_P(ScriptChannel, ProbeDuringStalledWriteLeavesTheWriteIntact)
 {
     connectAndLogin();
     fake_->stopReading();
-    const std::string big(8 << 20, 'w');
+    // More than the client's send buffer (at most 8 MiB here) and the
+    // service's fixed receive buffer take.
+    const std::string big(16 << 20, 'w');
     auto result = std::async(std::launch::async, [&] { return client_->sendString(big); });
     for (int i = 0; i < 200; ++i) {
         EXPECT_TRUE(client_->hasConnected());
@@ -604,6 +606,71 @@ TEST_P(ScriptChannel, ReconnectAfterLostLink)
     ASSERT_TRUE(fake_->waitForScripts(1, kWait));
     EXPECT_EQ(fake_->scripts(), std::vector<std::string>{"after"});
     EXPECT_EQ(events_.size(), 1u);
+}
+
+// The event handler may call back into its client: reconnect, disconnect or
+// destroy it, on the program's thread or on the receive thread.
+TEST_P(ScriptChannel, EventHandlerCallsBackIntoTheClient)
+{
+    enum class Trigger { ProgramDisconnects, LostWhileReading, ProbeFindsItLost };
+    enum class Action { Reconnect, Disconnect, Destroy };
+    client_.reset();
+    int connections = 0;
+    for (const Trigger trigger : {Trigger::ProgramDisconnects, Trigger::LostWhileReading, Trigger::ProbeFindsItLost}) {
+        for (const Action action : {Action::Reconnect, Action::Disconnect, Action::Destroy}) {
+            SCOPED_TRACE("trigger " + std::to_string(int(trigger)) + ", action " + std::to_string(int(action)));
+            LogCapture log;
+            ScriptClient *client = createScriptClient(local() ? 1 : 0);
+            client->setLogHandler(log.handler());
+            Collector<int> results;  // what the handler's own calls returned
+            Collector<std::string> updates;
+            client->subscribeVariableUpdate(
+                [&](const std::string &name, const std::string &value) { updates.add(name + "=" + value); });
+            auto connectIt = [&] { return local() ? client->connect("", 0) : client->connect("127.0.0.1", fake_->port()); };
+            client->setEventHandler([&](int) {
+                if (action == Action::Reconnect) {
+                    results.add(connectIt());
+                    results.add(client->login("u", "p"));
+                } else if (action == Action::Disconnect) {
+                    results.add(client->disconnect());
+                } else {
+                    destroyScriptClient(client);
+                    client = nullptr;
+                    results.add(0);
+                }
+            });
+            ASSERT_EQ(connectIt(), 0) << log.dump();
+            ASSERT_TRUE(fake_->waitForConnections(++connections, kWait));
+            if (trigger != Trigger::ProbeFindsItLost) {
+                ASSERT_EQ(client->login("u", "p"), 0);
+            }
+
+            ASSERT_TRUE(zorv_test::finishesWithin([&] {
+                if (trigger == Trigger::ProgramDisconnects) {
+                    EXPECT_EQ(client->disconnect(), 0);
+                } else if (trigger == Trigger::LostWhileReading) {
+                    fake_->closeClient();
+                } else {
+                    fake_->closeClient();
+                    EXPECT_TRUE(eventually([&] { return results.size() > 0 || !client->hasConnected(); }));
+                }
+            })) << "hangs";
+            ASSERT_TRUE(results.waitFor(action == Action::Reconnect ? 2 : 1)) << log.dump();
+            for (int result : results.all()) {
+                EXPECT_EQ(result, 0) << log.dump();
+            }
+            if (action == Action::Reconnect) {
+                ASSERT_TRUE(fake_->waitForConnections(++connections, kWait));
+                // Reading on the new connection.
+                ASSERT_TRUE(fake_->sendReply(update("v", "1") + M));
+                EXPECT_TRUE(updates.waitFor(1)) << log.dump();
+            }
+            if (client) {
+                client->setEventHandler(nullptr);
+                destroyScriptClient(client);
+            }
+        }
+    }
 }
 
 TEST_P(ScriptChannel, CallbacksMaySendFromTheReceiveThread)
