@@ -476,6 +476,21 @@ TEST_P(RtdeClientTest, LostConnectionIsReportedOnce)
     }
 }
 
+// Quick rounds of connect, login and disconnect while the polling thread
+// runs: the thread checker watches the socket hand-over.
+TEST_P(RtdeClientTest, QuickReconnects)
+{
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to close";
+    auto service = startService();
+    auto client = makeClient(*service);
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0) << "round " << round;
+        ASSERT_EQ(client->login("u", "p"), 0) << "round " << round;
+        EXPECT_EQ(client->disconnect(), 0);
+    }
+}
+
 TEST_P(RtdeClientTest, DestroyingALoggedInClientDisconnects)
 {
     auto service = startService();
