@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the RPC link and client tests with ThreadSanitizer in a build folder
-# of their own and runs them.
+# Builds the SDK's channel tests (RPC link and client, real-time data
+# exchange, script channel) with ThreadSanitizer in a build folder of their
+# own and runs them; the cases that wait out real time limits stay out.
 #   TSAN_DIR  build folder (default build/tsan)
 #   JOBS      parallel build jobs (default 3)
 set -euo pipefail
@@ -12,7 +13,8 @@ cmake -S "$ROOT" -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1 -g -Wno-tsan" -DCMAKE_C_FLAGS="-fsanitize=thread -O1 -g" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" \
   -DZORV_BUILD_TESTS=ON -DZORV_BUILD_BENCH=OFF -DZORV_BUILD_GUI=OFF -DZORV_BUILD_NUVRA=OFF
-cmake --build "$TSAN_DIR" -j "${JOBS:-3}" --target rpc_tests
+cmake --build "$TSAN_DIR" -j "${JOBS:-3}" \
+  --target rpc_tests test_rtde test_rtde_c script_reply_tests script_client_tests
 cd "$TSAN_DIR"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
-  ctest -L rpc --output-on-failure -j "${JOBS:-3}" --timeout 300
+  ctest -L "rpc|rtde|script" -LE slow --output-on-failure -j "${JOBS:-3}" --timeout 300
