@@ -149,8 +149,8 @@ std::shared_ptr<ConnectorScriptStream::Link> ConnectorScriptStream::currentLink(
 
 std::shared_ptr<ConnectorScriptStream::Link> ConnectorScriptStream::newLink()
 {
-    auto fresh = std::make_shared<Link>();
     std::lock_guard<std::mutex> lock(linkMutex_);
+    auto fresh = std::make_shared<Link>(++links_);
     if (link_) {
         std::error_code ignored;
         link_->socket.close(ignored);
@@ -357,6 +357,12 @@ void ConnectorScriptStream::onReceive(Link *link, const std::error_code &error, 
             SCRIPT_LOG(kLogError) << profile_.recvFailed << error.message();
         }
     } else if (bytes > 0) {
+        if (link->number != readerLink_) {
+            // A batch cut short by the end of an earlier connection is no
+            // part of this one's replies.
+            reader_.reset();
+            readerLink_ = link->number;
+        }
         reader_.feed(readBuffer_.data(), bytes);
         bytesReceived_ += bytes;
         ++chunksReceived_;

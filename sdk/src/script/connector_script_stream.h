@@ -83,6 +83,8 @@ protected:
     /// One connection: its event loop and its socket (destroyed first).
     struct Link
     {
+        explicit Link(std::uint64_t n) : number(n) {}
+        const std::uint64_t number;  // counts the connections of this transport
         asio::io_context context;
         Socket socket{context};
     };
@@ -130,6 +132,7 @@ private:
     // event loop (cancel, close, starting a read, the probe). Short holds only.
     std::mutex linkMutex_;
     std::shared_ptr<Link> link_;
+    std::uint64_t links_ = 0;  // under linkMutex_
     std::thread thread_;
     std::thread::id threadId_;
     // Set by letGo on the receive thread: the thread frees the transport as
@@ -146,7 +149,7 @@ private:
     std::shared_ptr<Link> readingLink_;
     std::array<char, 65536> readBuffer_{};
     ScriptReplyReader reader_;
-    Link *readerLink_ = nullptr;  // the link whose bytes the reader holds
+    std::uint64_t readerLink_ = 0;  // number of the link whose bytes the reader holds
     std::mutex handlerMutex_;
     std::function<void(int)> eventHandler_;
 

@@ -73,6 +73,13 @@ bool ScriptReplyReader::completesBatch(const char *data, std::size_t size) const
     return size < kMarkerSize || endsWithMarker;
 }
 
+void ScriptReplyReader::reset()
+{
+    pendingText_.clear();
+    discarding_ = false;
+    updateDelivered_ = false;
+}
+
 void ScriptReplyReader::feed(const char *data, std::size_t size)
 {
     if (size == 0) {

@@ -40,6 +40,8 @@ public:
 
     /// Handles one chunk as read from the socket.
     void feed(const char *data, std::size_t size);
+    /// Forgets a batch in progress: a new connection starts afresh.
+    void reset();
     /// Handles one object text; 0 handled, -1 failed (logged as a warning).
     int processReply(std::string text);
 

@@ -673,6 +673,33 @@ TEST_P(ScriptChannel, EventHandlerCallsBackIntoTheClient)
     }
 }
 
+TEST_P(ScriptChannel, ReplyCutShortByALostLinkIsNotGluedToTheNextOne)
+{
+    LogCapture log;
+    Collector<std::string> got;
+    auto connector = makeConnector();
+    connector->setLogHandler(log.handler());
+    connector->subscribeVariableUpdate(
+        [&](const std::string &name, const std::string &value) { got.add(name + "=" + value); });
+    ASSERT_EQ(connectConnector(*connector), 0);
+    ASSERT_EQ(connector->login("", ""), 0);
+    ASSERT_TRUE(fake_->waitForConnections(1, kWait));
+    // Half a reply, without its end marker, then the link goes.
+    ASSERT_TRUE(fake_->sendReply(update("half", "1")));
+    ASSERT_TRUE(eventually([&] { return connector->chunksReceived() == 1; }));
+    fake_->closeClient();
+    ASSERT_TRUE(eventually([&] { return !connector->hasConnected(); }));
+    ASSERT_TRUE(eventually([&] { return log.count(kLogInfo, "Pause zorv_script recv polling...") == 1; }));
+
+    ASSERT_EQ(connectConnector(*connector), 0) << log.dump();
+    ASSERT_EQ(connector->login("", ""), 0) << log.dump();
+    ASSERT_TRUE(fake_->waitForConnections(2, kWait));
+    ASSERT_TRUE(fake_->sendReply(update("whole", "2") + M));
+    ASSERT_TRUE(got.waitFor(1)) << log.dump();
+    EXPECT_EQ(got.all(), std::vector<std::string>{"whole=2"});
+    EXPECT_EQ(log.count(kLogWarning, "Parse json string"), 0) << log.dump();
+}
+
 TEST_P(ScriptChannel, CallbacksMaySendFromTheReceiveThread)
 {
     client_->subscribeVariableUpdate(
