@@ -5,6 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -59,6 +61,25 @@ inline bool finishesWithin(std::function<void()> f, std::chrono::milliseconds ti
         done->set_value();
     }).detach();
     return finished.wait_for(timeout) == std::future_status::ready;
+}
+
+/// Line `line` (from 1) of the one source file called `name` under `root`;
+/// empty when there is no such file or line.
+inline std::string sourceLine(const std::string &root, const std::string &name, int line)
+{
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().filename() == name) {
+            std::ifstream in(entry.path());
+            std::string text;
+            for (int n = 1; std::getline(in, text); ++n) {
+                if (n == line) {
+                    return text;
+                }
+            }
+            return {};
+        }
+    }
+    return {};
 }
 
 /// Values handed over from any thread, with bounded waits.

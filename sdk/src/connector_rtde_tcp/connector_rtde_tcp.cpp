@@ -32,7 +32,7 @@ const std::string kPing("__ping__\0", 9);
 }  // namespace
 
 AsioTcp::AsioTcp()
-    : RtdeStreamConnector(RtdeTransportKind::Tcp, fileName(__FILE__), kTexts), pingTimer_(loop_), statsTimer_(loop_)
+    : RtdeStreamConnector(RtdeTransportKind::Tcp, kTexts), pingTimer_(loop_), statsTimer_(loop_)
 {
 }
 

@@ -35,7 +35,7 @@ constexpr size_t kMaxAnswer = 32768;
 
 }  // namespace
 
-AsioUdp::AsioUdp() : RtdeConnector(RtdeTransportKind::Udp, fileName(__FILE__), kTexts), retryTimer_(loop_) {}
+AsioUdp::AsioUdp() : RtdeConnector(RtdeTransportKind::Udp, kTexts), retryTimer_(loop_) {}
 
 AsioUdp::~AsioUdp()
 {

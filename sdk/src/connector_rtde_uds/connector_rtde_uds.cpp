@@ -25,7 +25,7 @@ const RtdeTexts kTexts = {
 
 }  // namespace
 
-AsioUds::AsioUds() : RtdeStreamConnector(RtdeTransportKind::Uds, fileName(__FILE__), kTexts) {}
+AsioUds::AsioUds() : RtdeStreamConnector(RtdeTransportKind::Uds, kTexts) {}
 
 AsioUds::~AsioUds()
 {

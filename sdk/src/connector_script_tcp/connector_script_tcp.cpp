@@ -16,7 +16,6 @@ constexpr int kSocketTimeoutMs = 10000;
 
 const ConnectorScriptStream::Profile kTcpProfile = {
     true,
-    "connector_script_tcp.cpp",
     "Script Client login",
     "RTDE client login TIMEOUT: ",
     "Script Tcp Client logout",

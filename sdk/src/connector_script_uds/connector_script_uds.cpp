@@ -14,7 +14,6 @@ namespace {
 
 const ConnectorScriptStream::Profile kUdsProfile = {
     false,
-    "connector_script_uds.cpp",
     "Script Uds Client login",
     "Script Uds client login TIMEOUT: ",
     "Script Uds Client logout",

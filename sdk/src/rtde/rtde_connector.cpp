@@ -49,10 +49,9 @@ asio::error_code waitReadable(int fd, std::chrono::steady_clock::time_point dead
     return asio::error_code();
 }
 
-RtdeConnector::RtdeConnector(RtdeTransportKind kind, const char *file, const RtdeTexts &texts)
+RtdeConnector::RtdeConnector(RtdeTransportKind kind, const RtdeTexts &texts)
     : kind_(kind),
       texts_(texts),
-      log_(file),
       dispatcher_(kind, log_),
       frameParser_([this](const uint8_t *payload, size_t length, uint8_t) {
           return dispatcher_.onPayload(payload, length, loggedIn_);

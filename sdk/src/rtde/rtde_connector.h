@@ -107,7 +107,7 @@ asio::error_code waitReadable(int fd, std::chrono::steady_clock::time_point dead
 class RtdeConnector
 {
 public:
-    RtdeConnector(RtdeTransportKind kind, const char *file, const RtdeTexts &texts);
+    RtdeConnector(RtdeTransportKind kind, const RtdeTexts &texts);
     virtual ~RtdeConnector();
 
     RtdeConnector(const RtdeConnector &) = delete;

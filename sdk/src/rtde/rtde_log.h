@@ -9,11 +9,10 @@ namespace kovo {
 namespace zorv_sdk {
 
 /// The log handler of one real-time connector, settable while its polling
-/// thread logs, and the source file name its records carry.
+/// thread logs.
 class RtdeLogSink
 {
 public:
-    explicit RtdeLogSink(const char *file) : file_(file) {}
 
     /// An empty handler is ignored.
     void set(LogHandler handler)
@@ -28,16 +27,15 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return handler_;
     }
-    const char *file() const { return file_; }
 
 private:
     mutable std::mutex mutex_;
     LogHandler handler_;
-    const char *file_;
 };
 
 }  // namespace zorv_sdk
 }  // namespace kovo
 
-// One log record through a connector's sink, named after the connector's file.
-#define RTDE_LOG(sink, level) ::kovo::Log((sink).get()).Get((level), (sink).file(), __LINE__)
+// One log record through a connector's sink, tagged with the file and line
+// of the statement that writes it.
+#define RTDE_LOG(sink, level) ::kovo::Log((sink).get()).Get((level), ::kovo::fileName(__FILE__), __LINE__)

@@ -10,6 +10,7 @@
 
 #include <asio/ip/tcp.hpp>
 
+#include "common/log_macros.h"
 #include "common/socket_util.h"
 #include "script/detail_script_writer.h"
 
@@ -22,13 +23,11 @@ const std::string kMarker = "\r\n\r\n";
 
 }  // namespace
 
-// Log lines carry the transport's file name.
-#define SCRIPT_LOG(level) ::kovo::Log(logHandler_).Get((level), profile_.logFile, __LINE__)
+#define SCRIPT_LOG(level) ZORV_LOG(logHandler_, (level))
 
 ConnectorScriptStream::ConnectorScriptStream(const Profile &profile)
     : profile_(profile),
-      reader_(profile.tcp ? ScriptReplyReader::Transport::Tcp : ScriptReplyReader::Transport::Local, logHandler_,
-              profile.logFile)
+      reader_(profile.tcp ? ScriptReplyReader::Transport::Tcp : ScriptReplyReader::Transport::Local, logHandler_)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);  // the thread starts by taking it
     thread_ = std::thread([this] {

@@ -30,7 +30,6 @@ public:
     struct Profile
     {
         bool tcp;
-        const char *logFile;
         const char *loginDone;
         const char *loginTimeout;
         const char *logout;

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "common/log_macros.h"
+
 namespace kovo {
 namespace zorv_sdk {
 
@@ -56,9 +58,8 @@ std::string valueToScriptText(const nlohmann::json &value)
     }
 }
 
-ScriptReplyReader::ScriptReplyReader(Transport transport, const LogHandler &handler, const char *logFile,
-                                     std::size_t maxPendingText)
-    : transport_(transport), logHandler_(handler), logFile_(logFile), maxPendingText_(maxPendingText)
+ScriptReplyReader::ScriptReplyReader(Transport transport, const LogHandler &handler, std::size_t maxPendingText)
+    : transport_(transport), logHandler_(handler), maxPendingText_(maxPendingText)
 {
 }
 
@@ -90,7 +91,7 @@ void ScriptReplyReader::feed(const char *data, std::size_t size)
             return;
         }
         if (pendingText_.size() + size > maxPendingText_) {
-            Log(logHandler_).Get(kLogError, logFile_, __LINE__)
+            ZORV_LOG(logHandler_, kLogError)
                 << "Script reply exceeds " << maxPendingText_ << " bytes without an end marker, dropped";
             pendingText_.clear();
             pendingText_.shrink_to_fit();
@@ -189,7 +190,7 @@ int ScriptReplyReader::processReply(std::string text)
         }
         return 0;
     } catch (const std::exception &e) {
-        Log(logHandler_).Get(kLogWarning, logFile_, __LINE__)
+        ZORV_LOG(logHandler_, kLogWarning)
             << "Parse json string |" << text << "| FAILED:" << e.what();
         return -1;
     }

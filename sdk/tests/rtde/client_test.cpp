@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <future>
+#include <set>
 #include <system_error>
 
 #include <gtest/gtest.h>
@@ -594,15 +595,32 @@ TEST_P(RtdeClientTest, SecondLoginTimesOutAndStaysLoggedIn)
     EXPECT_TRUE(inbox.waitFor(1)) << "still reading";
 }
 
-TEST_P(RtdeClientTest, LogRecordsNameTheConnectorFile)
+// Each record's file and line are those of the statement that wrote it,
+// whether in the transport's own code or in the code the transports share.
+TEST_P(RtdeClientTest, LogRecordsPointAtTheStatementThatWroteThem)
 {
     auto service = startService();
     auto client = connectedClient(*service);
-    const std::string file = tcp() ? "connector_rtde_tcp.cpp" : udp() ? "connector_rtde_udp.cpp" : "connector_rtde_uds.cpp";
-    auto lines = log.lines();
-    ASSERT_FALSE(lines.empty());
-    for (const auto &line : lines)
-        EXPECT_EQ(line.file, file) << line.message;
+    ASSERT_EQ(client->setTopic(true, {"in_a"}, 0, 3), 3);
+    EXPECT_EQ(client->setTopic(true, {"nothing"}, 0, 3), -1);
+    EXPECT_EQ(client->publish(3, [](OutputBuilder &b) { b.push(1); }), 0);
+    ASSERT_TRUE(service->sendFrame(0, {'a', 'b', 'c'}));  // neither CBOR nor JSON
+    ASSERT_TRUE(service->sendPayload(json::array({42})));  // no subscriber
+    EXPECT_TRUE(log.waitFor("Cannot find chanel 42"));
+    client->logout();
+    EXPECT_TRUE(log.waitFor("Pause RTDE polling..."));
+    client->disconnect();
+
+    std::set<std::string> files;
+    for (const auto &line : log.lines()) {
+        files.insert(line.file);
+        const std::string statement = zorv_test::sourceLine(ZORV_SDK_SOURCE_DIR, line.file, line.line);
+        EXPECT_NE(statement.find("LOG("), std::string::npos)
+            << line.file << ":" << line.line << " is not a log statement: \"" << statement << "\" for "
+            << line.message;
+    }
+    EXPECT_EQ(files.count("rtde_connector.cpp"), 1U);
+    EXPECT_EQ(files.count("payload_dispatcher.cpp"), 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RtdeClientTest,

@@ -700,6 +700,31 @@ TEST_P(ScriptChannel, ReplyCutShortByALostLinkIsNotGluedToTheNextOne)
     EXPECT_EQ(log.count(kLogWarning, "Parse json string"), 0) << log.dump();
 }
 
+// Each record's file and line are those of the statement that wrote it,
+// whether in the transport's own code or in the code the transports share.
+TEST_P(ScriptChannel, LogRecordsPointAtTheStatementThatWroteThem)
+{
+    connectAndLogin();
+    EXPECT_EQ(connect(), 1);
+    EXPECT_EQ(client_->sendString("a\r\n\r\nb"), -1);
+    ASSERT_TRUE(fake_->sendReply(std::string("{\"event\":") + M));  // cut short: a parse warning
+    EXPECT_TRUE(log_.waitFor("Parse json string"));
+    client_->logout();
+    client_->disconnect();
+
+    std::set<std::string> files;
+    for (const auto &line : log_.lines()) {
+        files.insert(line.file);
+        const std::string statement = zorv_test::sourceLine(ZORV_SDK_SOURCE_DIR, line.file, line.line);
+        EXPECT_NE(statement.find("LOG("), std::string::npos)
+            << line.file << ":" << line.line << " is not a log statement: \"" << statement << "\" for "
+            << line.message;
+    }
+    EXPECT_EQ(files.count("connector_script_stream.cpp"), 1u);
+    EXPECT_EQ(files.count("script_reply.cpp"), 1u);
+    EXPECT_EQ(files.count("connector_script_uds.cpp"), local() ? 1u : 0u);
+}
+
 TEST_P(ScriptChannel, CallbacksMaySendFromTheReceiveThread)
 {
     client_->subscribeVariableUpdate(

@@ -77,7 +77,7 @@ TEST_P(ReplyBatches, DeliverWhatTheBatchHolds)
     const ReplyCase &c = GetParam();
     LogCapture log;
     LogHandler handler = log.handler();
-    ScriptReplyReader reader(c.transport, handler, "reader_test.cpp");
+    ScriptReplyReader reader(c.transport, handler);
     std::vector<std::string> got;
     reader.variableUpdate = [&](const std::string &name, const std::string &value) {
         got.push_back("update " + name + "=" + value);
@@ -161,12 +161,12 @@ TEST(ReplyReader, WarningShowsTheRepairedText)
 {
     LogCapture log;
     LogHandler handler = log.handler();
-    ScriptReplyReader reader(Transport::Tcp, handler, "connector_script_tcp.cpp");
+    ScriptReplyReader reader(Transport::Tcp, handler);
     reader.feed(M.data(), M.size());
     auto lines = log.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, kLogWarning);
-    EXPECT_EQ(lines[0].file, "connector_script_tcp.cpp");
+    EXPECT_EQ(lines[0].file, "script_reply.cpp");
     EXPECT_EQ(lines[0].message.rfind("Parse json string |{\"\r\n\r\n| FAILED:", 0), 0u) << lines[0].message;
 }
 
@@ -174,7 +174,7 @@ TEST(ReplyReader, TextWithoutMarkerIsBoundedAndReadingRecovers)
 {
     LogCapture log;
     LogHandler handler = log.handler();
-    ScriptReplyReader reader(Transport::Tcp, handler, "t.cpp", 100);
+    ScriptReplyReader reader(Transport::Tcp, handler, 100);
     std::vector<std::string> got;
     reader.variableUpdate = [&](const std::string &name, const std::string &value) { got.push_back(name + value); };
 
@@ -199,7 +199,7 @@ TEST(ReplyReader, DeepNestingIsRefusedNotFatal)
 {
     LogCapture log;
     LogHandler handler = log.handler();
-    ScriptReplyReader reader(Transport::Tcp, handler, "t.cpp");
+    ScriptReplyReader reader(Transport::Tcp, handler);
     std::vector<std::string> got;
     reader.variableUpdate = [&](const std::string &, const std::string &value) { got.push_back(value); };
     reader.scriptError2 = [&](const std::string &data, const std::string &) { got.push_back(data); };
