@@ -89,10 +89,10 @@ class Collector
 public:
     void add(T value)
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            values_.push_back(std::move(value));
-        }
+        // Notified under the lock: a waiter that wakes may destroy the
+        // collector as soon as it can take the lock.
+        std::lock_guard<std::mutex> lock(mutex_);
+        values_.push_back(std::move(value));
         changed_.notify_all();
     }
 

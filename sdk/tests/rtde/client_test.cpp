@@ -523,6 +523,7 @@ TEST_P(RtdeClientTest, CallbacksCallBackIntoTheClient)
         for (const Action action : {Action::Reconnect, Action::Disconnect, Action::Destroy}) {
             SCOPED_TRACE("trigger " + std::to_string(int(trigger)) + ", action " + std::to_string(int(action)));
             auto service = startService();
+            Inbox inbox;  // outlives the client, whose subscriber fills it
             RtdeClient *client = connectedClient(*service).release();
             zorv_test::Collector<int> results;  // what the callback's own calls returned
             std::atomic<bool> acted{false};
@@ -563,7 +564,6 @@ TEST_P(RtdeClientTest, CallbacksCallBackIntoTheClient)
                 EXPECT_EQ(result, 0);
             if (action == Action::Reconnect) {
                 // Reading again, on the new connection.
-                Inbox inbox;
                 client->subscribe(7, [&](InputParser &p) { inbox.add(p.popInt32()); });
                 EXPECT_TRUE(eventually([&] { return service->sendPayload(json::array({7, 1})) && inbox.waitFor(1, 100ms); }));
             }
