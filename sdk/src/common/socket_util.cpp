@@ -8,6 +8,11 @@
 namespace kovo {
 namespace zorv_sdk {
 
+std::string portOutOfRange(int port)
+{
+    return "port " + std::to_string(port) + " is outside 1 to 65535";
+}
+
 asio::error_code peekConnection(int fd)
 {
     char byte = 0;

@@ -194,8 +194,14 @@ std::string ConnectorAsio::readFailed(const std::string &request, const asio::er
 
 int ConnectorAsio::connect(const std::string &host, int port)
 {
-    RequestLock lock(*this);
     const bool local = host.empty() && port == 0;
+    if (!local && !validPort(port)) {
+        // Refused before anything changes: the link stays as it is.
+        ZORV_LOG(getLogHandler(), kLogError)
+            << "Connect to " << host << ":" << port << " FAILED: " << portOutOfRange(port);
+        return ec::kConnectFailed;
+    }
+    RequestLock lock(*this);
     const std::string target = local ? rpcLocalSocketPath() : host + ":" + std::to_string(port);
 
     bool hadSocket = false;

@@ -43,6 +43,10 @@ AsioTcp::~AsioTcp()
 
 std::shared_ptr<AsioTcp::Socket> AsioTcp::openConnection(const std::string &host, int port)
 {
+    if (!validPort(port)) {
+        RTDE_LOG(log_, kLogError) << "RTDE client connect info FAILED: " << portOutOfRange(port);
+        return nullptr;
+    }
     closeSocketSafely();
     auto socket = std::make_shared<Socket>(loop_);
     asio::error_code error;

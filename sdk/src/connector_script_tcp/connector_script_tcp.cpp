@@ -45,6 +45,10 @@ int ConnectorScriptTcp::connect(const std::string &address, int port)
     if (const int early = beginConnect("SCRIPT client already connected", lock)) {
         return early;
     }
+    if (!validPort(port)) {
+        ZORV_LOG(logHandler(), kLogError) << "SCRIPT client connected FAILED: " << portOutOfRange(port);
+        return -1;
+    }
     auto link = newLink();
 
     // A text that is not a numeric address throws here. The socket is opened

@@ -110,6 +110,22 @@ TEST_F(Link, ConnectFailures)
     EXPECT_EQ(sendFailure(link, request("a")).code(), -1);
 }
 
+// A port outside 1 to 65535 is refused, never cut to 16 bits (which would
+// reach the service at port + 65536).
+TEST_F(Link, PortOutsideTheRangeIsRefused)
+{
+    for (const int port : {0, -1, 65536, int(service.port()) + 65536, int(service.port()) - 65536}) {
+        SCOPED_TRACE(port);
+        EXPECT_EQ(link.connect("127.0.0.1", port), -8);
+        EXPECT_EQ(capture.find(containing("Connect to 127.0.0.1:" + std::to_string(port) + " FAILED: port " +
+                                          std::to_string(port) + " is outside 1 to 65535"))
+                      .level,
+                  kovo::kLogError);
+    }
+    EXPECT_EQ(service.connections(), 0u);
+    EXPECT_EQ(sendFailure(link, request("a")).code(), -1);
+}
+
 TEST_F(Link, BusyWhileAnotherThreadHoldsTheLink)
 {
     open();

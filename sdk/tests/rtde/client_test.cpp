@@ -178,6 +178,29 @@ TEST_P(RtdeClientTest, HostMustBeANumericAddress)
     EXPECT_TRUE(log.lines().empty());
 }
 
+// A port outside 1 to 65535 is refused, never cut to 16 bits (which would
+// reach the service at port + 65536). The local socket has no port.
+TEST_P(RtdeClientTest, PortOutsideTheRangeIsRefused)
+{
+    if (transport() == RtdeTransport::Uds)
+        GTEST_SKIP() << "no port";
+    auto service = startService();
+    auto client = makeClient(*service);
+    for (const int port : {0, -1, 65536, int(service->port()) + 65536}) {
+        SCOPED_TRACE(port);
+        if (udp()) {
+            EXPECT_THROW(client->connect("127.0.0.1", port), std::system_error);
+        } else {
+            EXPECT_EQ(client->connect("127.0.0.1", port), -1);
+            EXPECT_EQ(log.count("RTDE client connect info FAILED: port " + std::to_string(port) +
+                                " is outside 1 to 65535"),
+                      1);
+        }
+    }
+    EXPECT_EQ(service->connections(), 0);
+    EXPECT_FALSE(client->hasConnected());
+}
+
 TEST_P(RtdeClientTest, TopicsSendTheirExactRecipes)
 {
     auto service = startService();

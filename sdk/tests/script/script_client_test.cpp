@@ -791,6 +791,26 @@ TEST(ScriptClientTcp, AddressMustBeNumeric)
     EXPECT_EQ(client.connect("127.0.0.1", fake.port()), 0);
 }
 
+// A port outside 1 to 65535 is refused, never cut to 16 bits (which would
+// reach the service at port + 65536).
+TEST(ScriptClientTcp, PortOutsideTheRangeIsRefused)
+{
+    ScriptService fake;
+    LogCapture log;
+    ScriptClient client(0);
+    client.setLogHandler(log.handler());
+    for (const int port : {0, -1, 65536, int(fake.port()) + 65536}) {
+        SCOPED_TRACE(port);
+        EXPECT_EQ(client.connect("127.0.0.1", port), -1);
+        EXPECT_EQ(log.count(kLogError, "SCRIPT client connected FAILED: port " + std::to_string(port) +
+                                           " is outside 1 to 65535"),
+                  1)
+            << log.dump();
+    }
+    EXPECT_FALSE(client.hasConnected());
+    EXPECT_EQ(fake.connectionCount(), 0);
+}
+
 TEST(ScriptClientTcp, NothingListeningFails)
 {
     int port;
