@@ -22,8 +22,8 @@ std::string portOutOfRange(int port);
 
 /// Looks at a stream socket without waiting and without taking a byte out of
 /// it (its blocking mode stays as it is): no error while the connection is
-/// alive, with or without data waiting; eof once the peer has closed it;
-/// otherwise the receive's error.
+/// alive, with or without data waiting; eof once the peer has closed it, also
+/// while unread data waits; the socket's pending error when it failed.
 asio::error_code peekConnection(int fd);
 
 /// Sets the socket's receive and send time-outs (SO_RCVTIMEO, SO_SNDTIMEO),

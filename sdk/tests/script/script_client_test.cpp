@@ -448,6 +448,29 @@ TEST_P(ScriptChannel, ProbeTakesNothingFromTheReplyStream)
     EXPECT_EQ(log_.count(kLogWarning, "Parse json string"), 0) << log_.dump();
 }
 
+// Nobody reads, so reply bytes wait in the socket; the probe still sees the
+// peer go, at once.
+TEST_P(ScriptChannel, ProbeSeesTheEndBehindUnreadReplies)
+{
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "closed");
+        const int before = fake_->connectionCount();
+        ASSERT_EQ(connect(), 0);
+        ASSERT_TRUE(fake_->waitForConnections(before + 1, kWait));
+        ASSERT_TRUE(fake_->sendReply(update("v", "1") + M));
+        EXPECT_TRUE(client_->hasConnected());
+        if (reset) {
+            fake_->resetClient();
+        } else {
+            fake_->closeClient();
+        }
+        EXPECT_TRUE(eventually([&] { return !client_->hasConnected(); }, Ms(2000)));
+        EXPECT_FALSE(client_->hasLogined());
+        ASSERT_TRUE(events_.waitFor(before + 1));
+    }
+    EXPECT_EQ(events_.all(), (std::vector<std::string>{"1", "1"}));
+}
+
 // How the peer goes away, and whether the client was reading at the time.
 struct Loss
 {
