@@ -441,16 +441,21 @@ TEST_F(LinkLogin, DigestNeverQuoted)
     const std::string line = capture.find(containing("login Send exception: ")).message;
     EXPECT_TRUE(startsWith(line, "login Send exception: RPC request timeout. request: " + redacted)) << line;
 
-    // The late login reply is still on its way: the next request holds the
-    // link, and a request from another thread quotes it in its busy message.
-    link.setRequestTimeout(2000);
+    // A login whose reply takes its time holds the link; a request from
+    // another thread quotes it in its busy message. A fresh connection, so
+    // that the late reply above cannot answer this login.
+    ASSERT_EQ(link.disconnect(), 0);
+    ASSERT_EQ(link.connect("127.0.0.1", service.port()), 0);
+    RpcReply slow = RpcReply::rawText("__login__\nSUCCEED");
+    slow.delay = std::chrono::milliseconds(800);
+    service.once("__login__", slow);
+    link.setRequestTimeout(3000);
     auto login = std::async(std::launch::async, [&] { link.login("operator", "secret"); });
     ASSERT_TRUE(service.waitForRequests(2, 2s));
     const ZorvException busy = sendFailure(link, request("b"));
     login.get();
-    if (busy.code() == -4) {
-        EXPECT_EQ(std::string(busy.what()), "RPC client is busy(" + redacted + ")");
-    }
+    EXPECT_EQ(busy.code(), -4);
+    EXPECT_EQ(std::string(busy.what()), "RPC client is busy(" + redacted + ")");
     for (const auto &l : capture.lines()) {
         EXPECT_FALSE(contains(l.message, digest)) << l.message;
     }
