@@ -233,6 +233,29 @@ TEST_P(RtdeClientTest, TopicsSendTheirExactRecipes)
     EXPECT_EQ(client->setTopic(false, {"out_q"}, 10, 3), 3) << "the removed chanel is free again";
 }
 
+// Removing an output topic also drops its subscriber: a frame the server
+// still sends on that chanel finds nobody.
+TEST_P(RtdeClientTest, RemovingAnOutputTopicDropsItsSubscriber)
+{
+    auto service = startService();
+    auto client = connectedClient(*service);
+    Inbox inbox;
+    Inbox inputSide;
+    ASSERT_EQ(client->setTopic(false, {"out_flag"}, 0, 4), 4);
+    ASSERT_EQ(client->setTopic(true, {"in_a"}, 0, 5), 5);
+    client->subscribe(4, [&](InputParser &p) { inbox.add(p.popBool()); });
+    client->subscribe(5, [&](InputParser &p) { inputSide.add(p.popInt32()); });
+    ASSERT_TRUE(service->sendPayload(json::array({4, true})));
+    ASSERT_TRUE(inbox.waitFor(1));
+
+    ASSERT_EQ(client->removeTopic(false, 4), 0);
+    ASSERT_EQ(client->removeTopic(true, 5), 0);
+    ASSERT_TRUE(service->sendPayloads({json::array({4, false}), json::array({5, 7})}));
+    EXPECT_TRUE(log.waitFor("Cannot find chanel 4"));
+    EXPECT_TRUE(inputSide.waitFor(1)) << "an input topic's removal leaves the subscriber";
+    EXPECT_EQ(inbox.size(), 1U);
+}
+
 TEST_P(RtdeClientTest, TheHundredAndFirstChanelFails)
 {
     auto service = startService();
@@ -344,6 +367,7 @@ TEST_P(RtdeClientTest, PublishFromASubscriberTimesOutWithoutHanging)
     auto future = result.get_future();
     ASSERT_EQ(future.wait_for(3s), std::future_status::ready);
     EXPECT_EQ(future.get(), -1);
+    EXPECT_EQ(log.count(udp() ? "RTDE UDP send TIMEOUT" : "RTDE send TIMEOUT"), 1);
     // The write left in the queue still goes out whole, in order.
     EXPECT_EQ(client->publish(6, [](OutputBuilder &b) { b.push(2); }), 0);
     ASSERT_TRUE(service->waitForInputs(6, 2, 2000ms));
@@ -475,6 +499,7 @@ TEST_P(RtdeClientTest, LostConnectionIsReportedOnce)
         GTEST_SKIP() << "UDP has no connection to lose";
     for (bool reset : {false, true}) {
         SCOPED_TRACE(reset ? "reset" : "end of stream");
+        log.clear();  // the lines of the client of the round before
         auto service = startService();
         std::atomic<int> events{0};
         auto client = makeClient(*service);
@@ -487,6 +512,12 @@ TEST_P(RtdeClientTest, LostConnectionIsReportedOnce)
         else
             service->closeClient();
         EXPECT_TRUE(eventually([&] { return events == 1; }, 5s));
+        EXPECT_EQ(log.count(tcp() ? "RTDE client disconnected." : "RTDE Uds client disconnected."), 1) << log.dump();
+        if (reset && tcp()) {
+            // The failed read is not enough on its own: the ping that follows
+            // fails and ends the link.
+            EXPECT_EQ(log.count("RTDE send failed: "), 1);
+        }
         EXPECT_FALSE(client->hasConnected());
         EXPECT_FALSE(client->hasLogined());
         EXPECT_EQ(client->publish(1, [](OutputBuilder &b) { b.push(1); }), -1);
@@ -695,6 +726,35 @@ protected:
     Inbox inbox;
     RtdeClient client{2};
 };
+
+// A datagram that a read takes after logout is not handed on, although the
+// read was started while logged in.
+TEST_F(RtdeClientUdp, NoDatagramIsHandedOnAfterLogout)
+{
+    std::atomic<bool> secondSent{false};
+    client.subscribe(1, [this, &secondSent](InputParser &p) {
+        const int value = p.popInt32();
+        inbox.add(value);
+        if (value == 1) {
+            // The second datagram waits in the socket when the read after
+            // this one starts.
+            EXPECT_TRUE(eventually([&] { return secondSent.load(); }));
+            client.logout();
+        }
+    });
+    ASSERT_TRUE(service.sendPayload(json::array({1, 1})));
+    ASSERT_TRUE(service.sendPayload(json::array({1, 2})));
+    secondSent = true;
+    ASSERT_TRUE(log.waitFor("Pause RTDE polling..."));
+    // The polling thread takes the second datagram as it pauses, and drops
+    // it; a login in that moment would take it as its own.
+    EXPECT_FALSE(inbox.waitFor(2, 200ms));
+
+    ASSERT_EQ(client.login("u", "p"), 0);
+    ASSERT_TRUE(service.sendPayload(json::array({1, 3})));
+    ASSERT_TRUE(inbox.waitFor(2));
+    EXPECT_EQ(inbox.all(), (std::vector<json>{1, 3}));
+}
 
 TEST_F(RtdeClientUdp, DatagramsFromOtherSendersAreDropped)
 {

@@ -120,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"TwoUpdatesLocal", Transport::Local, {kV3 + M + update("w", "4") + M}, {"update v=3"}, 0},
         ReplyCase{"LocalOneUpdatePerBatch", Transport::Local, {kV3 + " " + update("w", "4") + M, update("x", "5") + M},
                   {"update v=3", "update x=5"}, 0, 1},
+        // The update's slot is taken before its name is read: a bad name uses
+        // it up too.
+        ReplyCase{"LocalBadNameUsesUpTheBatch", Transport::Local,
+                  {R"({"event":"updateVariable","name":5,"value":1})" + std::string(" ") + update("w", "4") + M}, {}, 1},
         ReplyCase{"OtherWhitespaceCuts", Transport::Tcp, {kV3 + "\t\n" + update("w", "4") + "\v\f " + update("x", "1") + M},
                   {"update v=3", "update w=4", "update x=1"}, 0},
         // Completion looks at the chunk just read.
