@@ -262,11 +262,15 @@ void ScriptService::readFrom(const std::shared_ptr<Connection> &connection)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         received_.append(buffer, static_cast<std::size_t>(n));
+        // Only the new bytes (and a marker's start before them) are searched:
+        // a long script arrives in many reads.
+        const std::size_t known = connection->partial.size();
         connection->partial.append(buffer, static_cast<std::size_t>(n));
-        std::size_t at;
-        while ((at = connection->partial.find(kMarker)) != std::string::npos) {
+        std::size_t at = connection->partial.find(kMarker, known < kMarker.size() ? 0 : known - (kMarker.size() - 1));
+        while (at != std::string::npos) {
             complete.push_back(connection->partial.substr(0, at));
             connection->partial.erase(0, at + kMarker.size());
+            at = connection->partial.find(kMarker);
         }
         scripts_.insert(scripts_.end(), complete.begin(), complete.end());
         handler = scriptHandler_;

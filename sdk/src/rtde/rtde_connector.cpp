@@ -95,6 +95,14 @@ void RtdeConnector::stopPolling()
 void RtdeConnector::retireOnPollingThread()
 {
     stopFlags();
+    // The client is gone: nothing more reaches the program's handlers,
+    // subscribers or log.
+    {
+        std::lock_guard<std::recursive_mutex> lock(lock_);
+        eventHandler_ = nullptr;
+    }
+    dispatcher_.clear();
+    log_.silence();
     // The thread is inside a callback of this connector: it frees the
     // connector once it has left the loop, and is never joined.
     freeOnExit_ = true;

@@ -14,13 +14,22 @@ class RtdeLogSink
 {
 public:
 
-    /// An empty handler is ignored.
+    /// An empty handler is ignored, and so is any after silence().
     void set(LogHandler handler)
     {
         if (!handler)
             return;
         std::lock_guard<std::mutex> lock(mutex_);
-        handler_ = std::move(handler);
+        if (!silenced_)
+            handler_ = std::move(handler);
+    }
+    /// From now on lines go nowhere (not even to the default handler): the
+    /// client they would report for is gone.
+    void silence()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        silenced_ = true;
+        handler_ = [](int, const char *, int, const std::string &) {};
     }
     LogHandler get() const
     {
@@ -31,6 +40,7 @@ public:
 private:
     mutable std::mutex mutex_;
     LogHandler handler_;
+    bool silenced_ = false;
 };
 
 }  // namespace zorv_sdk

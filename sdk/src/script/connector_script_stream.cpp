@@ -77,6 +77,16 @@ void ConnectorScriptStream::letGo(std::shared_ptr<ConnectorScript> self)
         logined_ = false;
         wakeup_.notify_all();
     }
+    // The client is gone: nothing more reaches the program's handlers,
+    // callbacks or log.
+    {
+        std::lock_guard<std::mutex> lock(handlerMutex_);
+        eventHandler_ = nullptr;
+    }
+    reader_.variableUpdate = nullptr;
+    reader_.scriptError = nullptr;
+    reader_.scriptError2 = nullptr;
+    logHandler_ = [](int, const char *, int, const std::string &) {};
     retired_ = std::move(self);
 }
 

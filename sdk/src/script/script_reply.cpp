@@ -178,14 +178,16 @@ int ScriptReplyReader::processReply(std::string text)
             std::string value = valueToScriptText(member("value"));
             updateDelivered_ = true;
             std::string name = member("name").get<std::string>();
-            variableUpdate(name, value);
+            const VariableUpdateCallback callback = variableUpdate;  // the callback may replace it
+            callback(name, value);
         }
         if (*event == "error") {
-            if (scriptError2) {
+            // Copies: a callback may replace itself.
+            if (const ScriptError2Callback callback = scriptError2) {
                 auto traceback = reply.find("traceback");
-                scriptError2(member("data").dump(), traceback == reply.end() ? std::string() : traceback->dump());
-            } else if (scriptError) {
-                scriptError(member("data").dump());
+                callback(member("data").dump(), traceback == reply.end() ? std::string() : traceback->dump());
+            } else if (const ScriptErrorCallback callback = scriptError) {
+                callback(member("data").dump());
             }
         }
         return 0;
