@@ -118,7 +118,7 @@ void ScriptService::listenTcp(const std::string &host, std::uint16_t port)
     // A fixed receive buffer (inherited by accepted sockets) keeps the kernel
     // from growing the window: a peer that stops reading stalls a long write
     // whatever the host's buffer limits.
-    int receiveBuffer = 256 * 1024;
+    int receiveBuffer = 1024 * 1024;  // the kernel doubles it
     ::setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
     sockaddr_in address{};
     address.sin_family = AF_INET;

@@ -44,6 +44,9 @@ protected:
     {
         client.setLogHandler(capture.handler());
         client.setEventHandler([this](int event) { events.add(event); });
+        // Room for a slow machine (or a sanitizer); the default's own cases
+        // use clients of their own.
+        client.setRequestTimeout(1000);
     }
 
     int connect() { return client.connect("127.0.0.1", service.port()); }

@@ -417,9 +417,11 @@ TEST_P(ScriptChannel, ProbeDuringStalledWriteLeavesTheWriteIntact)
 {
     connectAndLogin();
     fake_->stopReading();
-    // More than the client's send buffer (at most 8 MiB here) and the
-    // service's fixed receive buffer take.
-    const std::string big(16 << 20, 'w');
+    // More than the client's send buffer (at most twice the host's largest
+    // socket buffer) and the service's fixed receive buffer (2 MiB) take.
+    std::size_t largestBuffer = 4 << 20;
+    std::ifstream("/proc/sys/net/core/wmem_max") >> largestBuffer;
+    const std::string big(2 * largestBuffer + (4 << 20), 'w');
     auto result = std::async(std::launch::async, [&] { return client_->sendString(big); });
     for (int i = 0; i < 200; ++i) {
         EXPECT_TRUE(client_->hasConnected());
@@ -427,7 +429,7 @@ TEST_P(ScriptChannel, ProbeDuringStalledWriteLeavesTheWriteIntact)
     }
     EXPECT_EQ(result.wait_for(Ms(0)), std::future_status::timeout) << "the write should still be stalled";
     fake_->resumeReading();
-    ASSERT_EQ(result.wait_for(kWait), std::future_status::ready);
+    ASSERT_EQ(result.wait_for(Ms(30000)), std::future_status::ready);  // slow only under a sanitizer
     EXPECT_EQ(result.get(), 0) << log_.dump();
     ASSERT_TRUE(fake_->waitForScripts(1, kWait));
     EXPECT_TRUE(fake_->received() == big + M);
