@@ -62,6 +62,9 @@ protected:
     {
         link.setLogHandler(capture.handler());
         link.setEventHandler([this](int event) { events.add(event); });
+        // Room for a slow machine (or a sanitizer); the cases that wait for a
+        // time-out set the default of 100 ms again.
+        link.setRequestTimeout(1000);
     }
 
     void open()
@@ -148,6 +151,7 @@ TEST_F(Link, BusyWhileAnotherThreadHoldsTheLink)
 TEST_F(Link, LateReplyIsDroppedByTheNextRequest)
 {
     open();
+    link.setRequestTimeout(100);
     RpcReply late = RpcReply::withResult(1);
     late.delay = std::chrono::milliseconds(250);
     service.once("m", late);
@@ -170,6 +174,7 @@ TEST_F(Link, LateReplyIsDroppedByTheNextRequest)
 TEST_F(Link, RepliesWithAnotherIdAreDropped)
 {
     open();
+    link.setRequestTimeout(100);
     struct Case
     {
         const char *what;
@@ -240,6 +245,7 @@ TEST_F(Link, SplitMergedAndNoisyReplies)
 TEST_F(Link, EndOfStreamDuringARequest)
 {
     open();
+    link.setRequestTimeout(100);
     service.once("m", RpcReply::closeConnection());
     EXPECT_EQ(sendFailure(link, request("a")).code(), -6);
     EXPECT_TRUE(events.all().empty());
@@ -268,6 +274,7 @@ TEST_F(Link, ResetDuringARequestClosesTheLink)
 TEST_F(Link, ProbeLeavesPendingBytesInTheStream)
 {
     open();
+    link.setRequestTimeout(100);
     // The first request times out; its reply arrives while nobody reads.
     RpcReply late = RpcReply::withResult(5);
     late.delay = std::chrono::milliseconds(200);
@@ -363,6 +370,7 @@ TEST_F(Link, ControlTextReplies)
     EXPECT_EQ(link.Send("__enable_server_logging__\ntrue"), "__enable_server_logging__\nOK");
     EXPECT_EQ(link.Send("__tp_shutdown__"), "__tp_shutdown__\nOK");
     // A JSON reply with an id during a control text belongs to nobody.
+    link.setRequestTimeout(100);
     service.once("__tp_shutdown__", RpcReply::withResult(1));
     EXPECT_EQ(sendFailure(link, "__tp_shutdown__").code(), -6);
 }
@@ -434,6 +442,7 @@ TEST_F(LinkLogin, DigestNeverQuoted)
     const std::string redacted = "__login__\noperator\n***\n0.26.0\n";
 
     // A login whose reply is late: the time-out message is logged.
+    link.setRequestTimeout(100);
     RpcReply late = RpcReply::rawText("__login__\nSUCCEED");
     late.delay = std::chrono::milliseconds(600);
     service.once("__login__", late);
