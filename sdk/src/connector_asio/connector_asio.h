@@ -14,6 +14,7 @@
 #include <asio/error_code.hpp>
 #include <asio/generic/stream_protocol.hpp>
 #include <asio/io_context.hpp>
+#include <nlohmann/json.hpp>
 
 #include "connector_asio/connector.h"
 #include "connector_asio/reply_reader.h"
@@ -26,16 +27,16 @@ namespace zorv_sdk {
 std::string rpcLocalSocketPath();
 void setRpcLocalSocketPath(const std::string &path);
 
-/// The link over asio: TCP (IPv4, numeric addresses only) or a local stream
-/// socket. It has no thread of its own: the thread that sends a request runs
-/// the event loop until the reply with the request's id, a failure, or the
-/// request time-out.
+/// The link: TCP (IPv4, numeric addresses only) or a local stream socket,
+/// opened through asio. It has no thread of its own: the thread that sends a
+/// request writes it and waits for the socket itself until the reply with
+/// the request's id, a failure, or the request time-out.
 ///
 /// Threads: requests are serialised by the request lock (a caller waits at
-/// most 100 ms, else -4). Only the lock's holder touches the socket. A
-/// disconnect or a failed probe from another thread while a request runs
-/// marks the link closed and stops the event loop; the request then ends with
-/// -7 and its thread releases the socket.
+/// most 100 ms, else -4). Only the lock's holder reads and writes the
+/// socket. A disconnect or a failed probe from another thread while a
+/// request runs marks the link closed and wakes the waiting request, which
+/// then ends with -7 and releases the socket.
 class ConnectorAsio : public Connector
 {
 public:
@@ -63,6 +64,9 @@ public:
     int disconnect() override;
     void forceLogined(bool forced) override;
     LogHandler getLogHandler() override;
+    /// The reply that the last Send on this thread returned, as parsed for
+    /// its id check; false when there is none (a control text's reply).
+    bool takeParsedReply(nlohmann::json &reply) override;
 
     /// Socket time-outs set at connect; the write of a request is also
     /// bounded by the send time-out.
@@ -89,11 +93,15 @@ private:
     // Send's work under the request lock; `lost` tells whether the link was
     // closed on the way, so that Send reports it once the lock is released.
     std::string sendLocked(const std::string &request, bool &lost);
-    std::string request(const std::string &text, int timeoutMs);
-    void writeHandler(const asio::error_code &error);
-    void readSome();
-    void onReceive(const asio::error_code &error, std::size_t bytes);
-    void setupNoDelay();
+    std::string request(const std::string &text, int timeoutMs, Socket &socket);
+
+    enum class Wait { Ready, TimedOut, Woken };
+    // Waits until `fd` (-1: none) is ready for `events`, the deadline passes,
+    // or another thread wakes the link.
+    Wait waitFor(int fd, short events, std::chrono::steady_clock::time_point deadline);
+    void wake();
+    void drainWake();
+    [[noreturn]] void failSend(const asio::error_code &error);
 
     // Marks the link closed. With the request lock the socket is cancelled,
     // closed and released and the event loop stopped; without it only the
@@ -133,21 +141,17 @@ private:
     LogHandler logHandler_;
     EventHandler eventHandler_;
 
-    ReplyReader reader_;
-    std::array<uint8_t, 10240> recvBuffer_{};
-
     mutable std::mutex lastRequestMutex_;
     std::string lastRequest_;
 
     // Used only by the thread that holds the request lock.
-    std::string lastResponse_;
-    std::optional<asio::error_code> timerResult_;
-    std::optional<asio::error_code> readResult_;
-    int requestCount_ = 0;
-    bool eventDue_ = false;  // the link was closed during the request
-    bool readPending_ = false;
-    bool writePending_ = false;
-    bool writeTimedOut_ = false;
+    ReplyReader reader_;
+    std::array<uint8_t, 10240> recvBuffer_;
+    std::vector<uint8_t> frame_;  // the request's frame, reused
+    bool eventDue_ = false;       // the link was closed during the request
+
+    const int wakeFd_;  // an eventfd that ends a request's wait
+    std::atomic<bool> woken_{false};
 
     std::atomic<bool> connected_{false};
     std::atomic<bool> logined_{false};

@@ -42,6 +42,17 @@ JsonRpcClient::JsonRpcClient(IClientConnector &connector, jsonrpccxx::version v,
 
 JsonRpcClient::~JsonRpcClient() = default;
 
+nlohmann::json JsonRpcClient::roundTrip(const std::string &id, const std::string &method,
+                                        const jsonrpccxx::named_parameter &params)
+{
+    const std::string reply = sdkConnector_.Send(BuildRequest(id, method, params));
+    nlohmann::json parsed;
+    if (sdkConnector_.takeParsedReply(parsed)) {
+        return CheckReplyValue(std::move(parsed));
+    }
+    return CheckReply(reply);
+}
+
 int JsonRpcClient::setExceptionFree(bool enable)
 {
     sdkConnector_.exceptionFree = enable;

@@ -63,7 +63,7 @@ public:
     {
         const Hold hold(owner_);
         try {
-            return CallMethodNamed(id, method, params).template get<T>();
+            return roundTrip(id, method, params).template get<T>();
         } catch (...) {
             throwFailure(method);
         }
@@ -77,6 +77,11 @@ public:
     static int errorCode();
 
 private:
+    // The kit's call: the request out, the reply's "result" back; the reply
+    // is parsed once, by the link when it already did so.
+    nlohmann::json roundTrip(const std::string &id, const std::string &method,
+                             const jsonrpccxx::named_parameter &params);
+
     struct Hold
     {
         explicit Hold(CallOwner *o) : owner(o)
