@@ -12,6 +12,8 @@
 
 #include "connector_asio/connector_asio.h"
 #include "connector_asio/login_text.h"
+#include "connector_asio/reply_reader.h"
+#include "rpc_frames.h"
 #include "rpc_service.h"
 #include "zorv_sdk/common/zorv_exception.h"
 #include "zorv_test_support.h"
@@ -373,6 +375,40 @@ TEST_F(Link, ControlTextReplies)
     link.setRequestTimeout(100);
     service.once("__tp_shutdown__", RpcReply::withResult(1));
     EXPECT_EQ(sendFailure(link, "__tp_shutdown__").code(), -6);
+}
+
+// The request's "id" as the JSON value it is, however the request text
+// writes it: a reply is taken only when its "id" equals it.
+TEST(ReplyIds, MatchedByValue)
+{
+    struct Case
+    {
+        const char *request;
+        const char *taken;    // reply text that is taken
+        const char *dropped;  // reply text that is dropped
+    };
+    const Case cases[] = {
+        {R"({"id":"a","jsonrpc":"2.0","method":"m"})", R"({"id":"a","result":1})", R"({"id":"b","result":1})"},
+        {R"({"id":"a\"b","jsonrpc":"2.0","method":"m"})", R"({"id":"a\"b","result":1})", R"({"id":"a","result":1})"},
+        {R"({"id":"\u0061","method":"m"})", R"({"id":"a","result":1})", R"({"id":"\\u0061","result":1})"},
+        {R"({"id":"\u00e9"})", "{\"id\":\"\xc3\xa9\",\"result\":1}", R"({"id":"e","result":1})"},
+        {R"({"id" : "a"})", R"({"id":"a","result":1})", R"({"id":" a","result":1})"},
+        {R"({"id":7,"method":"m"})", R"({"id":7.0,"result":1})", R"({"id":"7","result":1})"},
+        {R"({"method":"m","id":"z"})", R"({"id":"z","result":1})", R"({"id":null,"result":1})"},
+    };
+    const kovo::LogHandler quiet = [](int, const char *, int, const std::string &) {};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.request);
+        const std::string request = c.request;
+        for (const bool take : {true, false}) {
+            kovo::zorv_sdk::ReplyReader reader;
+            reader.begin(request);
+            const std::string frame = fake_controller::rpcFrame(take ? c.taken : c.dropped);
+            reader.feed(reinterpret_cast<const uint8_t *>(frame.data()), frame.size(), quiet);
+            std::string reply;
+            EXPECT_EQ(reader.takeReply(reply), take) << (take ? c.taken : c.dropped);
+        }
+    }
 }
 
 TEST(LoginText, DigestDigitsAndSettings)
