@@ -313,9 +313,6 @@ bool ConnectorAsio::shutDown(bool haveLock, asio::error_code &cancelError)
             cancelError = error;
         }
     }
-    if (wasConnected && ioContext_) {
-        ioContext_->stop();
-    }
     if (wasConnected && !haveLock) {
         wake();  // a request running on another thread ends
     }

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -104,9 +103,8 @@ private:
     [[noreturn]] void failSend(const asio::error_code &error);
 
     // Marks the link closed. With the request lock the socket is cancelled,
-    // closed and released and the event loop stopped; without it only the
-    // event loop is stopped, so that a running request ends and its thread
-    // releases the socket. False when the link was already closed.
+    // closed and released; without it a running request is woken, ends and
+    // its thread releases the socket. False when the link was already closed.
     bool shutDown(bool haveLock, asio::error_code &cancelError);
     // disconnect's work once the lock question is settled; `lost` is set
     // when this call closed the link and event 1 is owed. Never calls the
@@ -133,7 +131,7 @@ private:
     std::atomic<std::thread::id> owner_{};  // thread holding requestMutex_
 
     mutable std::mutex linkMutex_;  // socket_ and ioContext_ pointers, and closing the socket
-    std::shared_ptr<asio::io_context> ioContext_;
+    std::shared_ptr<asio::io_context> ioContext_;  // what the socket is made on; never run
     std::shared_ptr<Socket> socket_;
     bool local_ = false;
 
