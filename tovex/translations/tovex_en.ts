@@ -2,6 +2,24 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>BluetoothTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/bluetooth_test_item.ui" line="+50"/>
+        <source>The system bluetooth service check:</source>
+        <translation>The system bluetooth service check:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+</context>
+<context>
     <name>ConnectTestItem</name>
     <message>
         <location filename="../code/test_items/src/connect_test_item.ui" line="+50"/>
@@ -65,6 +83,24 @@
         <location line="+64"/>
         <source>Local time:</source>
         <translation>Local time:</translation>
+    </message>
+</context>
+<context>
+    <name>CpuPerformanceTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/cpu_performance_test_item.ui" line="+50"/>
+        <source>The scaling of the system CPU is configured as performance and meets the requirements:</source>
+        <translation>The scaling of the system CPU is configured as performance and meets the requirements:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
     </message>
 </context>
 <context>
@@ -166,6 +202,29 @@
         <location filename="../code/app/src/details_form.ui" line="+14"/>
         <source>Form</source>
         <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>EnableCollisionDetectionTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/enable_collision_detection_test_item.ui" line="+53"/>
+        <source>Enable collision detection, write threshold to base and compliant with specifications:</source>
+        <translation>Enable collision detection, write threshold to base and compliant with specifications:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Collision threshold: </source>
+        <translation>Collision threshold: </translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
     </message>
 </context>
 <context>
@@ -321,6 +380,54 @@
     </message>
 </context>
 <context>
+    <name>FrictionTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/friction_test_item.ui" line="+50"/>
+        <source>Friction</source>
+        <translation>Friction</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+133"/>
+        <source>Joint 1</source>
+        <translation>Joint 1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 2</source>
+        <translation>Joint 2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 3</source>
+        <translation>Joint 3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 4</source>
+        <translation>Joint 4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 5</source>
+        <translation>Joint 5</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 6</source>
+        <translation>Joint 6</translation>
+    </message>
+</context>
+<context>
     <name>GearMotorTestItem</name>
     <message>
         <location filename="../code/test_items/src/gear_motor_test_item.ui" line="+50"/>
@@ -454,6 +561,24 @@
         <location line="+5"/>
         <source>Manual</source>
         <translation>Manual</translation>
+    </message>
+</context>
+<context>
+    <name>MarluConflictTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/marlu_conflict_test_item.ui" line="+50"/>
+        <source>WiredMarlu and WebMarlu do not conflict:</source>
+        <translation>WiredMarlu and WebMarlu do not conflict:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
     </message>
 </context>
 <context>
@@ -678,6 +803,42 @@
     </message>
 </context>
 <context>
+    <name>RTKernelTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/rt_kernel_test_item.ui" line="+53"/>
+        <source>The system is real-time kernel:</source>
+        <translation>The system is real-time kernel:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+</context>
+<context>
+    <name>ReleaseBrakesTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/release_brakes_test_item.ui" line="+53"/>
+        <source>Release the brake successfully:</source>
+        <translation>Release the brake successfully:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+</context>
+<context>
     <name>RobotPoseTestItem</name>
     <message>
         <location filename="../code/test_items/src/robot_pose_test_item.ui" line="+50"/>
@@ -857,6 +1018,114 @@
     </message>
 </context>
 <context>
+    <name>WiredMarluTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/wired_marlu_test_item.ui" line="+50"/>
+        <source>WiredMarlu is already running:</source>
+        <translation>WiredMarlu is already running:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Plugins version:</source>
+        <translation>Plugins version:</translation>
+    </message>
+</context>
+<context>
+    <name>WirelessTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/wireless_test_item.ui" line="+50"/>
+        <source>WebMarlu is already running:</source>
+        <translation>WebMarlu is already running:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+</context>
+<context>
+    <name>WirelessWifiTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/wireless_wifi_test_item.ui" line="+53"/>
+        <source>Wireless network compliance:</source>
+        <translation>Wireless network compliance:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>SSID:</source>
+        <translation>SSID:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::BluetoothTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/bluetooth_test_item.cpp" line="+19"/>
+        <source>The system bluetooth service check</source>
+        <translation>The system bluetooth service check</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bluetooth service</source>
+        <translation>Bluetooth service</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <location line="+14"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The system bluetooth service is closed.</source>
+        <translation>The system bluetooth service is closed.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Robot login failed.</source>
+        <translation>Robot login failed.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The KOVO version does not support this bluetooth test item. The minimum supported versions are 0.29.6-rc.27 and 0.31.0-rc.62 and 0.32.0-alpha.252 .</source>
+        <translation>The KOVO version does not support this bluetooth test item. The minimum supported versions are 0.29.6-rc.27 and 0.31.0-rc.62 and 0.32.0-alpha.252 .</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The system bluetooth service is opened. Please close bluetooth service.</source>
+        <translation>The system bluetooth service is opened. Please close bluetooth service.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The system bluetooth service lookup command error. Please initialize the system.</source>
+        <translation>The system bluetooth service lookup command error. Please initialize the system.</translation>
+    </message>
+</context>
+<context>
     <name>kovo::tovex::ConnectTestItem</name>
     <message>
         <location filename="../code/test_items/src/connect_test_item.cpp" line="+49"/>
@@ -958,6 +1227,45 @@
     </message>
 </context>
 <context>
+    <name>kovo::tovex::CpuPerformanceTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/cpu_performance_test_item.cpp" line="+29"/>
+        <source>CPU&apos;s scalang-governor configuration is performance</source>
+        <translation>CPU's scalang-governor configuration is performance</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cpu Performance</source>
+        <translation>Cpu Performance</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <location line="+14"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The CPU&apos;s scalang-governor configuration is set to performance.</source>
+        <translation>The CPU's scalang-governor configuration is set to performance.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Robot not login.</source>
+        <translation>Robot not login.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The KOVO version does not support this cpu_performance test item. The minimum supported versions are 0.29.6-rc.27 and 0.31.0-rc.62 and 0.32.0-alpha.252 .</source>
+        <translation>The KOVO version does not support this cpu_performance test item. The minimum supported versions are 0.29.6-rc.27 and 0.31.0-rc.62 and 0.32.0-alpha.252 .</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>CPU&apos;s scalang-governor configuration is not performance. Please initialize the system.</source>
+        <translation>CPU's scalang-governor configuration is not performance. Please initialize the system.</translation>
+    </message>
+</context>
+<context>
     <name>kovo::tovex::DHTestItem</name>
     <message>
         <location filename="../code/test_items/src/dh_test_item.cpp" line="+64"/>
@@ -1023,6 +1331,131 @@
         <location line="+2"/>
         <source>Errors DH parameters is all zeros!</source>
         <translation>Errors DH parameters is all zeros!</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::EnableCollisionDetectionTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/enable_collision_detection_test_item.cpp" line="+32"/>
+        <source>Enable collision detection, write threshold to base and compliant with specifications</source>
+        <translation>Enable collision detection, write threshold to base and compliant with specifications</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Collision detection</source>
+        <translation>Collision detection</translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <source>Collision threshold: %1.</source>
+        <translation>Collision threshold: %1.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+18"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The new protocol control box has collision detection enabled.</source>
+        <translation>The new protocol control box has collision detection enabled.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The old protocol control box has not enabled collision detection.</source>
+        <translation>The old protocol control box has not enabled collision detection.</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Robot login failed.</source>
+        <translation>Robot login failed.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.115 and 0.29.2-beta.19.</source>
+        <translation>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.115 and 0.29.2-beta.19.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>The new protocol control box has not enabled collision detection.</source>
+        <translation>The new protocol control box has not enabled collision detection.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The collision detection threshold is not written to the base.</source>
+        <translation>The collision detection threshold is not written to the base.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The old protocol control box has collision detection enabled.</source>
+        <translation>The old protocol control box has collision detection enabled.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::FrictionTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/friction_test_item.cpp" line="+103"/>
+        <source>Friction parameters have been written and conform to specifications</source>
+        <translation>Friction parameters have been written and conform to specifications</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+24"/>
+        <source>Friction</source>
+        <translation>Friction</translation>
+    </message>
+    <message>
+        <location line="+92"/>
+        <location line="+14"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Robot not login.</source>
+        <translation>Robot not login.</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>The old protocol robotic arm cannot read the friction parameters</source>
+        <translation>The old protocol robotic arm cannot read the friction parameters</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Json error: %1.</source>
+        <translation>Json error: %1.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The number of friction data does not match the number of joint Dof.</source>
+        <translation>The number of friction data does not match the number of joint Dof.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Friction data numbers is error.</source>
+        <translation>Friction data numbers is error.</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>The joint_max_velocity size:%1 or joint_max_torque size:%2 is less than array size:%3</source>
+        <translation>The joint_max_velocity size:%1 or joint_max_torque size:%2 is less than array size:%3</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <location line="+3"/>
+        <source>Friction data for joint %1 is not compliant</source>
+        <translation>Friction data for joint %1 is not compliant</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>and the c1 and c2 of joint %1 are not all 0</source>
+        <translation>and the c1 and c2 of joint %1 are not all 0</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The c1 and c2 of joint %1 are not all 0</source>
+        <translation>The c1 and c2 of joint %1 are not all 0</translation>
     </message>
 </context>
 <context>
@@ -1290,6 +1723,40 @@
     </message>
 </context>
 <context>
+    <name>kovo::tovex::MarluConflictTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/marlu_conflict_test_item.cpp" line="+25"/>
+        <source>WiredMarlu and WebMarlu do not conflict</source>
+        <translation>WiredMarlu and WebMarlu do not conflict</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Marlu do not conflict</source>
+        <translation>Marlu do not conflict</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <location line="+14"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Failed to obtain WiredMarlu or WebMarlu test items.</source>
+        <translation>Failed to obtain WiredMarlu or WebMarlu test items.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>WiredMarlu and WebMarlu run simultaneously.</source>
+        <translation>WiredMarlu and WebMarlu run simultaneously.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Neither WiredMarlu nor WebMarlu is running.</source>
+        <translation>Neither WiredMarlu nor WebMarlu is running.</translation>
+    </message>
+</context>
+<context>
     <name>kovo::tovex::PowerOnTestItem</name>
     <message>
         <location filename="../code/test_items/src/power_on_test_item.cpp" line="+38"/>
@@ -1340,6 +1807,83 @@
         <location line="+7"/>
         <source>Power on error</source>
         <translation>Power on error</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::RTKernelTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/rt_kernel_test_item.cpp" line="+26"/>
+        <source>The system is real-time kernel</source>
+        <translation>The system is real-time kernel</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RT Kernel</source>
+        <translation>RT Kernel</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <location line="+14"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The system is a real-time kernel.</source>
+        <translation>The system is a real-time kernel.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Robot login failed.</source>
+        <translation>Robot login failed.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The KOVO version does not support this test item. The minimum supported versions are 0.29.5-rc.7.</source>
+        <translation>The KOVO version does not support this test item. The minimum supported versions are 0.29.5-rc.7.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.129 and 0.29.2-beta.25.</source>
+        <translation>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.129 and 0.29.2-beta.25.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The current system is not a real-time kernel. Please investigate and reinstall the system.</source>
+        <translation>The current system is not a real-time kernel. Please investigate and reinstall the system.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::ReleaseBrakesTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/release_brakes_test_item.cpp" line="+30"/>
+        <source>Release the brake successfully</source>
+        <translation>Release the brake successfully</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Release breakes</source>
+        <translation>Release breakes</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>power on robot FAILED: not connected.</source>
+        <translation>power on robot FAILED: not connected.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>power on robot FAILED: not login.</source>
+        <translation>power on robot FAILED: not login.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Power on error [%1]</source>
+        <translation>Power on error [%1]</translation>
     </message>
 </context>
 <context>
@@ -1613,6 +2157,172 @@
         <location line="-3"/>
         <source>Incorrect control box information obtained.</source>
         <translation>Incorrect control box information obtained.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::WiredMarluTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/wired_marlu_test_item.cpp" line="+38"/>
+        <source>WiredMarlu is already running</source>
+        <translation>WiredMarlu is already running</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>WiredMarlu</source>
+        <translation>WiredMarlu</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Plugin info: %1</source>
+        <translation>Plugin info: %1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+14"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>R/OR/BQE/BQN controlbox not support WiredMarluTestItem.</source>
+        <translation>R/OR/BQE/BQN controlbox not support WiredMarluTestItem.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Failed to connect: </source>
+        <translation>Failed to connect: </translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Failed to receive response. </source>
+        <translation>Failed to receive response. </translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Error parsing json</source>
+        <translation>Error parsing json</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>No Plugin</source>
+        <translation>No Plugin</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::WirelessTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/wireless_test_item.cpp" line="+25"/>
+        <source>WebMarlu is already running</source>
+        <translation>WebMarlu is already running</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>WebMarlu</source>
+        <translation>WebMarlu</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Network error.</source>
+        <translation>Network error.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Error parsing json</source>
+        <translation>Error parsing json</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Data error</source>
+        <translation>Data error</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::WirelessWifiTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/wireless_wifi_test_item.cpp" line="+70"/>
+        <source>Wireless network compliance</source>
+        <translation>Wireless network compliance</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>WIFI</source>
+        <translation>WIFI</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>SSID: %1.</source>
+        <translation>SSID: %1.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+14"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Failed to retrieve WIFI information, possibly because the %1 file does not exist, causing %2 to fail in proper configuration and startup.</source>
+        <translation>Failed to retrieve WIFI information, possibly because the %1 file does not exist, causing %2 to fail in proper configuration and startup.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Data field is missing or invalid.</source>
+        <translation>Data field is missing or invalid.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The format of the WIFI name does not comply with the specifications.</source>
+        <translation>The format of the WIFI name does not comply with the specifications.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Format: %1, Name: %2.</source>
+        <translation>Format: %1, Name: %2.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The WIFI name does not comply with the specifications. The fourth segment does not match the last 4 digits of the control cabinet serial number.</source>
+        <translation>The WIFI name does not comply with the specifications. The fourth segment does not match the last 4 digits of the control cabinet serial number.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The WIFI name does not comply with the specifications. The third segment does not match the production date (year and month) of the control cabinet.</source>
+        <translation>The WIFI name does not comply with the specifications. The third segment does not match the production date (year and month) of the control cabinet.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Failed to obtain WebMarlu test items.</source>
+        <translation>Failed to obtain WebMarlu test items.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Neither WebMarlu is running.</source>
+        <translation>Neither WebMarlu is running.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The control box does not have an integrated wireless network card.</source>
+        <translation>The control box does not have an integrated wireless network card.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Network error.</source>
+        <translation>Network error.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Error parsing json</source>
+        <translation>Error parsing json</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The old protocol does not support Wi-Fi name detection.</source>
+        <translation>The old protocol does not support Wi-Fi name detection.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,24 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>BluetoothTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/bluetooth_test_item.ui" line="+50"/>
+        <source>The system bluetooth service check:</source>
+        <translation>系统蓝牙服务检查：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+</context>
+<context>
     <name>ConnectTestItem</name>
     <message>
         <location filename="../code/test_items/src/connect_test_item.ui" line="+50"/>
@@ -65,6 +83,24 @@
         <location line="+64"/>
         <source>Local time:</source>
         <translation>本地时间：</translation>
+    </message>
+</context>
+<context>
+    <name>CpuPerformanceTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/cpu_performance_test_item.ui" line="+50"/>
+        <source>The scaling of the system CPU is configured as performance and meets the requirements:</source>
+        <translation>系统 CPU 调频策略配置为 performance，符合要求：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
     </message>
 </context>
 <context>
@@ -166,6 +202,29 @@
         <location filename="../code/app/src/details_form.ui" line="+14"/>
         <source>Form</source>
         <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>EnableCollisionDetectionTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/enable_collision_detection_test_item.ui" line="+53"/>
+        <source>Enable collision detection, write threshold to base and compliant with specifications:</source>
+        <translation>已启用碰撞检测，阈值已写入基座且符合规范：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Collision threshold: </source>
+        <translation>碰撞阈值：</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
     </message>
 </context>
 <context>
@@ -321,6 +380,54 @@
     </message>
 </context>
 <context>
+    <name>FrictionTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/friction_test_item.ui" line="+50"/>
+        <source>Friction</source>
+        <translation>摩擦力</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+133"/>
+        <source>Joint 1</source>
+        <translation>关节 1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 2</source>
+        <translation>关节 2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 3</source>
+        <translation>关节 3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 4</source>
+        <translation>关节 4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 5</source>
+        <translation>关节 5</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 6</source>
+        <translation>关节 6</translation>
+    </message>
+</context>
+<context>
     <name>GearMotorTestItem</name>
     <message>
         <location filename="../code/test_items/src/gear_motor_test_item.ui" line="+50"/>
@@ -454,6 +561,24 @@
         <location line="+5"/>
         <source>Manual</source>
         <translation>手动</translation>
+    </message>
+</context>
+<context>
+    <name>MarluConflictTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/marlu_conflict_test_item.ui" line="+50"/>
+        <source>WiredMarlu and WebMarlu do not conflict:</source>
+        <translation>WiredMarlu 与 WebMarlu 不冲突：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
     </message>
 </context>
 <context>
@@ -678,6 +803,42 @@
     </message>
 </context>
 <context>
+    <name>RTKernelTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/rt_kernel_test_item.ui" line="+53"/>
+        <source>The system is real-time kernel:</source>
+        <translation>系统为实时内核：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+</context>
+<context>
+    <name>ReleaseBrakesTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/release_brakes_test_item.ui" line="+53"/>
+        <source>Release the brake successfully:</source>
+        <translation>松开抱闸成功：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+</context>
+<context>
     <name>RobotPoseTestItem</name>
     <message>
         <location filename="../code/test_items/src/robot_pose_test_item.ui" line="+50"/>
@@ -857,6 +1018,114 @@
     </message>
 </context>
 <context>
+    <name>WiredMarluTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/wired_marlu_test_item.ui" line="+50"/>
+        <source>WiredMarlu is already running:</source>
+        <translation>WiredMarlu 已在运行：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Plugins version:</source>
+        <translation>插件版本：</translation>
+    </message>
+</context>
+<context>
+    <name>WirelessTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/wireless_test_item.ui" line="+50"/>
+        <source>WebMarlu is already running:</source>
+        <translation>WebMarlu 已在运行：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+</context>
+<context>
+    <name>WirelessWifiTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/wireless_wifi_test_item.ui" line="+53"/>
+        <source>Wireless network compliance:</source>
+        <translation>无线网络符合规范：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>SSID:</source>
+        <translation>SSID：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::BluetoothTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/bluetooth_test_item.cpp" line="+19"/>
+        <source>The system bluetooth service check</source>
+        <translation>系统蓝牙服务检查</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bluetooth service</source>
+        <translation>蓝牙服务</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <location line="+14"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The system bluetooth service is closed.</source>
+        <translation>系统蓝牙服务已关闭。</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Robot login failed.</source>
+        <translation>机器人登录失败。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The KOVO version does not support this bluetooth test item. The minimum supported versions are 0.29.6-rc.27 and 0.31.0-rc.62 and 0.32.0-alpha.252 .</source>
+        <translation>当前 KOVO 版本不支持此蓝牙测试项。最低支持版本为 0.29.6-rc.27、0.31.0-rc.62 和 0.32.0-alpha.252。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The system bluetooth service is opened. Please close bluetooth service.</source>
+        <translation>系统蓝牙服务已开启，请关闭蓝牙服务。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The system bluetooth service lookup command error. Please initialize the system.</source>
+        <translation>系统蓝牙服务查询命令出错，请初始化系统。</translation>
+    </message>
+</context>
+<context>
     <name>kovo::tovex::ConnectTestItem</name>
     <message>
         <location filename="../code/test_items/src/connect_test_item.cpp" line="+49"/>
@@ -958,6 +1227,45 @@
     </message>
 </context>
 <context>
+    <name>kovo::tovex::CpuPerformanceTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/cpu_performance_test_item.cpp" line="+29"/>
+        <source>CPU&apos;s scalang-governor configuration is performance</source>
+        <translation>CPU 调频策略配置为 performance</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cpu Performance</source>
+        <translation>CPU 性能</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <location line="+14"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The CPU&apos;s scalang-governor configuration is set to performance.</source>
+        <translation>CPU 调频策略已设置为 performance。</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Robot not login.</source>
+        <translation>机器人未登录。</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The KOVO version does not support this cpu_performance test item. The minimum supported versions are 0.29.6-rc.27 and 0.31.0-rc.62 and 0.32.0-alpha.252 .</source>
+        <translation>当前 KOVO 版本不支持此 CPU 性能测试项。最低支持版本为 0.29.6-rc.27、0.31.0-rc.62 和 0.32.0-alpha.252。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>CPU&apos;s scalang-governor configuration is not performance. Please initialize the system.</source>
+        <translation>CPU 调频策略不是 performance，请初始化系统。</translation>
+    </message>
+</context>
+<context>
     <name>kovo::tovex::DHTestItem</name>
     <message>
         <location filename="../code/test_items/src/dh_test_item.cpp" line="+64"/>
@@ -1023,6 +1331,131 @@
         <location line="+2"/>
         <source>Errors DH parameters is all zeros!</source>
         <translation>DH 参数误差全为零！</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::EnableCollisionDetectionTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/enable_collision_detection_test_item.cpp" line="+32"/>
+        <source>Enable collision detection, write threshold to base and compliant with specifications</source>
+        <translation>已启用碰撞检测，阈值已写入基座且符合规范</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Collision detection</source>
+        <translation>碰撞检测</translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <source>Collision threshold: %1.</source>
+        <translation>碰撞阈值：%1。</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+18"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The new protocol control box has collision detection enabled.</source>
+        <translation>新协议控制柜已启用碰撞检测。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The old protocol control box has not enabled collision detection.</source>
+        <translation>旧协议控制柜未启用碰撞检测。</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Robot login failed.</source>
+        <translation>机器人登录失败。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.115 and 0.29.2-beta.19.</source>
+        <translation>当前 KOVO 版本不支持此测试项。最低支持版本为 0.31.0-alpha.115 和 0.29.2-beta.19。</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>The new protocol control box has not enabled collision detection.</source>
+        <translation>新协议控制柜未启用碰撞检测。</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The collision detection threshold is not written to the base.</source>
+        <translation>碰撞检测阈值未写入基座。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The old protocol control box has collision detection enabled.</source>
+        <translation>旧协议控制柜已启用碰撞检测。</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::FrictionTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/friction_test_item.cpp" line="+103"/>
+        <source>Friction parameters have been written and conform to specifications</source>
+        <translation>摩擦力参数已写入且符合规范</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+24"/>
+        <source>Friction</source>
+        <translation>摩擦力</translation>
+    </message>
+    <message>
+        <location line="+92"/>
+        <location line="+14"/>
+        <source>Tips: </source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Robot not login.</source>
+        <translation>机器人未登录。</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>The old protocol robotic arm cannot read the friction parameters</source>
+        <translation>旧协议机械臂无法读取摩擦力参数</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Json error: %1.</source>
+        <translation>JSON 错误：%1。</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The number of friction data does not match the number of joint Dof.</source>
+        <translation>摩擦力数据的组数与关节自由度数不一致。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Friction data numbers is error.</source>
+        <translation>摩擦力数据的个数错误。</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>The joint_max_velocity size:%1 or joint_max_torque size:%2 is less than array size:%3</source>
+        <translation>joint_max_velocity 个数 %1 或 joint_max_torque 个数 %2 小于数组个数 %3</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <location line="+3"/>
+        <source>Friction data for joint %1 is not compliant</source>
+        <translation>关节 %1 的摩擦力数据不符合规范</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>and the c1 and c2 of joint %1 are not all 0</source>
+        <translation>且关节 %1 的 c1 和 c2 不全为 0</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The c1 and c2 of joint %1 are not all 0</source>
+        <translation>关节 %1 的 c1 和 c2 不全为 0</translation>
     </message>
 </context>
 <context>
@@ -1290,6 +1723,40 @@
     </message>
 </context>
 <context>
+    <name>kovo::tovex::MarluConflictTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/marlu_conflict_test_item.cpp" line="+25"/>
+        <source>WiredMarlu and WebMarlu do not conflict</source>
+        <translation>WiredMarlu 与 WebMarlu 不冲突</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Marlu do not conflict</source>
+        <translation>Marlu 不冲突</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <location line="+14"/>
+        <source>Tips: </source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Failed to obtain WiredMarlu or WebMarlu test items.</source>
+        <translation>获取 WiredMarlu 或 WebMarlu 测试项失败。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>WiredMarlu and WebMarlu run simultaneously.</source>
+        <translation>WiredMarlu 与 WebMarlu 同时运行。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Neither WiredMarlu nor WebMarlu is running.</source>
+        <translation>WiredMarlu 与 WebMarlu 均未运行。</translation>
+    </message>
+</context>
+<context>
     <name>kovo::tovex::PowerOnTestItem</name>
     <message>
         <location filename="../code/test_items/src/power_on_test_item.cpp" line="+38"/>
@@ -1340,6 +1807,83 @@
         <location line="+7"/>
         <source>Power on error</source>
         <translation>上电错误</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::RTKernelTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/rt_kernel_test_item.cpp" line="+26"/>
+        <source>The system is real-time kernel</source>
+        <translation>系统为实时内核</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RT Kernel</source>
+        <translation>实时内核</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <location line="+14"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The system is a real-time kernel.</source>
+        <translation>系统为实时内核。</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Robot login failed.</source>
+        <translation>机器人登录失败。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The KOVO version does not support this test item. The minimum supported versions are 0.29.5-rc.7.</source>
+        <translation>当前 KOVO 版本不支持此测试项。最低支持版本为 0.29.5-rc.7。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.129 and 0.29.2-beta.25.</source>
+        <translation>当前 KOVO 版本不支持此测试项。最低支持版本为 0.31.0-alpha.129 和 0.29.2-beta.25。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The current system is not a real-time kernel. Please investigate and reinstall the system.</source>
+        <translation>当前系统不是实时内核，请排查并重新安装系统。</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::ReleaseBrakesTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/release_brakes_test_item.cpp" line="+30"/>
+        <source>Release the brake successfully</source>
+        <translation>松开抱闸成功</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Release breakes</source>
+        <translation>松开抱闸</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>power on robot FAILED: not connected.</source>
+        <translation>机器人上电失败：未连接。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>power on robot FAILED: not login.</source>
+        <translation>机器人上电失败：未登录。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Power on error [%1]</source>
+        <translation>上电错误 [%1]</translation>
     </message>
 </context>
 <context>
@@ -1613,6 +2157,172 @@
         <location line="-3"/>
         <source>Incorrect control box information obtained.</source>
         <translation>获取到的控制柜信息不正确。</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::WiredMarluTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/wired_marlu_test_item.cpp" line="+38"/>
+        <source>WiredMarlu is already running</source>
+        <translation>WiredMarlu 已在运行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>WiredMarlu</source>
+        <translation>WiredMarlu</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Plugin info: %1</source>
+        <translation>插件信息：%1</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+14"/>
+        <source>Tips: </source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>R/OR/BQE/BQN controlbox not support WiredMarluTestItem.</source>
+        <translation>R/OR/BQE/BQN 控制柜不支持 WiredMarlu 测试项。</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Failed to connect: </source>
+        <translation>连接失败：</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Failed to receive response. </source>
+        <translation>未收到响应。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Error parsing json</source>
+        <translation>JSON 解析错误</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>No Plugin</source>
+        <translation>无插件</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::WirelessTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/wireless_test_item.cpp" line="+25"/>
+        <source>WebMarlu is already running</source>
+        <translation>WebMarlu 已在运行</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>WebMarlu</source>
+        <translation>WebMarlu</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>Tips: </source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Network error.</source>
+        <translation>网络错误。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Error parsing json</source>
+        <translation>JSON 解析错误</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Data error</source>
+        <translation>数据错误</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::WirelessWifiTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/wireless_wifi_test_item.cpp" line="+70"/>
+        <source>Wireless network compliance</source>
+        <translation>无线网络符合规范</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>WIFI</source>
+        <translation>WIFI</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>SSID: %1.</source>
+        <translation>SSID：%1。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+14"/>
+        <source>Tips: </source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Failed to retrieve WIFI information, possibly because the %1 file does not exist, causing %2 to fail in proper configuration and startup.</source>
+        <translation>获取 WIFI 信息失败，可能是 %1 文件不存在，导致 %2 未能正确配置和启动。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Data field is missing or invalid.</source>
+        <translation>data 字段缺失或无效。</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The format of the WIFI name does not comply with the specifications.</source>
+        <translation>WIFI 名称格式不符合规范。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Format: %1, Name: %2.</source>
+        <translation>格式：%1，名称：%2。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The WIFI name does not comply with the specifications. The fourth segment does not match the last 4 digits of the control cabinet serial number.</source>
+        <translation>WIFI 名称不符合规范：第四段与控制柜序列号的后 4 位不一致。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The WIFI name does not comply with the specifications. The third segment does not match the production date (year and month) of the control cabinet.</source>
+        <translation>WIFI 名称不符合规范：第三段与控制柜的生产日期（年月）不一致。</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Failed to obtain WebMarlu test items.</source>
+        <translation>获取 WebMarlu 测试项失败。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Neither WebMarlu is running.</source>
+        <translation>WebMarlu 未运行。</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The control box does not have an integrated wireless network card.</source>
+        <translation>控制柜未集成无线网卡。</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Network error.</source>
+        <translation>网络错误。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Error parsing json</source>
+        <translation>JSON 解析错误</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The old protocol does not support Wi-Fi name detection.</source>
+        <translation>旧协议不支持 Wi-Fi 名称检测。</translation>
     </message>
 </context>
 </TS>
