@@ -38,55 +38,57 @@ static_assert(std::is_standard_layout<ZigzagParams>::value && sizeof(ZigzagParam
 ZORV_FC_FIELD(ZigzagParams, lateral_axis, 16);
 ZORV_FC_FIELD(ZigzagParams, reserved, 40);
 
+// The two task records start alike, and so do the two guided-move records;
+// the guided ones also end alike from their damping scales on.
+#define ZORV_FC_TASK_HEAD(record)                \
+    ZORV_FC_FIELD(record, frame_type, 0);        \
+    ZORV_FC_FIELD(record, feature, 8);           \
+    ZORV_FC_FIELD(record, compliance, 56);       \
+    ZORV_FC_FIELD(record, wrench, 64);           \
+    ZORV_FC_FIELD(record, env_stiff, 112)
+#define ZORV_FC_GUIDED_HEAD(record)              \
+    ZORV_FC_FIELD(record, axis, 0);              \
+    ZORV_FC_FIELD(record, spare, 8);             \
+    ZORV_FC_FIELD(record, limit, 16);            \
+    ZORV_FC_FIELD(record, pattern, 32)
+#define ZORV_FC_GUIDED_TAIL(record, damp_scale_at)                  \
+    ZORV_FC_FIELD(record, damp_scale, (damp_scale_at));             \
+    ZORV_FC_FIELD(record, stiff_scale, (damp_scale_at) + 48);       \
+    ZORV_FC_FIELD(record, spiral, (damp_scale_at) + 96);            \
+    ZORV_FC_FIELD(record, zigzag, (damp_scale_at) + 144)
+
 static_assert(sizeof(TouchParamsC) == 272, "TouchParamsC size");
-ZORV_FC_FIELD(TouchParamsC, frame_type, 0);
-ZORV_FC_FIELD(TouchParamsC, feature, 8);
-ZORV_FC_FIELD(TouchParamsC, compliance, 56);
-ZORV_FC_FIELD(TouchParamsC, wrench, 64);
-ZORV_FC_FIELD(TouchParamsC, env_stiff, 112);
+ZORV_FC_TASK_HEAD(TouchParamsC);
 ZORV_FC_FIELD(TouchParamsC, stiff_scale, 160);
 ZORV_FC_FIELD(TouchParamsC, limits, 208);
 ZORV_FC_FIELD(TouchParamsC, distance, 256);
 ZORV_FC_FIELD(TouchParamsC, timeout, 264);
 
 static_assert(sizeof(ConstantParamsC) == 312, "ConstantParamsC size");
-ZORV_FC_FIELD(ConstantParamsC, frame_type, 0);
-ZORV_FC_FIELD(ConstantParamsC, feature, 8);
-ZORV_FC_FIELD(ConstantParamsC, compliance, 56);
-ZORV_FC_FIELD(ConstantParamsC, wrench, 64);
-ZORV_FC_FIELD(ConstantParamsC, env_stiff, 112);
+ZORV_FC_TASK_HEAD(ConstantParamsC);
 ZORV_FC_FIELD(ConstantParamsC, damp_scale, 160);
 ZORV_FC_FIELD(ConstantParamsC, stiff_scale, 208);
 ZORV_FC_FIELD(ConstantParamsC, limits, 256);
 ZORV_FC_FIELD(ConstantParamsC, timeout, 304);
 
 static_assert(sizeof(InsertParamsC) == 296, "InsertParamsC size");
-ZORV_FC_FIELD(InsertParamsC, axis, 0);
-ZORV_FC_FIELD(InsertParamsC, spare, 8);
-ZORV_FC_FIELD(InsertParamsC, limit, 16);
+ZORV_FC_GUIDED_HEAD(InsertParamsC);
 ZORV_FC_FIELD(InsertParamsC, time, 24);
-ZORV_FC_FIELD(InsertParamsC, pattern, 32);
 ZORV_FC_FIELD(InsertParamsC, force_limits, 40);
 ZORV_FC_FIELD(InsertParamsC, depth, 88);
 ZORV_FC_FIELD(InsertParamsC, force, 96);
-ZORV_FC_FIELD(InsertParamsC, damp_scale, 104);
-ZORV_FC_FIELD(InsertParamsC, stiff_scale, 152);
-ZORV_FC_FIELD(InsertParamsC, spiral, 200);
-ZORV_FC_FIELD(InsertParamsC, zigzag, 248);
+ZORV_FC_GUIDED_TAIL(InsertParamsC, 104);
 
 static_assert(sizeof(SearchParamsC) == 248, "SearchParamsC size");
-ZORV_FC_FIELD(SearchParamsC, axis, 0);
-ZORV_FC_FIELD(SearchParamsC, spare, 8);
-ZORV_FC_FIELD(SearchParamsC, limit, 16);
+ZORV_FC_GUIDED_HEAD(SearchParamsC);
 ZORV_FC_FIELD(SearchParamsC, timeout, 24);
-ZORV_FC_FIELD(SearchParamsC, pattern, 32);
 ZORV_FC_FIELD(SearchParamsC, force_limit, 40);
 ZORV_FC_FIELD(SearchParamsC, force, 48);
-ZORV_FC_FIELD(SearchParamsC, damp_scale, 56);
-ZORV_FC_FIELD(SearchParamsC, stiff_scale, 104);
-ZORV_FC_FIELD(SearchParamsC, spiral, 152);
-ZORV_FC_FIELD(SearchParamsC, zigzag, 200);
+ZORV_FC_GUIDED_TAIL(SearchParamsC, 56);
 
+#undef ZORV_FC_GUIDED_TAIL
+#undef ZORV_FC_GUIDED_HEAD
+#undef ZORV_FC_TASK_HEAD
 #undef ZORV_FC_FIELD
 
 namespace {
@@ -131,9 +133,13 @@ ZigzagParams zigzagParamsFromC(const ::ZigzagParams &c)
     return p;
 }
 
-ForceControl::TouchParams touchParamsFromC(const TouchParamsC &c)
+namespace {
+
+// The fields the touch and constant-force records share.
+template <class Params, class CRecord>
+Params taskParamsFromC(const CRecord &c)
 {
-    ForceControl::TouchParams p;
+    Params p;
     p.frame_type = c.frame_type;
     p.feature = six(c.feature);
     p.compliance = flags(c.compliance);
@@ -141,58 +147,57 @@ ForceControl::TouchParams touchParamsFromC(const TouchParamsC &c)
     p.env_stiff = six(c.env_stiff);
     p.stiff_scale = six(c.stiff_scale);
     p.limits = six(c.limits);
-    p.distance = c.distance;
     p.timeout = c.timeout;
+    return p;
+}
+
+// The fields the insert and search records share.
+template <class Params, class CRecord>
+Params guidedParamsFromC(const CRecord &c)
+{
+    Params p;
+    p.axis = c.axis;
+    p.spare = c.spare;
+    p.limit = c.limit;
+    p.pattern = c.pattern;
+    p.force = c.force;
+    p.damp_scale = six(c.damp_scale);
+    p.stiff_scale = six(c.stiff_scale);
+    p.spiral = spiralParamsFromC(c.spiral);
+    p.zigzag = zigzagParamsFromC(c.zigzag);
+    return p;
+}
+
+}  // namespace
+
+ForceControl::TouchParams touchParamsFromC(const TouchParamsC &c)
+{
+    auto p = taskParamsFromC<ForceControl::TouchParams>(c);
+    p.distance = c.distance;
     return p;
 }
 
 ForceControl::ConstantParams constantParamsFromC(const ConstantParamsC &c)
 {
-    ForceControl::ConstantParams p;
-    p.frame_type = c.frame_type;
-    p.feature = six(c.feature);
-    p.compliance = flags(c.compliance);
-    p.wrench = six(c.wrench);
-    p.env_stiff = six(c.env_stiff);
+    auto p = taskParamsFromC<ForceControl::ConstantParams>(c);
     p.damp_scale = six(c.damp_scale);
-    p.stiff_scale = six(c.stiff_scale);
-    p.limits = six(c.limits);
-    p.timeout = c.timeout;
     return p;
 }
 
 ForceControl::InsertParams insertParamsFromC(const InsertParamsC &c)
 {
-    ForceControl::InsertParams p;
-    p.axis = c.axis;
-    p.spare = c.spare;
-    p.limit = c.limit;
+    auto p = guidedParamsFromC<ForceControl::InsertParams>(c);
     p.time = c.time;
-    p.pattern = c.pattern;
     p.force_limits = six(c.force_limits);
     p.depth = c.depth;
-    p.force = c.force;
-    p.damp_scale = six(c.damp_scale);
-    p.stiff_scale = six(c.stiff_scale);
-    p.spiral = spiralParamsFromC(c.spiral);
-    p.zigzag = zigzagParamsFromC(c.zigzag);
     return p;
 }
 
 ForceControl::SearchParams searchParamsFromC(const SearchParamsC &c)
 {
-    ForceControl::SearchParams p;
-    p.axis = c.axis;
-    p.spare = c.spare;
-    p.limit = c.limit;
+    auto p = guidedParamsFromC<ForceControl::SearchParams>(c);
     p.timeout = c.timeout;
-    p.pattern = c.pattern;
     p.force_limit = c.force_limit;
-    p.force = c.force;
-    p.damp_scale = six(c.damp_scale);
-    p.stiff_scale = six(c.stiff_scale);
-    p.spiral = spiralParamsFromC(c.spiral);
-    p.zigzag = zigzagParamsFromC(c.zigzag);
     return p;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 // Progress and error lines of the force-control component and its guided
-// moves: written whole, so that lines of different threads do not mix.
+// moves.
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "common/line_output.h"
 
 namespace kovo {
 namespace zorv_sdk {
@@ -19,23 +20,6 @@ inline std::string joinValues(const std::vector<double> &values, const char *sep
         text << (i ? separator : "") << values[i];
     }
     return text.str();
-}
-
-inline void writeLine(std::FILE *stream, const std::string &line)
-{
-    const std::string whole = line + "\n";
-    std::fwrite(whole.data(), 1, whole.size(), stream);
-    std::fflush(stream);
-}
-
-inline void progressLine(const std::string &line)
-{
-    writeLine(stdout, line);
-}
-
-inline void errorLine(const std::string &line)
-{
-    writeLine(stderr, line);
 }
 
 }  // namespace zorv_sdk

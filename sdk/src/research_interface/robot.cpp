@@ -12,13 +12,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <sstream>
 #include <thread>
 
+#include "common/line_output.h"
 #include "zorv_sdk/common/zorv_exception.h"
 #include "zorv_sdk/interface/enum_text.h"
 #include "zorv_sdk/rpc/rpc_client.h"
@@ -30,6 +30,8 @@ using common_interface::RobotInterface;
 using common_interface::RobotModeType;
 using common_interface::SafetyModeType;
 using common_interface::ZorvException;
+using zorv_sdk::errorLine;
+using zorv_sdk::progressLine;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -51,23 +53,6 @@ std::string setting(const char *name, const char *fallback)
 {
     const char *value = std::getenv(name);
     return value ? value : fallback;
-}
-
-void line(std::FILE *stream, const std::string &text)
-{
-    const std::string whole = text + "\n";
-    std::fwrite(whole.data(), 1, whole.size(), stream);
-    std::fflush(stream);
-}
-
-void out(const std::string &text)
-{
-    line(stdout, text);
-}
-
-void err(const std::string &text)
-{
-    line(stderr, text);
 }
 
 std::string modesText(const RobotState &state)
@@ -131,40 +116,40 @@ void Robot::Impl::setUpSocket(const std::string &host, int port)
 {
     socket.fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socket.fd < 0) {
-        err("Failed to create socket");
+        errorLine("Failed to create socket");
         return;
     }
     const int flags = ::fcntl(socket.fd, F_GETFL, 0);
     if (flags < 0 || ::fcntl(socket.fd, F_SETFL, flags | O_NONBLOCK) < 0) {
-        err("Failed to set socket to non-blocking mode");
+        errorLine("Failed to set socket to non-blocking mode");
         socket.reset();
         return;
     }
     const int one = 1;
     if (::setsockopt(socket.fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one)) < 0) {
-        err("Failed to set socket reuse option");
+        errorLine("Failed to set socket reuse option");
         socket.reset();
         return;
     }
     const int buffer = 4096;
     if (::setsockopt(socket.fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof(buffer)) < 0) {
-        err("setsockopt SO_RCVBUF failed");
+        errorLine("setsockopt SO_RCVBUF failed");
         socket.reset();
         return;
     }
     timeval sendTimeout{0, 100};
     if (::setsockopt(socket.fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof(sendTimeout)) < 0) {
-        err("Failed to set send timeout");
+        errorLine("Failed to set send timeout");
     }
     peer.sin_family = AF_INET;
     peer.sin_port = htons(static_cast<uint16_t>(port));
     if (::inet_pton(AF_INET, host.c_str(), &peer.sin_addr) != 1) {
-        err("Invalid address/ Address not supported");
+        errorLine("Invalid address/ Address not supported");
         return;
     }
     peerKnown = true;
     if (::connect(socket.fd, reinterpret_cast<const sockaddr *>(&peer), sizeof(peer)) < 0) {
-        err("Connection Failed");
+        errorLine("Connection Failed");
     }
 }
 
@@ -224,7 +209,7 @@ SafetyModeType Robot::Impl::safetyMode()
 int Robot::Impl::sendCommand(const RobotCommand &command)
 {
     if (socket.fd < 0) {
-        err("Socket not initialized");
+        errorLine("Socket not initialized");
         return -1;
     }
     const ssize_t sent = ::send(socket.fd, &command, kCommandSize, MSG_NOSIGNAL);
@@ -241,7 +226,7 @@ int Robot::Impl::sendKeepAlive()
 int Robot::Impl::receiveState(RobotState &state)
 {
     if (socket.fd < 0) {
-        err("Socket not initialized");
+        errorLine("Socket not initialized");
         return -1;
     }
     const auto deadline = Clock::now() + kReceiveWait;
@@ -250,15 +235,15 @@ int Robot::Impl::receiveState(RobotState &state)
         pollfd p{socket.fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
         if (ready < 0) {
-            err(std::string("Select error: ") + std::strerror(errno));
+            errorLine(std::string("Select error: ") + std::strerror(errno));
             return -1;
         }
         if (ready == 0) {
-            err("Timeout");
+            errorLine("Timeout");
             return -2;
         }
         if (!(p.revents & POLLIN)) {
-            err("Socket not ready");
+            errorLine("Socket not ready");
             return -3;
         }
         // One byte more than a state: a longer datagram is seen as longer.
@@ -271,17 +256,17 @@ int Robot::Impl::receiveState(RobotState &state)
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
                 continue;
             }
-            err(std::string("Receive error: ") + std::strerror(errno));
+            errorLine(std::string("Receive error: ") + std::strerror(errno));
             return -1;
         }
         // Only the controller may steer the robot.
         if (!peerKnown || fromLength < sizeof(sockaddr_in) || from.sin_family != AF_INET ||
             from.sin_addr.s_addr != peer.sin_addr.s_addr || from.sin_port != peer.sin_port) {
-            err("Recieved a datagram from a stranger, dropped");
+            errorLine("Recieved a datagram from a stranger, dropped");
             continue;
         }
         if (static_cast<size_t>(n) != kStateSize) {
-            out("Recieved RobotState failed: " + std::to_string(n));
+            progressLine("Recieved RobotState failed: " + std::to_string(n));
             return -4;
         }
         std::memcpy(&state, buffer, kStateSize);
@@ -290,7 +275,7 @@ int Robot::Impl::receiveState(RobotState &state)
         for (size_t i = 0; i < 7; ++i) {
             text << (i ? "," : "") << state.q[i];
         }
-        out(text.str());
+        progressLine(text.str());
         return 0;
     }
 }
@@ -335,7 +320,7 @@ int Robot::Impl::startResearchControl()
         std::this_thread::sleep_for(kPoll);
     }
     setServoPeriod(controlPeriod);
-    out("startResearchControl " + std::to_string(motion->getServoModeSelect()));
+    progressLine("startResearchControl " + std::to_string(motion->getServoModeSelect()));
     return 0;
 }
 
@@ -369,20 +354,20 @@ int Robot::startup()
     const SafetyModeType safety = impl_->safetyMode();
     if (safety == SafetyModeType::SystemEmergencyStop || safety == SafetyModeType::RobotEmergencyStop ||
         safety == SafetyModeType::Fault) {
-        out("Robot Safety Mode Is Error : " + common_interface::toString(safety));
+        progressLine("Robot Safety Mode Is Error : " + common_interface::toString(safety));
         return -1;
     }
     if (impl_->robotMode() == RobotModeType::PowerOff) {
         impl_->setServoPeriod(5000);
         std::this_thread::sleep_for(500ms);
-        out("Robot Is PowerOn...");
+        progressLine("Robot Is PowerOn...");
         const auto manage = impl_->robot()->getRobotManage();
         manage->poweron();
         manage->startup();
     }
     for (int waits = 0; impl_->robotMode() != RobotModeType::Running; ++waits) {
         if (waits == 301) {
-            out("StartUp TimeOut ");
+            progressLine("StartUp TimeOut ");
             return -1;
         }
         std::this_thread::sleep_for(kPoll);
@@ -425,7 +410,7 @@ void Robot::read(std::function<bool(const RobotState &)> callback)
                 impl_->sendKeepAlive();
                 continue;
             }
-            err("Failed to communicate with reserach_control thread, please check reserach_control thread!");
+            errorLine("Failed to communicate with reserach_control thread, please check reserach_control thread!");
             impl_->stopResearchControl();
             return;
         }
@@ -443,7 +428,7 @@ void Robot::read(std::function<bool(const RobotState &)> callback)
             impl_->sendKeepAlive();
             continue;
         }
-        err(modesText(state));
+        errorLine(modesText(state));
         running_ = false;
         impl_->stopResearchControl();
         return;
@@ -456,7 +441,7 @@ void Robot::control(std::function<JointPositions(const RobotState &, double)> ca
     if (!callback || !running_) {
         return;
     }
-    err("control start.");
+    errorLine("control start.");
     RobotState state;
     std::memset(&state, 0, sizeof(state));
     auto t0 = Clock::now();
@@ -476,15 +461,15 @@ void Robot::control(std::function<JointPositions(const RobotState &, double)> ca
         command.motion_finished = p.motion_finished ? 1 : 0;
         impl_->sendCommand(command);
         if (p.motion_finished && !keep_running) {
-            err("move finished.");
+            errorLine("move finished.");
             break;
         }
         if (state.error != 0) {
-            err(modesText(state));
+            errorLine(modesText(state));
             break;
         }
     }
-    err("control exit.");
+    errorLine("control exit.");
     running_ = false;
     impl_->stopResearchControl();
 }
