@@ -124,7 +124,7 @@ HttpAnswer HttpAnswer::fromJson(const nlohmann::json &value)
 
 struct HttpService::Session
 {
-    explicit Session(asio::io_context &io) : socket(io), timer(io) {}
+    explicit Session(asio::ip::tcp::socket s) : socket(std::move(s)), timer(socket.get_executor()) {}
 
     asio::ip::tcp::socket socket;
     asio::steady_timer timer;
@@ -136,30 +136,12 @@ struct HttpService::Session
     bool responded = false;
 };
 
-HttpService::HttpService(const std::string &address, uint16_t port) : acceptor_(io_)
+HttpService::HttpService(const std::string &address, uint16_t port)
+    : host_(address, port, [this](const std::shared_ptr<Session> &session) { readNext(session); })
 {
-    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(address), port);
-    acceptor_.open(endpoint.protocol());
-    acceptor_.set_option(asio::socket_base::reuse_address(true));
-    acceptor_.bind(endpoint);
-    acceptor_.listen();
-    port_ = acceptor_.local_endpoint().port();
-    acceptNext();
-    thread_ = std::thread([this] { io_.run(); });
 }
 
-HttpService::~HttpService()
-{
-    io_.stop();
-    if (thread_.joinable()) {
-        thread_.join();
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto &session : sessions_) {
-        asio::error_code ignored;
-        session->socket.close(ignored);
-    }
-}
+HttpService::~HttpService() = default;
 
 void HttpService::on(const std::string &path, HttpAnswer answer)
 {
@@ -185,22 +167,6 @@ bool HttpService::waitForRequests(size_t count, std::chrono::milliseconds timeou
 {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
-}
-
-void HttpService::acceptNext()
-{
-    auto session = std::make_shared<Session>(io_);
-    acceptor_.async_accept(session->socket, [this, session](const asio::error_code &error) {
-        if (error) {
-            return;  // the service ends
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            sessions_.push_back(session);
-        }
-        readNext(session);
-        acceptNext();
-    });
 }
 
 void HttpService::readNext(const std::shared_ptr<Session> &session)

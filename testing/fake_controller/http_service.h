@@ -7,12 +7,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <asio/io_context.hpp>
-#include <asio/ip/tcp.hpp>
 #include <nlohmann/json.hpp>
+
+#include "tcp_listener.h"
 
 namespace fake_controller {
 
@@ -63,7 +62,7 @@ public:
     HttpService(const HttpService &) = delete;
     HttpService &operator=(const HttpService &) = delete;
 
-    uint16_t port() const { return port_; }
+    uint16_t port() const { return host_.port(); }
 
     /// The answer to every following request for `path` ("/api/health").
     void on(const std::string &path, HttpAnswer answer);
@@ -78,20 +77,14 @@ public:
 private:
     struct Session;
 
-    void acceptNext();
     void readNext(const std::shared_ptr<Session> &session);
     void respond(const std::shared_ptr<Session> &session, HttpRequestRecord request);
-
-    asio::io_context io_;
-    asio::ip::tcp::acceptor acceptor_;
-    uint16_t port_ = 0;
-    std::thread thread_;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::map<std::string, HttpAnswer> answers_;
     std::vector<HttpRequestRecord> requests_;
-    std::vector<std::shared_ptr<Session>> sessions_;
+    SessionHost<Session> host_;  // last: its thread stops first
 };
 
 }  // namespace fake_controller

@@ -61,7 +61,7 @@ PluginReply PluginReply::fromJson(const json &value)
 
 struct PluginService::Session
 {
-    explicit Session(asio::io_context &io) : socket(io), timer(io) {}
+    explicit Session(asio::ip::tcp::socket s) : socket(std::move(s)), timer(socket.get_executor()) {}
 
     asio::ip::tcp::socket socket;
     asio::steady_timer timer;
@@ -70,31 +70,16 @@ struct PluginService::Session
     bool answered = false;
 };
 
-PluginService::PluginService(const std::string &address, uint16_t port) : acceptor_(io_)
+PluginService::PluginService(const std::string &address, uint16_t port)
+    : reply_(PluginReply::plugins(json{{"zorv_marlu", "1.8.2"}, {"io_panel", "0.4.0"}})),
+      host_(address, port, [this](const std::shared_ptr<Session> &session) {
+          changed_.notify_all();
+          readNext(session);
+      })
 {
-    reply_ = PluginReply::plugins(json{{"zorv_marlu", "1.8.2"}, {"io_panel", "0.4.0"}});
-    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(address), port);
-    acceptor_.open(endpoint.protocol());
-    acceptor_.set_option(asio::socket_base::reuse_address(true));
-    acceptor_.bind(endpoint);
-    acceptor_.listen();
-    port_ = acceptor_.local_endpoint().port();
-    acceptNext();
-    thread_ = std::thread([this] { io_.run(); });
 }
 
-PluginService::~PluginService()
-{
-    io_.stop();
-    if (thread_.joinable()) {
-        thread_.join();
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto &session : sessions_) {
-        asio::error_code ignored;
-        session->socket.close(ignored);
-    }
-}
+PluginService::~PluginService() = default;
 
 void PluginService::setReply(PluginReply reply)
 {
@@ -104,9 +89,10 @@ void PluginService::setReply(PluginReply reply)
 
 std::vector<std::string> PluginService::requests() const
 {
+    const auto sessions = host_.sessions();
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> texts;
-    for (const auto &session : sessions_) {
+    for (const auto &session : sessions) {
         texts.push_back(session->request);
     }
     return texts;
@@ -114,32 +100,13 @@ std::vector<std::string> PluginService::requests() const
 
 size_t PluginService::connections() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return sessions_.size();
+    return host_.count();
 }
 
 bool PluginService::waitForClosed(size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return closed_ >= count; });
-}
-
-void PluginService::acceptNext()
-{
-    auto session = std::make_shared<Session>(io_);
-    acceptor_.async_accept(session->socket, [this, session](const asio::error_code &error) {
-        if (error) {
-            return;  // the service ends
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            sessions_.push_back(session);
-        }
-        changed_.notify_all();
-
-        readNext(session);
-        acceptNext();
-    });
 }
 
 // Reads until the client closes, recording every byte; the answer goes out

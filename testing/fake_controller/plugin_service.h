@@ -6,12 +6,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <asio/io_context.hpp>
-#include <asio/ip/tcp.hpp>
 #include <nlohmann/json.hpp>
+
+#include "tcp_listener.h"
 
 namespace fake_controller {
 
@@ -64,7 +63,7 @@ public:
     PluginService(const PluginService &) = delete;
     PluginService &operator=(const PluginService &) = delete;
 
-    uint16_t port() const { return port_; }
+    uint16_t port() const { return host_.port(); }
 
     /// The answer to every following query; the default names two plugins.
     void setReply(PluginReply reply);
@@ -80,20 +79,14 @@ public:
 private:
     struct Session;
 
-    void acceptNext();
     void readNext(const std::shared_ptr<Session> &session);
     void answer(const std::shared_ptr<Session> &session);
-
-    asio::io_context io_;
-    asio::ip::tcp::acceptor acceptor_;
-    uint16_t port_ = 0;
-    std::thread thread_;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     PluginReply reply_;
-    std::vector<std::shared_ptr<Session>> sessions_;
     size_t closed_ = 0;
+    SessionHost<Session> host_;  // last: its thread stops first
 };
 
 }  // namespace fake_controller

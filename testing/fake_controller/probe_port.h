@@ -38,8 +38,6 @@ public:
     size_t connections() const { return accepted_.load(); }
 
 private:
-    void acceptNext();
-
     asio::io_context io_;
     asio::ip::tcp::acceptor acceptor_;
     uint16_t port_ = 0;

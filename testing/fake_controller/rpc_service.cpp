@@ -14,6 +14,7 @@
 
 #include "rpc_frames.h"
 #include "scenario.h"
+#include "tcp_listener.h"
 
 namespace fake_controller {
 
@@ -326,32 +327,11 @@ struct RpcService::Listeners
     asio::local::stream_protocol::acceptor local;
 };
 
-namespace {
-
-template <class Acceptor, class Start>
-void acceptLoop(Acceptor &acceptor, Start start)
-{
-    acceptor.async_accept([&acceptor, start](const asio::error_code &error, typename Acceptor::protocol_type::socket s) {
-        if (error) {
-            return;
-        }
-        start(std::move(s));
-        acceptLoop(acceptor, start);
-    });
-}
-
-}  // namespace
-
 RpcService::RpcService(RpcServiceOptions options)
     : options_(std::move(options)), listeners_(std::make_unique<Listeners>(io_))
 {
     using asio::ip::tcp;
-    const tcp::endpoint endpoint(asio::ip::make_address(options_.address), options_.port);
-    listeners_->tcp.open(endpoint.protocol());
-    listeners_->tcp.set_option(tcp::acceptor::reuse_address(true));
-    listeners_->tcp.bind(endpoint);
-    listeners_->tcp.listen();
-    port_ = listeners_->tcp.local_endpoint().port();
+    port_ = listenOn(listeners_->tcp, options_.address, options_.port);
     acceptLoop(listeners_->tcp, [this](tcp::socket s) {
         asio::error_code ignored;
         s.set_option(tcp::no_delay(true), ignored);
@@ -407,7 +387,9 @@ void RpcService::setHandler(Handler handler)
 void RpcService::handle(const std::string &method, RpcHandler handler)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    handlers_[method] = std::move(handler);
+    handlers_[method] = [handler = std::move(handler)](const std::string &, const json &params) {
+        return std::optional<RpcReply>(handler(params));
+    };
 }
 
 void RpcService::setVersionCode(int code)
@@ -499,6 +481,45 @@ std::optional<RpcReply> RpcService::scripted(const std::string &method)
     return std::nullopt;
 }
 
+// The answer of the general handler (JSON-RPC objects only), else of the
+// method's own; none when neither is set or the general one passes. A handler
+// that throws answers -32603.
+std::optional<RpcReply> RpcService::computed(const std::string &method, const json &request)
+{
+    const json params = request.is_object() ? request.value("params", json()) : json();
+    const auto ask = [&](const Handler &handler) -> std::optional<RpcReply> {
+        if (!handler) {
+            return std::nullopt;
+        }
+        try {
+            return handler(method, params);
+        } catch (const std::exception &e) {
+            return RpcReply::withError(-32603, e.what());
+        }
+    };
+    std::optional<RpcReply> reply;
+    if (request.is_object()) {
+        Handler general;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            general = handler_;
+        }
+        reply = ask(general);
+    }
+    if (!reply) {
+        Handler own;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            const auto it = handlers_.find(method);
+            if (it != handlers_.end()) {
+                own = it->second;
+            }
+        }
+        reply = ask(own);
+    }
+    return reply;
+}
+
 RpcReply RpcService::plan(const std::string &payload, std::string &bytes)
 {
     json id;  // null unless the request has one
@@ -538,32 +559,8 @@ RpcReply RpcService::plan(const std::string &payload, std::string &bytes)
             }
             reply = scripted(method);
         }
-        if (!reply && request.is_object()) {
-            Handler handler;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                handler = handler_;
-            }
-            if (handler) {
-                try {
-                    reply = handler(method, request.value("params", json()));
-                } catch (const std::exception &e) {
-                    reply = RpcReply::withError(-32603, e.what());
-                }
-            }
-        }
         if (!reply) {
-            RpcHandler handler;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                auto it = handlers_.find(method);
-                if (it != handlers_.end()) {
-                    handler = it->second;
-                }
-            }
-            if (handler) {
-                reply = handler(request.is_object() ? request.value("params", json()) : json());
-            }
+            reply = computed(method, request);
         }
         if (!reply) {
             std::lock_guard<std::mutex> lock(mutex_);

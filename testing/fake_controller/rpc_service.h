@@ -118,7 +118,8 @@ public:
     /// The answer to the next call of `method` only; queued before `on`.
     void once(const std::string &method, RpcReply reply);
     /// Answers the calls of a JSON-RPC method through the handler, after any
-    /// queued `once` reply and any `on` reply for it.
+    /// queued `once` reply, any `on` reply for it and the general handler
+    /// (setHandler). A handler that throws answers -32603.
     void handle(const std::string &method, RpcHandler handler);
     void setVersionCode(int code);
     /// Answers computed per request: called on the service thread with the
@@ -157,6 +158,7 @@ private:
     // The reply plan for one received payload (runs on the I/O thread).
     RpcReply plan(const std::string &payload, std::string &bytes);
     std::optional<RpcReply> scripted(const std::string &method);
+    std::optional<RpcReply> computed(const std::string &method, const nlohmann::json &request);
     void record(const std::string &payload);
     void track(const std::shared_ptr<Session> &session);
     void replied();
@@ -172,7 +174,7 @@ private:
     std::map<std::string, RpcReply> replies_;
     std::map<std::string, std::deque<RpcReply>> onceReplies_;
     Handler handler_;
-    std::map<std::string, RpcHandler> handlers_;
+    std::map<std::string, Handler> handlers_;  // handle(): always an answer
     std::vector<std::string> received_;
     size_t repliesSent_ = 0;
     std::vector<std::shared_ptr<Session>> sessions_;  // kept until the service ends
