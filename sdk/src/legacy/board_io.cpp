@@ -45,17 +45,6 @@ std::string linkOutputName(int i)
     return "LO0" + std::to_string(i - 8);
 }
 
-RobotIoDesc entry(RobotIoType type, const std::string &name, int address, double value)
-{
-    RobotIoDesc d;
-    std::memset(&d, 0, sizeof(d));
-    d.ioType = type;
-    std::strncpy(d.ioName, name.c_str(), sizeof(d.ioName) - 1);
-    d.ioAddress = address;
-    d.ioValue = value;
-    return d;
-}
-
 // A group count; a failing query counts 0.
 int countOf(const std::function<int()> &query)
 {
@@ -114,12 +103,54 @@ double bit(uint32_t word, int index)
     return index >= 0 && index < 32 && ((word >> index) & 1U) ? 1.0 : 0.0;
 }
 
+// The controller's digital inputs or outputs: the configurable ones, then
+// the link ones from kLinkBase on.
+struct ControllerGroup
+{
+    int (IoControl::*configurableCount)();
+    uint32_t (IoControl::*configurableWord)();
+    int (IoControl::*linkCount)();
+    uint32_t (IoControl::*linkWord)();
+};
+
+constexpr ControllerGroup kControllerInputs{&IoControl::getConfigurableDigitalInputNum,
+                                            &IoControl::getConfigurableDigitalInputs,
+                                            &IoControl::getStaticLinkInputNum, &IoControl::getStaticLinkInputs};
+constexpr ControllerGroup kControllerOutputs{&IoControl::getConfigurableDigitalOutputNum,
+                                             &IoControl::getConfigurableDigitalOutputs,
+                                             &IoControl::getStaticLinkOutputNum, &IoControl::getStaticLinkOutputs};
+
+int controllerBit(IoControl &io, const ControllerGroup &group, int address, double &value)
+{
+    const int configurable = (io.*group.configurableCount)();
+    if (address < configurable) {
+        value = bit((io.*group.configurableWord)(), address);
+        return ResultSuccess;
+    }
+    if (address < (io.*group.linkCount)() + configurable) {
+        value = bit((io.*group.linkWord)(), address - kLinkBase);
+        return ResultSuccess;
+    }
+    return ResultParamError;
+}
+
 bool supported(RobotIoType type)
 {
     return type == RobotControllerDI || type == RobotControllerDO || (type >= RobotUserDI && type <= RobotUserAO);
 }
 
 }  // namespace
+
+RobotIoDesc kovo::legacy::ioEntry(int type, const std::string &name, int address, double value)
+{
+    RobotIoDesc d;
+    std::memset(&d, 0, sizeof(d));
+    d.ioType = type;
+    std::strncpy(d.ioName, name.c_str(), sizeof(d.ioName) - 1);
+    d.ioAddress = address;
+    d.ioValue = value;
+    return d;
+}
 
 int ServiceInterface::robotServiceGetBoardIOStatus(RobotIoType type, int address, double &value)
 {
@@ -128,30 +159,10 @@ int ServiceInterface::robotServiceGetBoardIOStatus(RobotIoType type, int address
     return guarded([&]() -> int {
         auto io = requireRobot(*impl)->getIoControl();
         switch (type) {
-        case RobotControllerDI: {
-            const int configurable = io->getConfigurableDigitalInputNum();
-            if (address < configurable) {
-                value = bit(io->getConfigurableDigitalInputs(), address);
-                return ResultSuccess;
-            }
-            if (address < io->getStaticLinkInputNum() + configurable) {
-                value = bit(io->getStaticLinkInputs(), address - kLinkBase);
-                return ResultSuccess;
-            }
-            return ResultParamError;
-        }
-        case RobotControllerDO: {
-            const int configurable = io->getConfigurableDigitalOutputNum();
-            if (address < configurable) {
-                value = bit(io->getConfigurableDigitalOutputs(), address);
-                return ResultSuccess;
-            }
-            if (address < io->getStaticLinkOutputNum() + configurable) {
-                value = bit(io->getStaticLinkOutputs(), address - kLinkBase);
-                return ResultSuccess;
-            }
-            return ResultParamError;
-        }
+        case RobotControllerDI:
+            return controllerBit(*io, kControllerInputs, address, value);
+        case RobotControllerDO:
+            return controllerBit(*io, kControllerOutputs, address, value);
         case RobotUserDI:
             if (address >= io->getStandardDigitalInputNum())
                 return ResultParamError;
@@ -194,7 +205,7 @@ bool listType(ServiceInterface &service, IoControl &io, RobotIoType type, bool w
         double value = withValues ? 0.0 : -1.0;
         if (withValues)
             service.robotServiceGetBoardIOStatus(type, name, value);
-        out.push_back(entry(type, name, address, value));
+        out.push_back(ioEntry(type, name, address, value));
     };
     // Each group asks for its count again before every entry.
     const auto group = [&](const std::function<int()> &count, const std::function<void(int)> &add1) {

@@ -255,5 +255,10 @@ bool waitJointsReached(const ServiceInterface::Impl::RobotPtr &robot, const std:
 bool jointsOfPose(const ServiceInterface::Impl::RobotPtr &robot, const std::vector<double> &pose,
                   std::vector<double> &joints);
 
+// ---- IO -----------------------------------------------------------------------------
+
+/// One IO entry of a list: zeroed, the name cut to fit with its terminator.
+zorv_robot_namespace::RobotIoDesc ioEntry(int type, const std::string &name, int address, double value);
+
 }  // namespace legacy
 }  // namespace kovo

@@ -1,7 +1,6 @@
 // The tool flange's IO and power supply, and the safety configuration.
 
 #include <cstdlib>
-#include <cstring>
 
 #include "legacy/service_impl.h"
 
@@ -22,17 +21,6 @@ int toolAddressOfName(const std::string &name)
         if (name == kToolDigitalNames[address])
             return address;
     return 0;  // any other name acts on the first point
-}
-
-RobotIoDesc toolEntry(int type, const std::string &name, int address, double value)
-{
-    RobotIoDesc d;
-    std::memset(&d, 0, sizeof(d));
-    d.ioType = type;
-    std::strncpy(d.ioName, name.c_str(), sizeof(d.ioName) - 1);
-    d.ioAddress = address;
-    d.ioValue = value;
-    return d;
 }
 
 }  // namespace
@@ -124,7 +112,7 @@ int ServiceInterface::robotServiceGetAllToolDigitalIOStatus(std::vector<RobotIoD
             const std::string name = "T_DI/O_0" + std::to_string(address);
             double value = 0.0;
             robotServiceGetToolIoStatus(name, value);
-            statuses.push_back(toolEntry(type, name, address, value));
+            statuses.push_back(ioEntry(type, name, address, value));
         }
         return static_cast<int>(ResultSuccess);
     });
@@ -136,7 +124,7 @@ int ServiceInterface::robotServiceGetAllToolAIStatus(std::vector<RobotIoDesc> &s
         auto io = requireRobot(*impl)->getIoControl();
         for (int address = 0; address < 2; ++address) {
             const double value = io->getToolAnalogInput(address);
-            statuses.push_back(toolEntry(RobotToolAI, "T_AI_0" + std::to_string(address), address, value));
+            statuses.push_back(ioEntry(RobotToolAI, "T_AI_0" + std::to_string(address), address, value));
         }
         return static_cast<int>(ResultSuccess);
     });

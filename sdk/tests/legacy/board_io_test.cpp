@@ -17,15 +17,9 @@ struct Expected
     int address;
 };
 
-class LegacyBoardIoTest : public LegacyTest
+class LegacyBoardIoTest : public LoggedInTest
 {
 protected:
-    void SetUp() override
-    {
-        LegacyTest::SetUp();
-        login();
-    }
-
     void expectEntries(const std::vector<RobotIoDesc> &list, size_t from, int type, const std::vector<Expected> &rows,
                        double value = -1.0)
     {

@@ -104,11 +104,33 @@ protected:
 
     /// Calls of a per-robot method.
     std::vector<json> calls(const std::string &name) const { return controller->calls(method(name)); }
+    /// The last call of a per-robot method; null when there was none.
+    json lastCall(const std::string &name) const
+    {
+        const auto all = calls(name);
+        return all.empty() ? json() : all.back();
+    }
+    /// Every following call of a per-robot method answers `value`.
+    void answer(const std::string &name, json value)
+    {
+        controller->rpc().on(method(name), RpcReply::withResult(std::move(value)));
+    }
 
     ShortWaits waits;
     std::unique_ptr<LegacyController> controller;
     std::unique_ptr<ServiceInterface> owned = std::make_unique<ServiceInterface>();
     ServiceInterface &service = *owned;
+};
+
+/// The fixture with the interface logged in (and settled) before each test.
+class LoggedInTest : public LegacyTest
+{
+protected:
+    void SetUp() override
+    {
+        LegacyTest::SetUp();
+        login();
+    }
 };
 
 }  // namespace legacy_test

@@ -47,21 +47,7 @@ MoveProfile_t profile()
     return p;
 }
 
-class LegacyMoveTest : public LegacyTest
-{
-protected:
-    void SetUp() override
-    {
-        LegacyTest::SetUp();
-        login();
-    }
-
-    json lastCall(const std::string &name)
-    {
-        const auto all = calls(name);
-        return all.empty() ? json() : all.back();
-    }
-};
+using LegacyMoveTest = LoggedInTest;
 
 TEST_F(LegacyMoveTest, JointMoveSendsTheJointAnglesAndTheGlobalProfile)
 {

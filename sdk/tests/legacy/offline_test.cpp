@@ -37,15 +37,9 @@ private:
     std::string path_;
 };
 
-class LegacyOfflineTest : public LegacyTest
+class LegacyOfflineTest : public LoggedInTest
 {
 protected:
-    void SetUp() override
-    {
-        LegacyTest::SetUp();
-        login();
-    }
-
     // The joint angles of the offline track, as the start-up sends them.
     std::vector<std::vector<double>> sentTrack()
     {

@@ -48,12 +48,6 @@ protected:
         login();
     }
 
-    json lastCall(const std::string &name)
-    {
-        const auto all = calls(name);
-        return all.empty() ? json() : all.back();
-    }
-
     const std::vector<double> current{0.1, 0.2, 0.3, 0.0, 0.0, 0.4};
 };
 

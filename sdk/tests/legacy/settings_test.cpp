@@ -14,17 +14,7 @@ namespace {
 using namespace legacy_test;
 using kovo::common_interface::ZorvException;
 
-class LegacySettingsTest : public LegacyTest
-{
-protected:
-    void SetUp() override
-    {
-        LegacyTest::SetUp();
-        login();
-    }
-
-    void answer(const std::string &name, json value) { controller->rpc().on(method(name), RpcReply::withResult(value)); }
-};
+using LegacySettingsTest = LoggedInTest;
 
 TEST_F(LegacySettingsTest, JointCommonDataTruncatedWithoutUnits)
 {

@@ -16,17 +16,7 @@ std::vector<double> doubles(const json &value)
     return value.get<std::vector<double>>();
 }
 
-class LegacyStateTest : public LegacyTest
-{
-protected:
-    void SetUp() override
-    {
-        LegacyTest::SetUp();
-        login();
-    }
-
-    void answer(const std::string &name, json value) { controller->rpc().on(method(name), RpcReply::withResult(value)); }
-};
+using LegacyStateTest = LoggedInTest;
 
 TEST_F(LegacyStateTest, PayloadAndTool)
 {

@@ -20,13 +20,12 @@ std::vector<double> doubles(const json &value)
     return value.get<std::vector<double>>();
 }
 
-class LegacyTeachTest : public LegacyTest
+class LegacyTeachTest : public LoggedInTest
 {
 protected:
     void SetUp() override
     {
-        LegacyTest::SetUp();
-        login();
+        LoggedInTest::SetUp();
         JointVelcAccParam velc{{0.1, 0.2, 0.3, 0.4, 0.5, 0.6}};
         ASSERT_EQ(service.robotServiceSetGlobalMoveJointMaxVelc(velc), 0);
         service.robotServiceSetGlobalMoveEndMaxLineAcc(0.7);

@@ -8,15 +8,7 @@ namespace {
 
 using namespace legacy_test;
 
-class LegacyToolIoTest : public LegacyTest
-{
-protected:
-    void SetUp() override
-    {
-        LegacyTest::SetUp();
-        login();
-    }
-};
+using LegacyToolIoTest = LoggedInTest;
 
 TEST_F(LegacyToolIoTest, PowerSupply)
 {

@@ -27,13 +27,12 @@ wayPoint_S at(const std::vector<double> &pose)
     return w;
 }
 
-class LegacyTrackTest : public LegacyTest
+class LegacyTrackTest : public LoggedInTest
 {
 protected:
     void SetUp() override
     {
-        LegacyTest::SetUp();
-        login();
+        LoggedInTest::SetUp();
         service.robotServiceSetGlobalMoveEndMaxLineAcc(0.5);
         service.robotServiceSetGlobalMoveEndMaxLineVelc(0.1);
         service.robotServiceSetGlobalBlendRadius(0.01F);
