@@ -65,6 +65,27 @@ std::vector<bool> bitsToBools(uint64_t word, int bits)
     return list;
 }
 
+// Reads each robot's block of a frame into its record (read(i, record)); a
+// fifth robot's block is read past into a spare: the cache keeps four.
+template <size_t N, class Read>
+void eachRobotBlock(std::array<RobotStateRecord, N> &records, int robots, Read read)
+{
+    for (int i = 0; i < robots; ++i) {
+        RobotStateRecord spare;
+        read(i, i < static_cast<int>(N) ? records[static_cast<size_t>(i)] : spare);
+    }
+}
+
+std::vector<bool> bits64(InputParser &parser)
+{
+    return bitsToBools(static_cast<uint64_t>(parser.popInt64()), 64);
+}
+
+std::vector<bool> bits32(InputParser &parser)
+{
+    return bitsToBools(static_cast<uint32_t>(parser.popInt32()), 32);
+}
+
 // The callback of one topic, bound to the cache (weakly) and to the robot count.
 std::function<void(InputParser &)> bind(std::weak_ptr<RealtimeRobotState> cache, int robots,
                                         void (RealtimeRobotState::*callback)(InputParser &, int))
@@ -134,10 +155,7 @@ void RealtimeRobotState::onRealtimeStateUpdate(InputParser &parser, int robots)
         line_number = context[1];
     }
 
-    for (int i = 0; i < robots; ++i) {
-        // A fifth robot's block is read past: the cache keeps four.
-        RobotStateRecord spare;
-        RobotStateRecord &r = i < kMaxRobots ? records[static_cast<size_t>(i)] : spare;
+    eachRobotBlock(records, robots, [&](int i, RobotStateRecord &r) {
         r.simulation_enabled = parser.popBool();
         r.speed_fraction = parser.popDouble();
         r.payload = parser.popPayload();
@@ -153,7 +171,7 @@ void RealtimeRobotState::onRealtimeStateUpdate(InputParser &parser, int robots)
         r.tcp_force_sensor = parser.popVectorDouble();
         r.enc_tick_count = parser.popVectorInt();
         if (i >= kMaxRobots) {
-            continue;
+            return;
         }
 
         if (!rtde_client->hasConnected() || !rpc_client->hasConnected()) {
@@ -177,7 +195,7 @@ void RealtimeRobotState::onRealtimeStateUpdate(InputParser &parser, int robots)
             r.robot_mode = mode;
             runUnlocked([this, i, mode] { emit robotModeChanged(i, mode); });
         }
-    }
+    });
 
     if (track_record_ticks != 0) {
         ++track_record_counter;
@@ -195,16 +213,14 @@ void RealtimeRobotState::onRealtimeStateUpdate(InputParser &parser, int robots)
 void RealtimeRobotState::onJointPowerUpdate(InputParser &parser, int robots)
 {
     StateLock lock(*this);
-    for (int i = 0; i < robots; ++i) {
-        RobotStateRecord spare;
-        RobotStateRecord &r = i < kMaxRobots ? records[static_cast<size_t>(i)] : spare;
+    eachRobotBlock(records, robots, [&](int, RobotStateRecord &r) {
         r.joint_voltages = parser.popVectorDouble();
         r.joint_temperatures = parser.popVectorDouble();
         r.joint_states = parser.popVectorJointStateType();
         r.main_voltage = parser.popDouble();
         r.robot_voltage = parser.popDouble();
         r.robot_current = parser.popDouble();
-    }
+    });
 }
 
 void RealtimeRobotState::onIoUpdate(InputParser &parser, int robots)
@@ -212,25 +228,23 @@ void RealtimeRobotState::onIoUpdate(InputParser &parser, int robots)
     StateLock lock(*this);
     modbus_signal_values = parser.popVectorInt();
     modbus_signal_errors = parser.popVectorInt();
-    for (int i = 0; i < robots; ++i) {
-        RobotStateRecord spare;
-        RobotStateRecord &r = i < kMaxRobots ? records[static_cast<size_t>(i)] : spare;
+    eachRobotBlock(records, robots, [&](int, RobotStateRecord &r) {
         r.collision_level = parser.popInt32();
         r.control_box_temperature = parser.popDouble();
         r.control_box_humidity = parser.popDouble();
-        r.standard_digital_inputs = bitsToBools(static_cast<uint64_t>(parser.popInt64()), 64);
-        r.tool_digital_inputs = bitsToBools(static_cast<uint64_t>(parser.popInt64()), 64);
-        r.configurable_digital_inputs = bitsToBools(static_cast<uint64_t>(parser.popInt64()), 64);
-        r.static_link_inputs = bitsToBools(static_cast<uint32_t>(parser.popInt32()), 32);
-        r.standard_digital_outputs = bitsToBools(static_cast<uint64_t>(parser.popInt64()), 64);
-        r.tool_digital_outputs = bitsToBools(static_cast<uint64_t>(parser.popInt64()), 64);
-        r.configurable_digital_outputs = bitsToBools(static_cast<uint64_t>(parser.popInt64()), 64);
-        r.static_link_outputs = bitsToBools(static_cast<uint32_t>(parser.popInt32()), 32);
+        r.standard_digital_inputs = bits64(parser);
+        r.tool_digital_inputs = bits64(parser);
+        r.configurable_digital_inputs = bits64(parser);
+        r.static_link_inputs = bits32(parser);
+        r.standard_digital_outputs = bits64(parser);
+        r.tool_digital_outputs = bits64(parser);
+        r.configurable_digital_outputs = bits64(parser);
+        r.static_link_outputs = bits32(parser);
         r.standard_analog_inputs = parser.popVectorDouble();
         r.tool_analog_inputs = parser.popVectorDouble();
         r.standard_analog_outputs = parser.popVectorDouble();
         r.tool_analog_outputs = parser.popVectorDouble();
-    }
+    });
 }
 
 }  // namespace zorv_sdk

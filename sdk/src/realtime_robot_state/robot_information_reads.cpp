@@ -14,6 +14,9 @@
 namespace kovo {
 namespace zorv_sdk {
 
+using common_interface::RobotConfig;
+using common_interface::RobotInterface;
+using common_interface::RobotManage;
 using common_interface::RobotModeType;
 using common_interface::ZorvException;
 
@@ -35,6 +38,38 @@ bool poweredMode(RobotModeType mode)
 {
     return mode == RobotModeType::Idle || mode == RobotModeType::Running || mode == RobotModeType::PowerOn ||
            mode == RobotModeType::BrakeReleasing || mode == RobotModeType::Maintaince;
+}
+
+// The robot a read is for: index -1 stands for the selected one; -1 when
+// that robot has no name or no record.
+int robotToRead(int index, int selected, size_t names, int records)
+{
+    if (index == -1) {
+        index = selected;
+    }
+    return index >= 0 && index < records && index < static_cast<int>(names) ? index : -1;
+}
+
+// Reads through one part of the named robot (its configuration, its
+// management): nothing when the robot or the part is missing, and a failure
+// of the controller is logged after `failure`.
+template <class Part, class Read>
+void readRobotPart(RpcClient &rpc, const std::string &name, std::shared_ptr<Part> (RobotInterface::*part)(),
+                   const char *failure, Read read)
+{
+    try {
+        auto robot = rpc.getRobotInterface(name);
+        if (!robot) {
+            return;
+        }
+        auto found = ((*robot).*part)();
+        if (!found) {
+            return;
+        }
+        read(*found);
+    } catch (const ZorvException &e) {
+        qDebug().noquote().nospace() << failure << e.what();
+    }
 }
 
 }  // namespace
@@ -114,10 +149,8 @@ int RealtimeRobotState::updateRobotInformationOnPoweron(int index)
 
 void RealtimeRobotState::updateRobotInformationOnPoweronLocked(int index)
 {
-    if (index == -1) {
-        index = robot_index;
-    }
-    if (index < 0 || index >= kMaxRobots || index >= static_cast<int>(robot_names.size())) {
+    index = robotToRead(index, robot_index, robot_names.size(), kMaxRobots);
+    if (index < 0) {
         return;
     }
     RobotStateRecord &r = records[static_cast<size_t>(index)];
@@ -156,10 +189,8 @@ void RealtimeRobotState::updateRobotInformationOnPoweronLocked(int index)
 int RealtimeRobotState::updateHDParamOnRobotTypeChanged(int index)
 {
     StateLock lock(*this);
-    if (index == -1) {
-        index = robot_index;
-    }
-    if (index < 0 || index >= kMaxRobots || index >= static_cast<int>(robot_names.size())) {
+    index = robotToRead(index, robot_index, robot_names.size(), kMaxRobots);
+    if (index < 0) {
         return 0;
     }
     RobotStateRecord &r = records[static_cast<size_t>(index)];
@@ -185,20 +216,9 @@ void RealtimeRobotState::updateGravityLocked(int index)
     if (index < 0 || index >= kMaxRobots) {
         return;
     }
-    const std::string name = robot_names.at(static_cast<size_t>(index));
-    try {
-        auto robot = rpc_client->getRobotInterface(name);
-        if (!robot) {
-            return;
-        }
-        auto config = robot->getRobotConfig();
-        if (!config) {
-            return;
-        }
-        records[static_cast<size_t>(index)].gravity = config->getGravity();
-    } catch (const ZorvException &e) {
-        qDebug().noquote().nospace() << "get gravity error: " << e.what();
-    }
+    RobotStateRecord &r = records[static_cast<size_t>(index)];
+    readRobotPart(*rpc_client, robot_names.at(static_cast<size_t>(index)), &RobotInterface::getRobotConfig,
+                  "get gravity error: ", [&](RobotConfig &config) { r.gravity = config.getGravity(); });
 }
 
 int RealtimeRobotState::updateOperationMode(int index)
@@ -207,24 +227,14 @@ int RealtimeRobotState::updateOperationMode(int index)
     if (index < 0 || index >= kMaxRobots) {
         return 0;
     }
-    const std::string name = robot_names.at(static_cast<size_t>(index));
-    try {
-        auto robot = rpc_client->getRobotInterface(name);
-        if (!robot) {
-            return 0;
-        }
-        auto manage = robot->getRobotManage();
-        if (!manage) {
-            return 0;
-        }
-        const auto mode = manage->getOperationalMode();
-        RobotStateRecord &r = records[static_cast<size_t>(index)];
-        if (mode != r.operational_mode) {
-            r.operational_mode = mode;
-        }
-    } catch (const ZorvException &e) {
-        qDebug().noquote().nospace() << "get operation mode error:" << e.what();
-    }
+    RobotStateRecord &r = records[static_cast<size_t>(index)];
+    readRobotPart(*rpc_client, robot_names.at(static_cast<size_t>(index)), &RobotInterface::getRobotManage,
+                  "get operation mode error:", [&](RobotManage &manage) {
+                      const auto mode = manage.getOperationalMode();
+                      if (mode != r.operational_mode) {
+                          r.operational_mode = mode;
+                      }
+                  });
     return 0;
 }
 
@@ -234,20 +244,9 @@ int RealtimeRobotState::updateIsLinkModeEnabled(int index)
     if (index < 0 || index >= kMaxRobots) {
         return 0;
     }
-    const std::string name = robot_names.at(static_cast<size_t>(index));
-    try {
-        auto robot = rpc_client->getRobotInterface(name);
-        if (!robot) {
-            return 0;
-        }
-        auto manage = robot->getRobotManage();
-        if (!manage) {
-            return 0;
-        }
-        records[static_cast<size_t>(index)].link_mode_enabled = manage->isLinkModeEnabled();
-    } catch (const ZorvException &e) {
-        qDebug().noquote().nospace() << "get link mode error:" << e.what();
-    }
+    RobotStateRecord &r = records[static_cast<size_t>(index)];
+    readRobotPart(*rpc_client, robot_names.at(static_cast<size_t>(index)), &RobotInterface::getRobotManage,
+                  "get link mode error:", [&](RobotManage &manage) { r.link_mode_enabled = manage.isLinkModeEnabled(); });
     return 0;
 }
 
