@@ -116,23 +116,13 @@ void ConnectTestItem::onStatusChanged(TestStatus old_status, TestStatus new_stat
 
 void ConnectTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::ConnectTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void ConnectTestItem::success()
 {
-    qDebug() << "kovo::tovex::ConnectTestItem::success";
-    setDetails(infoText());
-    setStatus(PassTest);
+    TestItemFrame::pass(this, infoText());
 }
 
 QString ConnectTestItem::infoText() const

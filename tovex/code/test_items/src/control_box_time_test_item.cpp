@@ -96,23 +96,13 @@ void ControlBoxTimeTestItem::onStatusChanged(TestStatus old_status, TestStatus n
 
 void ControlBoxTimeTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::ControlBoxTimeTestItem::fault";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtDebugMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void ControlBoxTimeTestItem::success()
 {
-    qDebug() << "kovo::tovex::ControlBoxTimeTestItem::success";
-    setDetails(infoText());
-    setStatus(PassTest);
+    TestItemFrame::pass(this, infoText());
 }
 
 QString ControlBoxTimeTestItem::infoText() const

@@ -72,42 +72,17 @@ void CpuPerformanceTestItem::onStatusChanged(TestStatus old_status, TestStatus n
 
 void CpuPerformanceTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::CpuPerformanceTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg);
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips:") + QLatin1Char(' ') + msg, {mutex_, tips_});
 }
 
 void CpuPerformanceTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::CpuPerformanceTestItem::warning";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg);
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtDebugMsg, msg, tr("Tips:") + QLatin1Char(' ') + msg, {mutex_, tips_});
 }
 
 void CpuPerformanceTestItem::success()
 {
-    qDebug() << "kovo::tovex::CpuPerformanceTestItem::success";
-    const QString text = tr("The CPU's scalang-governor configuration is set to performance.");
-    {
-        QMutexLocker locker(&mutex_);
-        tips_ = text;
-    }
-    setDetails(text);
-    setStatus(PassTest);
+    TestItemFrame::pass(this, tr("The CPU's scalang-governor configuration is set to performance."), {mutex_, tips_});
 }
 
 TestItemInterface::TestStatus CpuPerformanceTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -168,23 +168,13 @@ void DHTestItem::onStatusChanged(TestStatus old_status, TestStatus new_status)
 
 void DHTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::DHTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void DHTestItem::success()
 {
-    qDebug() << "kovo::tovex::DHTestItem::success";
-    setDetails(infoText());
-    setStatus(PassTest);
+    TestItemFrame::pass(this, infoText());
 }
 
 QString DHTestItem::dhMapText(DHMap set)

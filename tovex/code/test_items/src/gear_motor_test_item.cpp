@@ -238,30 +238,14 @@ void GearMotorTestItem::onStatusChanged(TestStatus old_status, TestStatus new_st
 
 void GearMotorTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::GearMotorTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void GearMotorTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::GearMotorTestItem::warning";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 QString GearMotorTestItem::infoText() const
@@ -431,9 +415,7 @@ bool GearMotorTestItem::getInfo(std::shared_ptr<zorv_sdk::Relmo> relmo)
     } else if (warn) {
         warning(warningText);
     } else {
-        qDebug() << "kovo::tovex::GearMotorTestItem::success";
-        setDetails(infoText());
-        setStatus(PassTest);
+        TestItemFrame::pass(this, infoText());
     }
     return true;
 }

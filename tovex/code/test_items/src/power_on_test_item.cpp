@@ -75,22 +75,12 @@ void PowerOnTestItem::onStatusChanged(TestStatus old_status, TestStatus new_stat
 
 void PowerOnTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::PowerOnTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg);
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg, {mutex_, tips_});
 }
 
 void PowerOnTestItem::success()
 {
-    qDebug() << "kovo::tovex::PowerOnTestItem::success";
-    setStatus(PassTest);
+    TestItemFrame::pass(this);
 }
 
 TestItemInterface::TestStatus PowerOnTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -67,22 +67,12 @@ void ReleaseBrakesTestItem::onStatusChanged(TestStatus old_status, TestStatus ne
 
 void ReleaseBrakesTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::ReleaseBrakesTestItem::fault";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + msg);
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtDebugMsg, msg, tr("Tips:") + msg, {mutex_, tips_});
 }
 
 void ReleaseBrakesTestItem::success()
 {
-    qDebug() << "kovo::tovex::ReleaseBrakesTestItem::success";
-    setStatus(PassTest);
+    TestItemFrame::pass(this);
 }
 
 TestItemInterface::TestStatus ReleaseBrakesTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

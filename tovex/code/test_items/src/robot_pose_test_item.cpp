@@ -72,18 +72,14 @@ void RobotPoseTestItem::onStatusChanged(TestStatus old_status, TestStatus new_st
 
 void RobotPoseTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::RobotPoseTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        QString gravity;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-            gravity = gravityText();
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg + QStringLiteral("\r\n") + tr("Gravity: %1").arg(gravity));
+    QString gravity;
+    {
+        QMutexLocker locker(&mutex_);
+        gravity = gravityText();
     }
-    setStatus(NG);
+    const QString details =
+        tr("Tips:") + QLatin1Char(' ') + msg + QStringLiteral("\r\n") + tr("Gravity: %1").arg(gravity);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, details, {mutex_, tips_});
 }
 
 TestItemInterface::TestStatus RobotPoseTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
@@ -119,9 +115,7 @@ TestItemInterface::TestStatus RobotPoseTestItem::test(std::shared_ptr<zorv_sdk::
             fault(tr("Gravity data is not compliant."));
             return status();
         }
-        qDebug() << "kovo::tovex::RobotPoseTestItem::success";
-        setDetails(tr("Gravity: %1").arg(text));
-        setStatus(PassTest);
+        TestItemFrame::pass(this, tr("Gravity: %1").arg(text));
     } catch (const ZorvException& e) {
         fault(QString::fromUtf8(e.what()));
     }

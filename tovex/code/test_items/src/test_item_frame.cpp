@@ -2,10 +2,13 @@
 
 #include <QCollator>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
 #include <QVariant>
 
@@ -51,7 +54,57 @@ int compareNumbers(QString a, QString b)
     return a.compare(b);
 }
 
+// Logs "<item's class>::<operation>" at debug level.
+void logOperation(const TestItemInterface* item, const char* operation)
+{
+    qDebug().noquote() << QLatin1String(item->metaObject()->className()) + QLatin1String("::") +
+                              QLatin1String(operation);
+}
+
 } // namespace
+
+void TestItemFrame::conclude(TestItemInterface* item, TestItemInterface::TestStatus status, QtMsgType level,
+                             const QString& msg, const QString& details, Tips tips)
+{
+    logOperation(item, status == TestItemInterface::Warning ? "warning" : "fault");
+    if (!msg.isEmpty()) {
+        if (level == QtWarningMsg) {
+            qWarning().noquote() << msg;
+        } else {
+            qDebug().noquote() << msg;
+        }
+        {
+            QMutexLocker locker(&tips.mutex);
+            tips.text = msg;
+        }
+        item->setDetails(details);
+    }
+    item->setStatus(status);
+}
+
+void TestItemFrame::pass(TestItemInterface* item)
+{
+    logOperation(item, "success");
+    item->setStatus(TestItemInterface::PassTest);
+}
+
+void TestItemFrame::pass(TestItemInterface* item, const QString& details)
+{
+    logOperation(item, "success");
+    item->setDetails(details);
+    item->setStatus(TestItemInterface::PassTest);
+}
+
+void TestItemFrame::pass(TestItemInterface* item, const QString& text, Tips tips)
+{
+    logOperation(item, "success");
+    {
+        QMutexLocker locker(&tips.mutex);
+        tips.text = text;
+    }
+    item->setDetails(text);
+    item->setStatus(TestItemInterface::PassTest);
+}
 
 QString TestItemFrame::badgeValue(TestItemInterface::TestStatus status)
 {

@@ -218,23 +218,13 @@ void VersionUUIDTestItem::showEvent(QShowEvent* event)
 
 void VersionUUIDTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::VersionUUIDTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void VersionUUIDTestItem::success()
 {
-    qDebug() << "kovo::tovex::VersionUUIDTestItem::success";
-    setDetails(infoText());
-    setStatus(PassTest);
+    TestItemFrame::pass(this, infoText());
 }
 
 QString VersionUUIDTestItem::infoText() const

@@ -68,22 +68,12 @@ void WirelessTestItem::onStatusChanged(TestStatus old_status, TestStatus new_sta
 
 void WirelessTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::WirelessTestItem::warning";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg);
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtWarningMsg, msg, tr("Tips: ") + msg, {mutex_, tips_});
 }
 
 void WirelessTestItem::success()
 {
-    qDebug() << "kovo::tovex::WirelessTestItem::success";
-    setStatus(PassTest);
+    TestItemFrame::pass(this);
 }
 
 TestItemInterface::TestStatus WirelessTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

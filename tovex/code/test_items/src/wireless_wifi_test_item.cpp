@@ -124,37 +124,19 @@ QString WirelessWifiTestItem::infoText() const
 
 void WirelessWifiTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::WirelessWifiTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void WirelessWifiTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::WirelessWifiTestItem::warning";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void WirelessWifiTestItem::success()
 {
-    qDebug() << "kovo::tovex::WirelessWifiTestItem::success";
-    setDetails(infoText());
-    setStatus(PassTest);
+    TestItemFrame::pass(this, infoText());
 }
 
 bool WirelessWifiTestItem::parseJson(const QJsonObject& reply)
