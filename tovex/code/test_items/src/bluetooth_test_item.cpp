@@ -39,12 +39,7 @@ void BluetoothTestItem::init()
 
 void BluetoothTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void BluetoothTestItem::updateUi()

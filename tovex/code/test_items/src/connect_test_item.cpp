@@ -80,16 +80,12 @@ void ConnectTestItem::init()
 
 void ConnectTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         robot_ip_.clear();
         control_software_version_.clear();
         oem_version_.clear();
         setup_env_version_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void ConnectTestItem::updateUi()

@@ -61,16 +61,12 @@ void ControlBoxTimeTestItem::init()
 
 void ControlBoxTimeTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         control_box_time_.clear();
         control_box_zone_.clear();
         local_time_.clear();
         local_zone_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void ControlBoxTimeTestItem::updateUi()

@@ -49,12 +49,7 @@ void CpuPerformanceTestItem::init()
 
 void CpuPerformanceTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void CpuPerformanceTestItem::updateUi()

@@ -113,15 +113,11 @@ void DHTestItem::showEvent(QShowEvent* event)
 
 void DHTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         real_.clear();
         theory_.clear();
         errors_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void DHTestItem::updateUi()

@@ -52,13 +52,7 @@ void EnableCollisionDetectionTestItem::init()
 
 void EnableCollisionDetectionTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-        collision_threshold_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] { collision_threshold_.clear(); });
 }
 
 void EnableCollisionDetectionTestItem::fitThreshold()

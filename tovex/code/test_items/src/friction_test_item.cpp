@@ -148,13 +148,7 @@ void FrictionTestItem::showEvent(QShowEvent* event)
 
 void FrictionTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        friction_data_.clear();
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] { friction_data_.clear(); });
 }
 
 void FrictionTestItem::setFrictionData(const Rows& rows)

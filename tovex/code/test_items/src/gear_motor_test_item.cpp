@@ -154,16 +154,12 @@ void GearMotorTestItem::showEvent(QShowEvent* event)
 
 void GearMotorTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         motor_types_.clear();
         gear_types_.clear();
         joints_constant_.clear();
         torque_coe_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void GearMotorTestItem::updateUi()

@@ -44,12 +44,7 @@ void MarluConflictTestItem::init()
 
 void MarluConflictTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void MarluConflictTestItem::updateUi()

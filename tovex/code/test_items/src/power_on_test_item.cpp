@@ -49,12 +49,7 @@ void PowerOnTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &PowerOnTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
     updateUi();
     ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
     TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
@@ -86,12 +81,7 @@ void PowerOnTestItem::success()
 TestItemInterface::TestStatus PowerOnTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
     setStatus(Testing);
     try {
         if (!relmo->hasConnected()) {

@@ -41,12 +41,7 @@ void ReleaseBrakesTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &ReleaseBrakesTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
     updateUi();
     ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
     TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
@@ -78,12 +73,7 @@ void ReleaseBrakesTestItem::success()
 TestItemInterface::TestStatus ReleaseBrakesTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
     setStatus(Testing);
     try {
         if (!relmo->hasConnected()) {

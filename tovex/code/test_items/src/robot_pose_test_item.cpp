@@ -43,13 +43,7 @@ void RobotPoseTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &RobotPoseTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    {
-        QMutexLocker locker(&mutex_);
-        gravity_.clear();
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] { gravity_.clear(); });
     updateUi();
     ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
     TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
@@ -85,13 +79,7 @@ void RobotPoseTestItem::fault(const QString& msg)
 TestItemInterface::TestStatus RobotPoseTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    {
-        QMutexLocker locker(&mutex_);
-        gravity_.clear();
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] { gravity_.clear(); });
     setStatus(Testing);
     try {
         if (!relmo->hasLogined()) {

@@ -31,12 +31,7 @@ void RobotTypeTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &RobotTypeTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
     updateUi();
     ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
     TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
@@ -73,12 +68,7 @@ void RobotTypeTestItem::success()
 TestItemInterface::TestStatus RobotTypeTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
     setStatus(Testing);
     try {
         if (!relmo->hasLogined()) {

@@ -46,12 +46,7 @@ void RTKernelTestItem::init()
 
 void RTKernelTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void RTKernelTestItem::updateUi()

@@ -104,16 +104,12 @@ void SerialNumberTestItem::init()
 
 void SerialNumberTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         robot_tips_.clear();
         control_box_tips_.clear();
         robot_info_.clear();
         control_box_info_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void SerialNumberTestItem::updateUi()

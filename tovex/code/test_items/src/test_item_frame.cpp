@@ -63,6 +63,19 @@ void logOperation(const TestItemInterface* item, const char* operation)
 
 } // namespace
 
+void TestItemFrame::reset(TestItemInterface* item, Tips tips, const std::function<void()>& clear)
+{
+    {
+        QMutexLocker locker(&tips.mutex);
+        tips.text.clear();
+        if (clear) {
+            clear();
+        }
+    }
+    item->setDetails(QString());
+    item->setStatus(TestItemInterface::NoTest);
+}
+
 void TestItemFrame::conclude(TestItemInterface* item, TestItemInterface::TestStatus status, QtMsgType level,
                              const QString& msg, const QString& details, Tips tips)
 {

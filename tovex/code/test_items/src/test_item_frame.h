@@ -43,6 +43,11 @@ public:
         QString& text;
     };
 
+    // Brings an item back to the start of a run: clears the tips and runs
+    // `clear` (which empties the item's own result members) under the lock,
+    // then empties the details and sets the status NoTest.
+    static void reset(TestItemInterface* item, Tips tips, const std::function<void()>& clear = {});
+
     // Ends a run in NG or Warning: logs "<item's class>::fault" (or
     // "::warning") at debug level. A message that is not empty is logged at
     // `level`, kept as the tips and the details become `details`; an empty

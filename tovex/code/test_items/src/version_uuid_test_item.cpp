@@ -162,9 +162,7 @@ void VersionUUIDTestItem::init()
 
 void VersionUUIDTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         // Nothing of an earlier robot may reach this run's form or report.
         joint_firmware_versions_.clear();
         joint_hardware_versions_.clear();
@@ -179,9 +177,7 @@ void VersionUUIDTestItem::reset()
         has_firmware_config_ = false;
         slave_mcu_.clear();
         joints_model_type_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void VersionUUIDTestItem::updateUi()

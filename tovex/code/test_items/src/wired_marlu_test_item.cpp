@@ -63,13 +63,7 @@ void WiredMarluTestItem::init()
 
 void WiredMarluTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-        plugin_info_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] { plugin_info_.clear(); });
 }
 
 void WiredMarluTestItem::updateUi()

@@ -45,12 +45,7 @@ void WirelessTestItem::init()
 
 void WirelessTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void WirelessTestItem::updateUi()

@@ -89,16 +89,12 @@ void WirelessWifiTestItem::init()
 
 void WirelessWifiTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         wnic_integrated_ = false;
         new_protocol_ = false;
         serial_tail_.clear();
         ssid_.clear();
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void WirelessWifiTestItem::updateUi()
