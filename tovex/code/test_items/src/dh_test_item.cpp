@@ -100,8 +100,7 @@ void DHTestItem::init()
     connect(this, &TestItemInterface::sigStatusChanged, this, &DHTestItem::onStatusChanged, Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void DHTestItem::showEvent(QShowEvent* event)

@@ -38,8 +38,7 @@ void MarluConflictTestItem::init()
             Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void MarluConflictTestItem::reset()

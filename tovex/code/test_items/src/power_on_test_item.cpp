@@ -51,8 +51,7 @@ void PowerOnTestItem::init()
             Qt::QueuedConnection);
     TestItemFrame::reset(this, {mutex_, tips_});
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void PowerOnTestItem::updateUi()

@@ -45,8 +45,7 @@ void RobotPoseTestItem::init()
             Qt::QueuedConnection);
     TestItemFrame::reset(this, {mutex_, tips_}, [this] { gravity_.clear(); });
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void RobotPoseTestItem::updateUi()

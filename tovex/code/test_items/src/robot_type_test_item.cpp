@@ -33,8 +33,7 @@ void RobotTypeTestItem::init()
             Qt::QueuedConnection);
     TestItemFrame::reset(this, {mutex_, tips_});
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void RobotTypeTestItem::updateUi()

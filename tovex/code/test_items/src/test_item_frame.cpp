@@ -119,6 +119,12 @@ void TestItemFrame::pass(TestItemInterface* item, const QString& text, Tips tips
     item->setStatus(TestItemInterface::PassTest);
 }
 
+void TestItemFrame::showHeader(TestItemInterface* item, QLabel* lbl_title, QFrame* frm_status, QLabel* lbl_status)
+{
+    lbl_title->setText(QString::number(item->id()) + QStringLiteral(". ") + item->name());
+    showStatus(frm_status, lbl_status, item->status());
+}
+
 QString TestItemFrame::badgeValue(TestItemInterface::TestStatus status)
 {
     switch (status) {

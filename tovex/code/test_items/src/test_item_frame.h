@@ -63,6 +63,10 @@ public:
     static void pass(TestItemInterface* item, const QString& details);
     static void pass(TestItemInterface* item, const QString& text, Tips tips);
 
+    // The header row: `lbl_title` shows the id, ". " and the name; the badge
+    // the current status.
+    static void showHeader(TestItemInterface* item, QLabel* lbl_title, QFrame* frm_status, QLabel* lbl_status);
+
     // Value of the badge property "test_status": "no_test", "testing",
     // "pass_test", "warning", "NG"; empty for a status outside the table.
     static QString badgeValue(TestItemInterface::TestStatus status);

@@ -83,8 +83,7 @@ void WirelessWifiTestItem::init()
     connect(this, &TestItemInterface::sigStatusChanged, this, &WirelessWifiTestItem::onStatusChanged);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void WirelessWifiTestItem::reset()
