@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDebug>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMutexLocker>
 #include <QStringList>
@@ -74,20 +73,10 @@ DHTestItem::~DHTestItem()
 void DHTestItem::init()
 {
     QTableWidget* table = ui->tbw_dh;
-    table->setFixedHeight(table->rowCount() * 29 + 35);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignCenter);
-            table->setItem(row, column, item);
-        }
-    }
-    lbl_tbw_dh_param_top_left_ = new QLabel(QStringLiteral("/"), table);
-    lbl_tbw_dh_param_top_left_->setObjectName(QStringLiteral("lbl_tbw_dh_param_top_left_"));
-    lbl_tbw_dh_param_top_left_->setAlignment(Qt::AlignCenter);
-    lbl_tbw_dh_param_top_left_->move(1, 1);
+    table->setFixedHeight(TestItemFrame::tableHeight(table));
+    lbl_tbw_dh_param_top_left_ =
+        TestItemFrame::setUpTable(table, QStringLiteral("/"), QStringLiteral("lbl_tbw_dh_param_top_left_"));
+    TestItemFrame::centreCells(table);
 
     btngrp_dh_ = new QButtonGroup(this);
     btngrp_dh_->setExclusive(true);
@@ -105,8 +94,7 @@ void DHTestItem::init()
 
 void DHTestItem::showEvent(QShowEvent* event)
 {
-    lbl_tbw_dh_param_top_left_->setFixedSize(ui->tbw_dh->verticalHeader()->width(),
-                                             ui->tbw_dh->horizontalHeader()->height());
+    TestItemFrame::fitCorner(lbl_tbw_dh_param_top_left_, ui->tbw_dh);
     TestItemInterface::showEvent(event);
 }
 

@@ -4,7 +4,6 @@
 #include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMutexLocker>
 #include <QTableWidget>
@@ -118,14 +117,9 @@ void GearMotorTestItem::init()
 void GearMotorTestItem::initTable()
 {
     QTableWidget* table = ui->tbw_joint_info;
-    table->setFixedHeight(table->rowCount() * 29 + 35);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-
-    lbl_tbw_joint_info_top_left_ = new QLabel(tr("Joint Number"), table);
-    lbl_tbw_joint_info_top_left_->setAlignment(Qt::AlignCenter);
-    lbl_tbw_joint_info_top_left_->move(1, 1);
-    lbl_tbw_joint_info_top_left_->setObjectName(QStringLiteral("lbl_tbw_joint_info_top_left"));
+    table->setFixedHeight(TestItemFrame::tableHeight(table));
+    lbl_tbw_joint_info_top_left_ =
+        TestItemFrame::setUpTable(table, tr("Joint Number"), QStringLiteral("lbl_tbw_joint_info_top_left"));
 
     for (int row = kMotorRow; row <= kCoeRow; ++row) {
         for (int column = 0; column < kJoints; ++column) {
@@ -146,8 +140,7 @@ void GearMotorTestItem::initTable()
 
 void GearMotorTestItem::showEvent(QShowEvent* event)
 {
-    lbl_tbw_joint_info_top_left_->setFixedSize(ui->tbw_joint_info->verticalHeader()->width(),
-                                               ui->tbw_joint_info->horizontalHeader()->height());
+    TestItemFrame::fitCorner(lbl_tbw_joint_info_top_left_, ui->tbw_joint_info);
     TestItemInterface::showEvent(event);
 }
 

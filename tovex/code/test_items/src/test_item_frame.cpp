@@ -5,10 +5,12 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTableWidget>
 #include <QThread>
 #include <QVariant>
 
@@ -23,6 +25,8 @@ namespace tovex {
 namespace {
 
 constexpr int kEventSliceMs = 100;
+constexpr int kTableRowHeight = 29;
+constexpr int kTableFrameHeight = 35;
 
 // Splits a version text into runs of digits and runs of other characters.
 QStringList versionParts(const QString& text)
@@ -123,6 +127,38 @@ void TestItemFrame::showHeader(TestItemInterface* item, QLabel* lbl_title, QFram
 {
     lbl_title->setText(QString::number(item->id()) + QStringLiteral(". ") + item->name());
     showStatus(frm_status, lbl_status, item->status());
+}
+
+int TestItemFrame::tableHeight(const QTableWidget* table)
+{
+    return table->rowCount() * kTableRowHeight + kTableFrameHeight;
+}
+
+QLabel* TestItemFrame::setUpTable(QTableWidget* table, const QString& corner_text, const QString& corner_name)
+{
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    auto* corner = new QLabel(corner_text, table);
+    corner->setObjectName(corner_name);
+    corner->setAlignment(Qt::AlignCenter);
+    corner->move(1, 1);
+    return corner;
+}
+
+void TestItemFrame::centreCells(QTableWidget* table)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            auto* cell = new QTableWidgetItem;
+            cell->setTextAlignment(Qt::AlignCenter);
+            table->setItem(row, column, cell);
+        }
+    }
+}
+
+void TestItemFrame::fitCorner(QLabel* corner, const QTableWidget* table)
+{
+    corner->setFixedSize(table->verticalHeader()->width(), table->horizontalHeader()->height());
 }
 
 QString TestItemFrame::badgeValue(TestItemInterface::TestStatus status)

@@ -11,6 +11,7 @@
 class QFrame;
 class QLabel;
 class QMutex;
+class QTableWidget;
 class QWidget;
 
 namespace kovo {
@@ -66,6 +67,19 @@ public:
     // The header row: `lbl_title` shows the id, ". " and the name; the badge
     // the current status.
     static void showHeader(TestItemInterface* item, QLabel* lbl_title, QFrame* frm_status, QLabel* lbl_status);
+
+    // The height that shows all rows of an item's table: 29 px a row and
+    // 35 for the header and the frame.
+    static int tableHeight(const QTableWidget* table);
+    // Lays out an item's table: the columns share its width and the rows
+    // keep their height. Puts a label named `corner_name` with `corner_text`
+    // centred over the top-left corner, where the headers meet, and returns it.
+    static QLabel* setUpTable(QTableWidget* table, const QString& corner_text, const QString& corner_name);
+    // Gives every cell of `table` an empty item whose text is centred.
+    static void centreCells(QTableWidget* table);
+    // Sizes a corner label to its table's headers: the vertical one's width
+    // and the horizontal one's height.
+    static void fitCorner(QLabel* corner, const QTableWidget* table);
 
     // Value of the badge property "test_status": "no_test", "testing",
     // "pass_test", "warning", "NG"; empty for a status outside the table.

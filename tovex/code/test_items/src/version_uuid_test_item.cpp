@@ -128,24 +128,15 @@ QString VersionUUIDTestItem::getControlBoxDetails() const
 void VersionUUIDTestItem::initTable(QTableWidget* table, QLabel*& corner, const char* corner_name,
                                     const QString& corner_text)
 {
-    table->setMinimumHeight(table->rowCount() * 29 + 35);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->setMinimumHeight(TestItemFrame::tableHeight(table));
+    corner = TestItemFrame::setUpTable(table, corner_text, QLatin1String(corner_name));
+    TestItemFrame::centreCells(table);
     for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignCenter);
-            table->setItem(row, column, item);
-        }
         if (QTableWidgetItem* header = table->verticalHeaderItem(row)) {
             header->setTextAlignment(Qt::AlignCenter);
         }
     }
     table->setCurrentCell(-1, -1); // no cell stands out
-    corner = new QLabel(corner_text, table);
-    corner->setObjectName(QLatin1String(corner_name));
-    corner->setAlignment(Qt::AlignCenter);
-    corner->move(1, 1);
 }
 
 void VersionUUIDTestItem::init()
@@ -206,8 +197,8 @@ void VersionUUIDTestItem::showEvent(QShowEvent* event)
     const int width = std::max(joints->width(), boards->width());
     joints->setMinimumWidth(width);
     boards->setMinimumWidth(width);
-    lbl_tbw_joint_top_left_->setFixedSize(joints->width(), ui->tbw_joint_version->horizontalHeader()->height());
-    lbl_tbw_control_box_top_left_->setFixedSize(boards->width(), ui->tbw_control_box->horizontalHeader()->height());
+    TestItemFrame::fitCorner(lbl_tbw_joint_top_left_, ui->tbw_joint_version);
+    TestItemFrame::fitCorner(lbl_tbw_control_box_top_left_, ui->tbw_control_box);
     TestItemInterface::showEvent(event);
 }
 
