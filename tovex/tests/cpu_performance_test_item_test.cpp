@@ -5,7 +5,7 @@
 
 #include "cpu_performance_test_item.h"
 #include "exam_test_support.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 #include "test_item_frame.h"
 
 using fake_controller::Controller;

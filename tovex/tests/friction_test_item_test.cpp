@@ -17,7 +17,7 @@
 
 #include "exam_test_support.h"
 #include "friction_test_item.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 
 using fake_controller::Controller;
 using fake_controller::RpcReply;

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "exam_test_support.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 #include "rt_kernel_test_item.h"
 #include "test_item_frame.h"
 

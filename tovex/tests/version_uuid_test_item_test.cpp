@@ -5,7 +5,6 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <functional>
 
 #include "item_test_support.h"
 #include "version_uuid_test_item.h"
@@ -18,8 +17,6 @@ using kovo::tovex::VersionUUIDTestItem;
 using namespace tovex_test;
 
 namespace {
-
-using TuneController = std::function<void(Controller&)>;
 
 const char* const kFullVersion = "SystemInfo.getControlSoftwareFullVersion";
 
@@ -59,8 +56,6 @@ const QString kBoxMap = QStringLiteral(
 const QString kEmptyMap = QStringLiteral("{\r\n\r\n}");
 
 } // namespace
-
-Q_DECLARE_METATYPE(TuneController)
 
 class VersionUUIDTestItemTest : public QObject
 {

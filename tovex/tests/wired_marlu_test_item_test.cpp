@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "exam_test_support.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 #include "wired_marlu_test_item.h"
 
 using fake_controller::Controller;

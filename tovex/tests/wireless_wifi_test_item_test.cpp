@@ -10,7 +10,7 @@
 
 #include "controller_http.h"
 #include "exam_test_support.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 #include "wireless_wifi_test_item.h"
 
 using fake_controller::Controller;
