@@ -120,10 +120,7 @@ private slots:
         ThreadLog log;
         ConnectTestItem item(1);
         auto relmo = std::make_shared<kovo::zorv_sdk::Relmo>();
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, relmo, status, tip);
         QCOMPARE(item.details(), details);
         QCOMPARE(labelText(item, "lbl_ip"), QString::fromStdString(controller.address()));
         QVERIFY(shown(item, "frm_ip"));

@@ -222,9 +222,7 @@ private slots:
         answers(rig.controller());
 
         GearMotorTestItem item(13);
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, relmo, status, tip);
         QCOMPARE(cellStates(item), cells);
     }
 

@@ -44,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "controller.h"
 #include "relmo/relmo.h"
@@ -176,6 +177,12 @@ public:
         return relmo_;
     }
 
+    // The logged-in Relmo above or, without `login`, one never connected.
+    std::shared_ptr<kovo::zorv_sdk::Relmo> relmo(bool login)
+    {
+        return login ? relmo() : std::make_shared<kovo::zorv_sdk::Relmo>();
+    }
+
     // The description fixtures in the work folder and a RobotInfo attached
     // to the Relmo.
     kovo::tovex::RobotInfo* withDescriptions()
@@ -218,6 +225,18 @@ inline bool shown(QWidget& root, const char* name)
 {
     auto* w = root.findChild<QWidget*>(QLatin1String(name));
     return w && w->isVisibleTo(&root);
+}
+
+// Runs `item` against `relmo` and checks how the run ended: `status`
+// returned and kept, `tip` in the tips row, which shows exactly while it is
+// not empty.
+inline void checkRun(kovo::tovex::TestItemInterface& item, std::shared_ptr<kovo::zorv_sdk::Relmo> relmo, int status,
+                     const QString& tip)
+{
+    QCOMPARE(int(runItem(item, std::move(relmo))), status);
+    QCOMPARE(int(item.status()), status);
+    QCOMPARE(labelText(item, "lbl_tips"), tip);
+    QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
 }
 
 } // namespace tovex_test

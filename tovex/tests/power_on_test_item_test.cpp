@@ -110,10 +110,8 @@ private slots:
         PowerOnTestItem item(7);
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(int(runItem(item, relmo)), status);
+        checkRun(item, relmo, status, tip);
         QVERIFY2(timer.elapsed() >= atLeastMs, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
         QCOMPARE(item.details(), tip.isEmpty() ? QString() : QStringLiteral("Tips: ") + tip);
         QCOMPARE(callCount(rig.controller(), "rob1.RobotManage.poweroff"), powerOffs);
         QCOMPARE(callCount(rig.controller(), "rob1.RobotManage.poweron"), 1);

@@ -99,10 +99,7 @@ private slots:
         }
         QVERIFY(relmo);
         ReleaseBrakesTestItem item(16);
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, relmo, status, tip);
         // "Tips:" and the message with no blank between; a pass leaves nothing.
         QCOMPARE(item.details(), tip.isEmpty() ? QString() : QStringLiteral("Tips:") + tip);
         QCOMPARE(callCount(rig.controller(), "rob1.RobotManage.startup"), startups);

@@ -122,9 +122,7 @@ private slots:
         answers(rig.controller());
         ThreadLog log;
         VersionUUIDTestItem item(12);
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, relmo, status, tip);
         if (!logged.isEmpty()) {
             bool found = false;
             for (const auto& line : log.lines()) {
