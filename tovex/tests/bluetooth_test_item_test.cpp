@@ -4,7 +4,7 @@
 
 #include "bluetooth_test_item.h"
 #include "exam_test_support.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 #include "test_item_frame.h"
 
 using fake_controller::Controller;
@@ -63,13 +63,10 @@ private slots:
 
         ItemRig rig(n, onBlock4(n));
         answers(rig.controller());
-        auto relmo = login ? rig.relmo() : std::make_shared<kovo::zorv_sdk::Relmo>();
+        auto relmo = rig.relmo(login);
         QVERIFY(relmo);
         BluetoothTestItem item(19);
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QVERIFY(shown(item, "frm_tips"));
+        checkRun(item, relmo, status, tip);
         QCOMPARE(item.details(), status == TestItemInterface::PassTest ? tip : QStringLiteral("Tips: ") + tip);
         // Without a login nothing is read.
         QCOMPARE(rig.controller().customParameterReads("bluetooth_status"), login ? 1 : 0);

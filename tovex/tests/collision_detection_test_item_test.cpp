@@ -7,7 +7,7 @@
 
 #include "enable_collision_detection_test_item.h"
 #include "exam_test_support.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 #include "test_item_frame.h"
 
 using fake_controller::Controller;
@@ -145,17 +145,14 @@ private slots:
 
         ItemRig rig(n, onBlock4(n));
         answers(rig.controller());
-        auto relmo = login ? rig.relmo() : std::make_shared<kovo::zorv_sdk::Relmo>();
+        auto relmo = rig.relmo(login);
         QVERIFY(relmo);
         EnableCollisionDetectionTestItem item(10);
         // Wide enough for every threshold text of the table on one line.
         item.resize(1800, 300);
         item.show();
         QVERIFY(QTest::qWaitForWindowExposed(&item));
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QVERIFY(shown(item, "frm_tips"));
+        checkRun(item, relmo, status, tip);
         QCOMPARE(item.details(), details);
         QCOMPARE(shown(item, "wd_collision_threshold"), !threshold.isEmpty());
         QCOMPARE(labelText(item, "lbl_collision_threshold"), threshold);

@@ -5,8 +5,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <algorithm>
-#include <functional>
 
 #include "connect_test_item.h"
 #include "exam_test_support.h"
@@ -23,21 +21,9 @@ using namespace tovex_test;
 
 namespace {
 
-using TuneOptions = std::function<void(ControllerOptions&)>;
-using TuneController = std::function<void(Controller&)>;
-
 const QString kPassword = QStringLiteral("s3cr3t-pw!");
 
-int callCount(const Controller& controller, const std::string& method)
-{
-    const auto calls = controller.calls();
-    return int(std::count(calls.begin(), calls.end(), method));
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(TuneOptions)
-Q_DECLARE_METATYPE(TuneController)
 
 class ConnectTestItemTest : public QObject
 {
@@ -134,10 +120,7 @@ private slots:
         ThreadLog log;
         ConnectTestItem item(1);
         auto relmo = std::make_shared<kovo::zorv_sdk::Relmo>();
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, relmo, status, tip);
         QCOMPARE(item.details(), details);
         QCOMPARE(labelText(item, "lbl_ip"), QString::fromStdString(controller.address()));
         QVERIFY(shown(item, "frm_ip"));

@@ -93,9 +93,7 @@ private slots:
         item.setClock([] { return kLocal; });
         auto relmo = rig.relmo();
         QVERIFY(relmo);
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, relmo, status, tip);
         QCOMPARE(labelText(item, "lbl_control_box_time"), boxTime);
         QCOMPARE(labelText(item, "lbl_control_box_time_zone"), boxZone);
         QCOMPARE(labelText(item, "lbl_local_time"), QStringLiteral("2026-03-14 12:00:00.500"));

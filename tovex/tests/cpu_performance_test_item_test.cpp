@@ -5,7 +5,7 @@
 
 #include "cpu_performance_test_item.h"
 #include "exam_test_support.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 #include "test_item_frame.h"
 
 using fake_controller::Controller;
@@ -79,14 +79,11 @@ private slots:
 
         ItemRig rig(n, onBlock4(n));
         answers(rig.controller());
-        auto relmo = login ? rig.relmo() : std::make_shared<kovo::zorv_sdk::Relmo>();
+        auto relmo = rig.relmo(login);
         QVERIFY(relmo);
         CpuPerformanceTestItem item(18);
         ThreadLog log;
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QVERIFY(shown(item, "frm_tips"));
+        checkRun(item, relmo, status, tip);
         QCOMPARE(item.details(), status == TestItemInterface::PassTest ? tip : QStringLiteral("Tips: ") + tip);
         QCOMPARE(log.count(QStringLiteral("The KOVO version need upgrade.")), note ? 1 : 0);
         if (note) {

@@ -134,9 +134,7 @@ private slots:
             rig.controller().setKinematics(true, json::parse(real.toStdString()));
         }
         DHTestItem item(14);
-        QCOMPARE(int(runItem(item, rig.relmo())), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, rig.relmo(), status, tip);
         if (tip.isEmpty()) {
             QVERIFY(item.details().startsWith(QLatin1String("Theory: {\r\n")));
         } else {

@@ -17,7 +17,7 @@
 
 #include "exam_test_support.h"
 #include "friction_test_item.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 
 using fake_controller::Controller;
 using fake_controller::RpcReply;
@@ -250,8 +250,7 @@ private slots:
 
         ItemRig rig(n, onBlock4(n));
         answers(rig.controller());
-        std::shared_ptr<kovo::zorv_sdk::Relmo> relmo =
-            setup == NotLoggedIn ? std::make_shared<kovo::zorv_sdk::Relmo>() : rig.relmo();
+        auto relmo = rig.relmo(setup != NotLoggedIn);
         QVERIFY(relmo);
         if (setup == Described || setup == ThreeCoefficients) {
             RobotInfo* info = rig.withDescriptions();
@@ -265,10 +264,7 @@ private slots:
         }
         FrictionTestItem item(15);
         QSignalSpy spy(&item, &TestItemInterface::sigStatusChanged);
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, relmo, status, tip);
         auto* table = item.findChild<QTableWidget*>(QStringLiteral("tbw_friction"));
         QVERIFY(table);
         QCOMPARE(table->item(0, 0)->text(), cell);

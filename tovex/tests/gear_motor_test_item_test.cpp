@@ -7,7 +7,6 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <functional>
 
 #include "gear_motor_test_item.h"
 #include "item_test_support.h"
@@ -20,8 +19,6 @@ using kovo::tovex::TestItemInterface;
 using namespace tovex_test;
 
 namespace {
-
-using TuneController = std::function<void(Controller&)>;
 
 // The description a row runs against.
 enum Description
@@ -81,8 +78,6 @@ const QString kGears = QStringLiteral(
     "\"J4\": \"GEAR_LEADER_DRIVE\", \"J5\": \"GEAR_LEADER_DRIVE\", \"J6\": \"GEAR_LEADER_DRIVE\"}");
 
 } // namespace
-
-Q_DECLARE_METATYPE(TuneController)
 
 class GearMotorTestItemTest : public QObject
 {
@@ -227,9 +222,7 @@ private slots:
         answers(rig.controller());
 
         GearMotorTestItem item(13);
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, relmo, status, tip);
         QCOMPARE(cellStates(item), cells);
     }
 

@@ -3,18 +3,30 @@
 // What the exam item tests share: a fake controller with the probe port on a
 // loopback address of the test case's own (the probe and base ports are
 // fixed), in a fresh work folder whose settings point at it; running an
-// item's `test` on an exam thread; the description fixtures. Addresses:
-//   test_item_frame_test          127.0.3.1 to 9
-//   connect_test_item_test        127.0.3.10 to 39
-//   control_box_time_item_test    127.0.3.40 to 59
-//   power_on_test_item_test       127.0.3.60 to 79
-//   robot_type_test_item_test     127.0.3.80 to 99
-//   serial_number_test_item_test  127.0.3.100 to 129
-//   version_uuid_test_item_test   127.0.3.130 to 159
-//   gear_motor_test_item_test     127.0.3.160 to 189
-//   robot_pose_test_item_test     127.0.3.190 to 209
-//   dh_test_item_test             127.0.3.210 to 239
-//   test_item_screenshots_test    127.0.3.240 to 254
+// item's `test` on an exam thread; the description fixtures; the table
+// columns that tune a controller. Addresses, one N per test case:
+//   test_item_frame_test                  127.0.3.1 to 9
+//   connect_test_item_test                127.0.3.10 to 39
+//   control_box_time_item_test            127.0.3.40 to 59
+//   power_on_test_item_test               127.0.3.60 to 79
+//   robot_type_test_item_test             127.0.3.80 to 99
+//   serial_number_test_item_test          127.0.3.100 to 129
+//   version_uuid_test_item_test           127.0.3.130 to 159
+//   gear_motor_test_item_test             127.0.3.160 to 189
+//   robot_pose_test_item_test             127.0.3.190 to 209
+//   dh_test_item_test                     127.0.3.210 to 239
+//   test_item_screenshots_test            127.0.3.240 to 254
+// and, through onBlock4:
+//   rt_kernel_test_item_test              127.0.4.1 to 19
+//   cpu_performance_test_item_test        127.0.4.20 to 39
+//   bluetooth_test_item_test              127.0.4.40 to 59
+//   collision_detection_test_item_test    127.0.4.60 to 89
+//   release_brakes_test_item_test         127.0.4.90 to 109
+//   friction_test_item_test               127.0.4.110 to 149
+//   wired_marlu_test_item_test            127.0.4.150 to 169
+//   wireless_test_item_test               127.0.4.170 to 189
+//   wireless_wifi_test_item_test          127.0.4.190 to 229
+//   more_item_screenshots_test            127.0.4.230 to 254
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +34,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMetaType>
+#include <QString>
 #include <QThread>
 #include <QVariant>
 #include <QWidget>
@@ -30,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "controller.h"
 #include "relmo/relmo.h"
@@ -42,6 +57,8 @@
 namespace tovex_test {
 
 using Status = kovo::tovex::TestItemInterface::TestStatus;
+using TuneOptions = std::function<void(fake_controller::ControllerOptions&)>;
+using TuneController = std::function<void(fake_controller::Controller&)>;
 
 // A controller at 127.0.3.<n> with the probe port, whose robot is idle.
 inline fake_controller::ControllerOptions itemOptions(int n)
@@ -52,6 +69,29 @@ inline fake_controller::ControllerOptions itemOptions(int n)
     options.initialMode = "Idle";
     options.withProbe = true;
     return options;
+}
+
+// Options for ItemRig that move its controller to 127.0.4.<n>, then apply `more`.
+inline TuneOptions onBlock4(int n, TuneOptions more = {})
+{
+    return [n, more](fake_controller::ControllerOptions& o) {
+        o.address = "127.0.4." + std::to_string(n);
+        if (more) {
+            more(o);
+        }
+    };
+}
+
+// The controller software's full version as the controller answers it.
+inline void setVersion(fake_controller::Controller& c, const std::string& version)
+{
+    c.rpc().on("SystemInfo.getControlSoftwareFullVersion", fake_controller::RpcReply::withResult(version));
+}
+
+// The failure text of a custom parameter read that the controller refuses.
+inline QString refusedRead(const char* message)
+{
+    return QStringLiteral("rob1.RobotConfig.getHardwareCustomParameters--32000: %1").arg(QLatin1String(message));
 }
 
 // Runs the item's `test` on a thread of its own, as the exam does, while
@@ -109,7 +149,7 @@ inline void attachRobotInfo(kovo::zorv_sdk::Relmo& relmo, kovo::tovex::RobotInfo
 class ItemRig
 {
 public:
-    explicit ItemRig(int n, const std::function<void(fake_controller::ControllerOptions&)>& tune = {})
+    explicit ItemRig(int n, const TuneOptions& tune = {})
         : controller_(options(n, tune))
     {
         kovo::tovex::Settings::setIpAddress(QString::fromStdString(controller_.address()));
@@ -137,6 +177,12 @@ public:
         return relmo_;
     }
 
+    // The logged-in Relmo above or, without `login`, one never connected.
+    std::shared_ptr<kovo::zorv_sdk::Relmo> relmo(bool login)
+    {
+        return login ? relmo() : std::make_shared<kovo::zorv_sdk::Relmo>();
+    }
+
     // The description fixtures in the work folder and a RobotInfo attached
     // to the Relmo.
     kovo::tovex::RobotInfo* withDescriptions()
@@ -152,8 +198,7 @@ public:
     }
 
 private:
-    static fake_controller::ControllerOptions options(int n,
-                                                      const std::function<void(fake_controller::ControllerOptions&)>& tune)
+    static fake_controller::ControllerOptions options(int n, const TuneOptions& tune)
     {
         auto o = itemOptions(n);
         if (tune) {
@@ -182,4 +227,19 @@ inline bool shown(QWidget& root, const char* name)
     return w && w->isVisibleTo(&root);
 }
 
+// Runs `item` against `relmo` and checks how the run ended: `status`
+// returned and kept, `tip` in the tips row, which shows exactly while it is
+// not empty.
+inline void checkRun(kovo::tovex::TestItemInterface& item, std::shared_ptr<kovo::zorv_sdk::Relmo> relmo, int status,
+                     const QString& tip)
+{
+    QCOMPARE(int(runItem(item, std::move(relmo))), status);
+    QCOMPARE(int(item.status()), status);
+    QCOMPARE(labelText(item, "lbl_tips"), tip);
+    QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+}
+
 } // namespace tovex_test
+
+Q_DECLARE_METATYPE(tovex_test::TuneOptions)
+Q_DECLARE_METATYPE(tovex_test::TuneController)

@@ -53,10 +53,7 @@ private slots:
         MarluConflictTestItem item(4);
         item.setWiredMarluTestItem(&wired_item);
         item.setWebMarluTestItem(&web_item);
-        QCOMPARE(int(runItem(item, nullptr)), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, nullptr, status, tip);
         QCOMPARE(item.details(), tip.isEmpty() ? QString() : QStringLiteral("Tips: ") + tip);
     }
 

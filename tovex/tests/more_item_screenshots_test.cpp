@@ -5,10 +5,6 @@
 // to be blank.
 
 #include <QApplication>
-#include <QDir>
-#include <QFrame>
-#include <QLayout>
-#include <QSet>
 #include <QTranslator>
 #include <QtTest>
 
@@ -19,11 +15,11 @@
 #include "enable_collision_detection_test_item.h"
 #include "exam_test_support.h"
 #include "friction_test_item.h"
+#include "item_screenshot_support.h"
+#include "item_test_support.h"
 #include "marlu_conflict_test_item.h"
-#include "more_items_test_support.h"
 #include "release_brakes_test_item.h"
 #include "rt_kernel_test_item.h"
-#include "skin.h"
 #include "utils.h"
 #include "wired_marlu_test_item.h"
 #include "wireless_test_item.h"
@@ -33,7 +29,6 @@ using fake_controller::Controller;
 using fake_controller::ControllerOptions;
 using fake_controller::HttpAnswer;
 using fake_controller::PluginReply;
-using kovo::tovex::Skin;
 using kovo::tovex::TestItemInterface;
 using namespace tovex_test;
 
@@ -42,46 +37,10 @@ class MoreItemScreenshotsTest : public QObject
     Q_OBJECT
 
 private:
-    static void fit(QWidget& item, int width)
-    {
-        for (int pass = 0; pass < 3; ++pass) {
-            item.layout()->activate();
-            const int height = item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
-            item.resize(width, std::max(height, item.minimumSizeHint().height()));
-            QCoreApplication::processEvents();
-        }
-    }
-
-    static void save(const QString& name, const QImage& image)
-    {
-        const QString dir = QStringLiteral(TOVEX_SCREENSHOT_DIR "/items");
-        QVERIFY(QDir().mkpath(dir));
-        QVERIFY(image.save(QStringLiteral("%1/%2.png").arg(dir, name)));
-        QSet<QRgb> colours;
-        for (int y = 0; y < image.height() && colours.size() < 3; ++y) {
-            for (int x = 0; x < image.width() && colours.size() < 3; ++x) {
-                colours.insert(image.pixel(x, y));
-            }
-        }
-        QVERIFY2(colours.size() > 2, qPrintable(name + QStringLiteral(" is blank")));
-    }
-
     // The item and its badge in both skins.
     static void shoot(const QString& name, TestItemInterface& item, int width)
     {
-        item.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&item));
-        for (const QString& skin : {QStringLiteral("qdarkstyle"), QStringLiteral("blue_style")}) {
-            Skin::setSkin(skin);
-            Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
-            QVERIFY(!qApp->styleSheet().isEmpty());
-            fit(item, width);
-            save(QStringLiteral("%1_%2").arg(name, skin), item.grab().toImage());
-            auto* badge = item.findChild<QFrame*>(QStringLiteral("frm_status"));
-            QVERIFY(badge);
-            save(QStringLiteral("%1_badge_%2").arg(name, skin), badge->grab().toImage());
-        }
-        item.hide();
+        shootItem(name, item, width, true);
     }
 
     static TuneOptions pendants(int n)

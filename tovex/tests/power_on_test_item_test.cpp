@@ -5,8 +5,6 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include <algorithm>
-#include <functional>
 
 #include "item_test_support.h"
 #include "power_on_test_item.h"
@@ -21,15 +19,6 @@ using namespace tovex_test;
 
 namespace {
 
-using TuneOptions = std::function<void(ControllerOptions&)>;
-using TuneController = std::function<void(Controller&)>;
-
-int callCount(const Controller& controller, const std::string& method)
-{
-    const auto calls = controller.calls();
-    return int(std::count(calls.begin(), calls.end(), method));
-}
-
 // The robot and control box of the description fixtures.
 void describedRobot(Controller& c)
 {
@@ -39,9 +28,6 @@ void describedRobot(Controller& c)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(TuneOptions)
-Q_DECLARE_METATYPE(TuneController)
 
 class PowerOnTestItemTest : public QObject
 {
@@ -124,10 +110,8 @@ private slots:
         PowerOnTestItem item(7);
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(int(runItem(item, relmo)), status);
+        checkRun(item, relmo, status, tip);
         QVERIFY2(timer.elapsed() >= atLeastMs, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
         QCOMPARE(item.details(), tip.isEmpty() ? QString() : QStringLiteral("Tips: ") + tip);
         QCOMPARE(callCount(rig.controller(), "rob1.RobotManage.poweroff"), powerOffs);
         QCOMPARE(callCount(rig.controller(), "rob1.RobotManage.poweron"), 1);

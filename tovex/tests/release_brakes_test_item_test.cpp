@@ -3,11 +3,10 @@
 
 #include <QtTest>
 
-#include <algorithm>
 #include <chrono>
 
 #include "exam_test_support.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 #include "release_brakes_test_item.h"
 
 using fake_controller::Controller;
@@ -100,14 +99,10 @@ private slots:
         }
         QVERIFY(relmo);
         ReleaseBrakesTestItem item(16);
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, relmo, status, tip);
         // "Tips:" and the message with no blank between; a pass leaves nothing.
         QCOMPARE(item.details(), tip.isEmpty() ? QString() : QStringLiteral("Tips:") + tip);
-        const auto calls = rig.controller().calls();
-        QCOMPARE(int(std::count(calls.begin(), calls.end(), "rob1.RobotManage.startup")), startups);
+        QCOMPARE(callCount(rig.controller(), "rob1.RobotManage.startup"), startups);
     }
 
     // A second run starts from scratch: the tips of a failed run are gone

@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <algorithm>
 #include <memory>
 
 #include "relmo_helper.h"
@@ -27,12 +26,6 @@ using namespace tovex_test;
 namespace {
 
 constexpr int kWaitMs = 5000;
-
-int callCount(const Controller& controller, const std::string& method)
-{
-    const auto calls = controller.calls();
-    return int(std::count(calls.begin(), calls.end(), method));
-}
 
 // As a number, which the test macros print.
 int cachedMode(Relmo& relmo)

@@ -60,9 +60,7 @@ private slots:
                                       ? RpcReply::withError(-32000, "no pose")
                                       : RpcReply::withResult(nlohmann::json::parse(gravity.toStdString())));
         RobotPoseTestItem item(17);
-        QCOMPARE(int(runItem(item, rig.relmo())), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(tovex_test::shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, rig.relmo(), status, tip);
         QCOMPARE(tovex_test::shown(item, "frm_gravity"), !shown.isEmpty());
         if (!shown.isEmpty()) {
             QCOMPARE(labelText(item, "lbl_gravity"), shown);

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,13 @@ inline fake_controller::ControllerOptions robotOptions(int n)
 inline QString robotAddress(const fake_controller::Controller& controller)
 {
     return QString::fromStdString(controller.address());
+}
+
+// How often the controller was called with `method`.
+inline int callCount(const fake_controller::Controller& controller, const std::string& method)
+{
+    const auto calls = controller.calls();
+    return int(std::count(calls.begin(), calls.end(), method));
 }
 
 // A Relmo connected, logged in and with robot 0 selected; null when any step failed.

@@ -56,9 +56,7 @@ private slots:
         rig.controller().setCustomParameter("robot_type_source", source.toStdString());
         rig.controller().setCustomParameter("hardware_interface_version", protocol.toStdString());
         RobotTypeTestItem item(9);
-        QCOMPARE(int(runItem(item, rig.relmo())), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QVERIFY(shown(item, "frm_tips"));
+        checkRun(item, rig.relmo(), status, tip);
         QCOMPARE(item.details(), details);
     }
 

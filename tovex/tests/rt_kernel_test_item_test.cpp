@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "exam_test_support.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 #include "rt_kernel_test_item.h"
 #include "test_item_frame.h"
 
@@ -84,13 +84,10 @@ private slots:
 
         ItemRig rig(n, onBlock4(n));
         answers(rig.controller());
-        auto relmo = login ? rig.relmo() : std::make_shared<kovo::zorv_sdk::Relmo>();
+        auto relmo = rig.relmo(login);
         QVERIFY(relmo);
         RTKernelTestItem item(6);
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QVERIFY(shown(item, "frm_tips"));
+        checkRun(item, relmo, status, tip);
         // Form C: a pass shows its own sentence; the rest "Tips:", a blank, the message.
         QCOMPARE(item.details(), status == TestItemInterface::PassTest ? tip : QStringLiteral("Tips: ") + tip);
         QCOMPARE(rig.controller().customParameterReads("is_rt_kernel"), reads);

@@ -3,9 +3,6 @@
 // to look at; each is checked not to be blank.
 
 #include <QApplication>
-#include <QDir>
-#include <QLayout>
-#include <QSet>
 #include <QTranslator>
 #include <QtTest>
 
@@ -16,18 +13,17 @@
 #include "control_box_time_test_item.h"
 #include "dh_test_item.h"
 #include "gear_motor_test_item.h"
+#include "item_screenshot_support.h"
 #include "item_test_support.h"
 #include "power_on_test_item.h"
 #include "robot_pose_test_item.h"
 #include "robot_type_test_item.h"
 #include "serial_number_test_item.h"
 #include "version_uuid_test_item.h"
-#include "skin.h"
 #include "utils.h"
 
 using fake_controller::Controller;
 using kovo::tovex::Settings;
-using kovo::tovex::Skin;
 using kovo::tovex::TestItemInterface;
 using namespace tovex_test;
 
@@ -36,40 +32,10 @@ class TestItemScreenshotsTest : public QObject
     Q_OBJECT
 
 private:
-    // The height the item's rows take at that width (wrapped texts included).
-    static void fit(QWidget& item, int width)
-    {
-        for (int pass = 0; pass < 3; ++pass) {
-            item.layout()->activate();
-            const int height = item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
-            item.resize(width, std::max(height, item.minimumSizeHint().height()));
-            QCoreApplication::processEvents();
-        }
-    }
-
-    // Shows the item in both skins and saves the pictures.
+    // The item in both skins.
     static void shoot(const QString& name, TestItemInterface& item, int width)
     {
-        item.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&item));
-        for (const QString& skin : {QStringLiteral("qdarkstyle"), QStringLiteral("blue_style")}) {
-            Skin::setSkin(skin);
-            Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
-            QVERIFY(!qApp->styleSheet().isEmpty());
-            fit(item, width);
-            const QImage image = item.grab().toImage();
-            const QString dir = QStringLiteral(TOVEX_SCREENSHOT_DIR "/items");
-            QVERIFY(QDir().mkpath(dir));
-            QVERIFY(image.save(QStringLiteral("%1/%2_%3.png").arg(dir, name, skin)));
-            QSet<QRgb> colours;
-            for (int y = 0; y < image.height() && colours.size() < 3; ++y) {
-                for (int x = 0; x < image.width() && colours.size() < 3; ++x) {
-                    colours.insert(image.pixel(x, y));
-                }
-            }
-            QVERIFY2(colours.size() > 2, qPrintable(name + QStringLiteral(" is blank in ") + skin));
-        }
-        item.hide();
+        shootItem(name, item, width, false);
     }
 
 private slots:

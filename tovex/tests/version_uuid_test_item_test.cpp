@@ -5,7 +5,6 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <functional>
 
 #include "item_test_support.h"
 #include "version_uuid_test_item.h"
@@ -18,8 +17,6 @@ using kovo::tovex::VersionUUIDTestItem;
 using namespace tovex_test;
 
 namespace {
-
-using TuneController = std::function<void(Controller&)>;
 
 const char* const kFullVersion = "SystemInfo.getControlSoftwareFullVersion";
 
@@ -59,8 +56,6 @@ const QString kBoxMap = QStringLiteral(
 const QString kEmptyMap = QStringLiteral("{\r\n\r\n}");
 
 } // namespace
-
-Q_DECLARE_METATYPE(TuneController)
 
 class VersionUUIDTestItemTest : public QObject
 {
@@ -127,9 +122,7 @@ private slots:
         answers(rig.controller());
         ThreadLog log;
         VersionUUIDTestItem item(12);
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, relmo, status, tip);
         if (!logged.isEmpty()) {
             bool found = false;
             for (const auto& line : log.lines()) {

@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "exam_test_support.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 #include "wired_marlu_test_item.h"
 
 using fake_controller::Controller;
@@ -118,10 +118,7 @@ private slots:
         auto relmo = rig.relmo();
         QVERIFY(relmo);
         WiredMarluTestItem item(2);
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, relmo, status, tip);
         QCOMPARE(item.getPluginInfo(), plugins);
         QCOMPARE(labelText(item, "lbl_plugin_info"), plugins);
         QCOMPARE(shown(item, "frm_info"), !plugins.isEmpty());

@@ -9,7 +9,7 @@
 
 #include "controller_http.h"
 #include "exam_test_support.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 #include "wireless_test_item.h"
 
 using fake_controller::Controller;
@@ -86,10 +86,7 @@ private slots:
         controller.http().on(kHealth, answer);
         Settings::setIpAddress(QString::fromStdString(controller.address()));
         WirelessTestItem item(3);
-        QCOMPARE(int(runItem(item, std::make_shared<kovo::zorv_sdk::Relmo>())), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, std::make_shared<kovo::zorv_sdk::Relmo>(), status, tip);
         QCOMPARE(item.details(), tip.isEmpty() ? QString() : QStringLiteral("Tips: ") + tip);
         // One plain GET of the health address, nothing of the item's own.
         const auto requests = controller.http().requests();

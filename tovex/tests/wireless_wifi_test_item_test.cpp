@@ -10,7 +10,7 @@
 
 #include "controller_http.h"
 #include "exam_test_support.h"
-#include "more_items_test_support.h"
+#include "item_test_support.h"
 #include "wireless_wifi_test_item.h"
 
 using fake_controller::Controller;
@@ -252,10 +252,7 @@ private slots:
         const int interfaceReads = rig.controller().customParameterReads("hardware_interface_version");
 
         ThreadLog log;
-        QCOMPARE(int(runItem(item, relmo)), status);
-        QCOMPARE(int(item.status()), status);
-        QCOMPARE(labelText(item, "lbl_tips"), tip);
-        QCOMPARE(shown(item, "frm_tips"), !tip.isEmpty());
+        checkRun(item, relmo, status, tip);
         QCOMPARE(labelText(item, "lbl_ssid"), ssid);
         QCOMPARE(shown(item, "wd_ssid"), !ssid.isEmpty());
         const QString info = QStringLiteral("SSID: %1.").arg(ssid);

@@ -33,18 +33,12 @@ void BluetoothTestItem::init()
             Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void BluetoothTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void BluetoothTestItem::updateUi()
@@ -62,42 +56,17 @@ void BluetoothTestItem::onStatusChanged(TestStatus old_status, TestStatus new_st
 
 void BluetoothTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::BluetoothTestItem::fault";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg);
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtDebugMsg, msg, tr("Tips:") + QLatin1Char(' ') + msg, {mutex_, tips_});
 }
 
 void BluetoothTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::BluetoothTestItem::warning";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg);
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtDebugMsg, msg, tr("Tips:") + QLatin1Char(' ') + msg, {mutex_, tips_});
 }
 
 void BluetoothTestItem::success()
 {
-    qDebug() << "kovo::tovex::BluetoothTestItem::success";
-    const QString text = tr("The system bluetooth service is closed.");
-    {
-        QMutexLocker locker(&mutex_);
-        tips_ = text;
-    }
-    setDetails(text);
-    setStatus(PassTest);
+    TestItemFrame::pass(this, tr("The system bluetooth service is closed."), {mutex_, tips_});
 }
 
 TestItemInterface::TestStatus BluetoothTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

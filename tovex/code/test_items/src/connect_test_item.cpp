@@ -74,22 +74,17 @@ void ConnectTestItem::init()
             Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void ConnectTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         robot_ip_.clear();
         control_software_version_.clear();
         oem_version_.clear();
         setup_env_version_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void ConnectTestItem::updateUi()
@@ -116,23 +111,13 @@ void ConnectTestItem::onStatusChanged(TestStatus old_status, TestStatus new_stat
 
 void ConnectTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::ConnectTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void ConnectTestItem::success()
 {
-    qDebug() << "kovo::tovex::ConnectTestItem::success";
-    setDetails(infoText());
-    setStatus(PassTest);
+    TestItemFrame::pass(this, infoText());
 }
 
 QString ConnectTestItem::infoText() const

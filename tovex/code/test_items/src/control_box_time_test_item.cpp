@@ -55,22 +55,17 @@ void ControlBoxTimeTestItem::init()
             Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void ControlBoxTimeTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         control_box_time_.clear();
         control_box_zone_.clear();
         local_time_.clear();
         local_zone_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void ControlBoxTimeTestItem::updateUi()
@@ -96,23 +91,13 @@ void ControlBoxTimeTestItem::onStatusChanged(TestStatus old_status, TestStatus n
 
 void ControlBoxTimeTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::ControlBoxTimeTestItem::fault";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtDebugMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void ControlBoxTimeTestItem::success()
 {
-    qDebug() << "kovo::tovex::ControlBoxTimeTestItem::success";
-    setDetails(infoText());
-    setStatus(PassTest);
+    TestItemFrame::pass(this, infoText());
 }
 
 QString ControlBoxTimeTestItem::infoText() const

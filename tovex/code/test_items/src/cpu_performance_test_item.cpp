@@ -43,18 +43,12 @@ void CpuPerformanceTestItem::init()
             Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void CpuPerformanceTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void CpuPerformanceTestItem::updateUi()
@@ -72,42 +66,17 @@ void CpuPerformanceTestItem::onStatusChanged(TestStatus old_status, TestStatus n
 
 void CpuPerformanceTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::CpuPerformanceTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg);
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips:") + QLatin1Char(' ') + msg, {mutex_, tips_});
 }
 
 void CpuPerformanceTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::CpuPerformanceTestItem::warning";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg);
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtDebugMsg, msg, tr("Tips:") + QLatin1Char(' ') + msg, {mutex_, tips_});
 }
 
 void CpuPerformanceTestItem::success()
 {
-    qDebug() << "kovo::tovex::CpuPerformanceTestItem::success";
-    const QString text = tr("The CPU's scalang-governor configuration is set to performance.");
-    {
-        QMutexLocker locker(&mutex_);
-        tips_ = text;
-    }
-    setDetails(text);
-    setStatus(PassTest);
+    TestItemFrame::pass(this, tr("The CPU's scalang-governor configuration is set to performance."), {mutex_, tips_});
 }
 
 TestItemInterface::TestStatus CpuPerformanceTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

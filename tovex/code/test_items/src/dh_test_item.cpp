@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDebug>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMutexLocker>
 #include <QStringList>
@@ -74,20 +73,10 @@ DHTestItem::~DHTestItem()
 void DHTestItem::init()
 {
     QTableWidget* table = ui->tbw_dh;
-    table->setFixedHeight(table->rowCount() * 29 + 35);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignCenter);
-            table->setItem(row, column, item);
-        }
-    }
-    lbl_tbw_dh_param_top_left_ = new QLabel(QStringLiteral("/"), table);
-    lbl_tbw_dh_param_top_left_->setObjectName(QStringLiteral("lbl_tbw_dh_param_top_left_"));
-    lbl_tbw_dh_param_top_left_->setAlignment(Qt::AlignCenter);
-    lbl_tbw_dh_param_top_left_->move(1, 1);
+    table->setFixedHeight(TestItemFrame::tableHeight(table));
+    lbl_tbw_dh_param_top_left_ =
+        TestItemFrame::setUpTable(table, QStringLiteral("/"), QStringLiteral("lbl_tbw_dh_param_top_left_"));
+    TestItemFrame::centreCells(table);
 
     btngrp_dh_ = new QButtonGroup(this);
     btngrp_dh_->setExclusive(true);
@@ -100,28 +89,22 @@ void DHTestItem::init()
     connect(this, &TestItemInterface::sigStatusChanged, this, &DHTestItem::onStatusChanged, Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void DHTestItem::showEvent(QShowEvent* event)
 {
-    lbl_tbw_dh_param_top_left_->setFixedSize(ui->tbw_dh->verticalHeader()->width(),
-                                             ui->tbw_dh->horizontalHeader()->height());
+    TestItemFrame::fitCorner(lbl_tbw_dh_param_top_left_, ui->tbw_dh);
     TestItemInterface::showEvent(event);
 }
 
 void DHTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         real_.clear();
         theory_.clear();
         errors_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void DHTestItem::updateUi()
@@ -168,23 +151,13 @@ void DHTestItem::onStatusChanged(TestStatus old_status, TestStatus new_status)
 
 void DHTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::DHTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void DHTestItem::success()
 {
-    qDebug() << "kovo::tovex::DHTestItem::success";
-    setDetails(infoText());
-    setStatus(PassTest);
+    TestItemFrame::pass(this, infoText());
 }
 
 QString DHTestItem::dhMapText(DHMap set)

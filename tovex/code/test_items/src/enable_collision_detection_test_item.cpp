@@ -45,20 +45,13 @@ void EnableCollisionDetectionTestItem::init()
             Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
     ui->lbl_collision_threshold->installEventFilter(this);
 }
 
 void EnableCollisionDetectionTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-        collision_threshold_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] { collision_threshold_.clear(); });
 }
 
 void EnableCollisionDetectionTestItem::fitThreshold()
@@ -111,41 +104,26 @@ QString EnableCollisionDetectionTestItem::thresholdLine() const
 
 void EnableCollisionDetectionTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::EnableCollisionDetectionTestItem::fault";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        bool new_protocol = false;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-            new_protocol = new_protocol_;
-        }
-        QString details = tr("Tips:") + QLatin1Char(' ') + msg;
-        if (new_protocol) {
-            details += QStringLiteral("\r\n") + thresholdLine();
-        }
-        setDetails(details);
+    bool new_protocol = false;
+    {
+        QMutexLocker locker(&mutex_);
+        new_protocol = new_protocol_;
     }
-    setStatus(NG);
+    QString details = tr("Tips:") + QLatin1Char(' ') + msg;
+    if (new_protocol) {
+        details += QStringLiteral("\r\n") + thresholdLine();
+    }
+    TestItemFrame::conclude(this, NG, QtDebugMsg, msg, details, {mutex_, tips_});
 }
 
 void EnableCollisionDetectionTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::EnableCollisionDetectionTestItem::warning";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg);
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtDebugMsg, msg, tr("Tips:") + QLatin1Char(' ') + msg,
+                            {mutex_, tips_});
 }
 
 void EnableCollisionDetectionTestItem::success()
 {
-    qDebug() << "kovo::tovex::EnableCollisionDetectionTestItem::success";
     bool new_protocol = false;
     {
         QMutexLocker locker(&mutex_);
@@ -154,12 +132,7 @@ void EnableCollisionDetectionTestItem::success()
     const QString text = new_protocol ? tr("The new protocol control box has collision detection enabled.") +
                                             QStringLiteral("\r\n") + thresholdLine()
                                       : tr("The old protocol control box has not enabled collision detection.");
-    {
-        QMutexLocker locker(&mutex_);
-        tips_ = text;
-    }
-    setDetails(text);
-    setStatus(PassTest);
+    TestItemFrame::pass(this, text, {mutex_, tips_});
 }
 
 bool EnableCollisionDetectionTestItem::validateCollisionThreshold(const QString& json, int dof)

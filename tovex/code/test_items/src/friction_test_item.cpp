@@ -1,7 +1,6 @@
 #include "friction_test_item.h"
 
 #include <QDebug>
-#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,8 +35,6 @@ constexpr const char* kRowNames[] = {"Fc",  "Fs", "Ft1", "Ft2",      "Ft3",  "Fv
                                      "Vs",  "c1", "c2",  "constant", "frac", "miu", "mode", "pre_friction"};
 constexpr int kRows = int(sizeof(kRowNames) / sizeof(kRowNames[0]));
 constexpr int kColumns = 6;
-constexpr int kRowHeight = 29;
-constexpr int kTableFrame = 35;
 
 // Where a joint's friction is checked: half its maximum speed.
 constexpr double kSpeedShare = 0.5;
@@ -114,47 +111,29 @@ FrictionTestItem::~FrictionTestItem()
 void FrictionTestItem::init()
 {
     QTableWidget* table = ui->tbw_friction;
-    table->setFixedHeight(table->rowCount() * kRowHeight + kTableFrame);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            auto* cell = new QTableWidgetItem();
-            cell->setTextAlignment(Qt::AlignCenter);
-            table->setItem(row, column, cell);
-        }
-    }
+    table->setFixedHeight(TestItemFrame::tableHeight(table));
+    lbl_tbw_friction_top_left_ =
+        TestItemFrame::setUpTable(table, tr("Friction"), QStringLiteral("lbl_tbw_friction_top_left_"));
+    TestItemFrame::centreCells(table);
     // Nothing to pick in the table: no cell stands out as the current one.
     table->setCurrentCell(-1, -1);
-    lbl_tbw_friction_top_left_ = new QLabel(tr("Friction"), table);
-    lbl_tbw_friction_top_left_->setObjectName(QStringLiteral("lbl_tbw_friction_top_left_"));
-    lbl_tbw_friction_top_left_->setAlignment(Qt::AlignCenter);
-    lbl_tbw_friction_top_left_->move(1, 1);
 
     connect(this, &TestItemInterface::sigStatusChanged, this, &FrictionTestItem::onStatusChanged,
             Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void FrictionTestItem::showEvent(QShowEvent* event)
 {
-    QTableWidget* table = ui->tbw_friction;
-    lbl_tbw_friction_top_left_->setFixedSize(table->verticalHeader()->width(), table->horizontalHeader()->height());
+    TestItemFrame::fitCorner(lbl_tbw_friction_top_left_, ui->tbw_friction);
     TestItemInterface::showEvent(event);
 }
 
 void FrictionTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        friction_data_.clear();
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] { friction_data_.clear(); });
 }
 
 void FrictionTestItem::setFrictionData(const Rows& rows)
@@ -211,37 +190,19 @@ QString FrictionTestItem::infoText() const
 
 void FrictionTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::FrictionTestItem::fault";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtDebugMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void FrictionTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::FrictionTestItem::warning";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtDebugMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void FrictionTestItem::success()
 {
-    qDebug() << "kovo::tovex::FrictionTestItem::success";
-    setDetails(infoText());
-    setStatus(PassTest);
+    TestItemFrame::pass(this, infoText());
 }
 
 TestItemInterface::TestStatus FrictionTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

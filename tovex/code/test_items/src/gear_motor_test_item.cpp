@@ -4,7 +4,6 @@
 #include <QDebug>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMutexLocker>
 #include <QTableWidget>
@@ -112,21 +111,15 @@ void GearMotorTestItem::init()
     initTable();
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void GearMotorTestItem::initTable()
 {
     QTableWidget* table = ui->tbw_joint_info;
-    table->setFixedHeight(table->rowCount() * 29 + 35);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-
-    lbl_tbw_joint_info_top_left_ = new QLabel(tr("Joint Number"), table);
-    lbl_tbw_joint_info_top_left_->setAlignment(Qt::AlignCenter);
-    lbl_tbw_joint_info_top_left_->move(1, 1);
-    lbl_tbw_joint_info_top_left_->setObjectName(QStringLiteral("lbl_tbw_joint_info_top_left"));
+    table->setFixedHeight(TestItemFrame::tableHeight(table));
+    lbl_tbw_joint_info_top_left_ =
+        TestItemFrame::setUpTable(table, tr("Joint Number"), QStringLiteral("lbl_tbw_joint_info_top_left"));
 
     for (int row = kMotorRow; row <= kCoeRow; ++row) {
         for (int column = 0; column < kJoints; ++column) {
@@ -147,23 +140,18 @@ void GearMotorTestItem::initTable()
 
 void GearMotorTestItem::showEvent(QShowEvent* event)
 {
-    lbl_tbw_joint_info_top_left_->setFixedSize(ui->tbw_joint_info->verticalHeader()->width(),
-                                               ui->tbw_joint_info->horizontalHeader()->height());
+    TestItemFrame::fitCorner(lbl_tbw_joint_info_top_left_, ui->tbw_joint_info);
     TestItemInterface::showEvent(event);
 }
 
 void GearMotorTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         motor_types_.clear();
         gear_types_.clear();
         joints_constant_.clear();
         torque_coe_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void GearMotorTestItem::updateUi()
@@ -238,30 +226,14 @@ void GearMotorTestItem::onStatusChanged(TestStatus old_status, TestStatus new_st
 
 void GearMotorTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::GearMotorTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void GearMotorTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::GearMotorTestItem::warning";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 QString GearMotorTestItem::infoText() const
@@ -431,9 +403,7 @@ bool GearMotorTestItem::getInfo(std::shared_ptr<zorv_sdk::Relmo> relmo)
     } else if (warn) {
         warning(warningText);
     } else {
-        qDebug() << "kovo::tovex::GearMotorTestItem::success";
-        setDetails(infoText());
-        setStatus(PassTest);
+        TestItemFrame::pass(this, infoText());
     }
     return true;
 }

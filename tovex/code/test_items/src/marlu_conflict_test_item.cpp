@@ -38,18 +38,12 @@ void MarluConflictTestItem::init()
             Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void MarluConflictTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void MarluConflictTestItem::updateUi()
@@ -67,36 +61,17 @@ void MarluConflictTestItem::onStatusChanged(TestStatus old_status, TestStatus ne
 
 void MarluConflictTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::MarluConflictTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg);
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg, {mutex_, tips_});
 }
 
 void MarluConflictTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::MarluConflictTestItem::warning";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg);
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtDebugMsg, msg, tr("Tips: ") + msg, {mutex_, tips_});
 }
 
 void MarluConflictTestItem::success()
 {
-    qDebug() << "kovo::tovex::MarluConflictTestItem::success";
-    setStatus(PassTest);
+    TestItemFrame::pass(this);
 }
 
 TestItemInterface::TestStatus MarluConflictTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

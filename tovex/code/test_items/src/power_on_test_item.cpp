@@ -49,15 +49,9 @@ void PowerOnTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &PowerOnTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void PowerOnTestItem::updateUi()
@@ -75,33 +69,18 @@ void PowerOnTestItem::onStatusChanged(TestStatus old_status, TestStatus new_stat
 
 void PowerOnTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::PowerOnTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg);
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg, {mutex_, tips_});
 }
 
 void PowerOnTestItem::success()
 {
-    qDebug() << "kovo::tovex::PowerOnTestItem::success";
-    setStatus(PassTest);
+    TestItemFrame::pass(this);
 }
 
 TestItemInterface::TestStatus PowerOnTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
     setStatus(Testing);
     try {
         if (!relmo->hasConnected()) {

@@ -41,15 +41,9 @@ void ReleaseBrakesTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &ReleaseBrakesTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void ReleaseBrakesTestItem::updateUi()
@@ -67,33 +61,18 @@ void ReleaseBrakesTestItem::onStatusChanged(TestStatus old_status, TestStatus ne
 
 void ReleaseBrakesTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::ReleaseBrakesTestItem::fault";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + msg);
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtDebugMsg, msg, tr("Tips:") + msg, {mutex_, tips_});
 }
 
 void ReleaseBrakesTestItem::success()
 {
-    qDebug() << "kovo::tovex::ReleaseBrakesTestItem::success";
-    setStatus(PassTest);
+    TestItemFrame::pass(this);
 }
 
 TestItemInterface::TestStatus ReleaseBrakesTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
     setStatus(Testing);
     try {
         if (!relmo->hasConnected()) {

@@ -43,16 +43,9 @@ void RobotPoseTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &RobotPoseTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    {
-        QMutexLocker locker(&mutex_);
-        gravity_.clear();
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] { gravity_.clear(); });
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void RobotPoseTestItem::updateUi()
@@ -72,30 +65,20 @@ void RobotPoseTestItem::onStatusChanged(TestStatus old_status, TestStatus new_st
 
 void RobotPoseTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::RobotPoseTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        QString gravity;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-            gravity = gravityText();
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg + QStringLiteral("\r\n") + tr("Gravity: %1").arg(gravity));
+    QString gravity;
+    {
+        QMutexLocker locker(&mutex_);
+        gravity = gravityText();
     }
-    setStatus(NG);
+    const QString details =
+        tr("Tips:") + QLatin1Char(' ') + msg + QStringLiteral("\r\n") + tr("Gravity: %1").arg(gravity);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, details, {mutex_, tips_});
 }
 
 TestItemInterface::TestStatus RobotPoseTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    {
-        QMutexLocker locker(&mutex_);
-        gravity_.clear();
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] { gravity_.clear(); });
     setStatus(Testing);
     try {
         if (!relmo->hasLogined()) {
@@ -119,9 +102,7 @@ TestItemInterface::TestStatus RobotPoseTestItem::test(std::shared_ptr<zorv_sdk::
             fault(tr("Gravity data is not compliant."));
             return status();
         }
-        qDebug() << "kovo::tovex::RobotPoseTestItem::success";
-        setDetails(tr("Gravity: %1").arg(text));
-        setStatus(PassTest);
+        TestItemFrame::pass(this, tr("Gravity: %1").arg(text));
     } catch (const ZorvException& e) {
         fault(QString::fromUtf8(e.what()));
     }

@@ -31,15 +31,9 @@ void RobotTypeTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &RobotTypeTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void RobotTypeTestItem::updateUi()
@@ -57,53 +51,23 @@ void RobotTypeTestItem::onStatusChanged(TestStatus old_status, TestStatus new_st
 
 void RobotTypeTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::RobotTypeTestItem::fault";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg);
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtDebugMsg, msg, tr("Tips:") + QLatin1Char(' ') + msg, {mutex_, tips_});
 }
 
 void RobotTypeTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::RobotTypeTestItem::warning";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg);
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtDebugMsg, msg, tr("Tips:") + QLatin1Char(' ') + msg, {mutex_, tips_});
 }
 
 void RobotTypeTestItem::success()
 {
-    qDebug() << "kovo::tovex::RobotTypeTestItem::success";
-    const QString text = tr("The robot type is not mandatory.");
-    {
-        QMutexLocker locker(&mutex_);
-        tips_ = text;
-    }
-    setDetails(text);
-    setStatus(PassTest);
+    TestItemFrame::pass(this, tr("The robot type is not mandatory."), {mutex_, tips_});
 }
 
 TestItemInterface::TestStatus RobotTypeTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
     setStatus(Testing);
     try {
         if (!relmo->hasLogined()) {

@@ -40,18 +40,12 @@ void RTKernelTestItem::init()
             Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void RTKernelTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void RTKernelTestItem::updateUi()
@@ -69,42 +63,17 @@ void RTKernelTestItem::onStatusChanged(TestStatus old_status, TestStatus new_sta
 
 void RTKernelTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::RTKernelTestItem::fault";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg);
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtDebugMsg, msg, tr("Tips:") + QLatin1Char(' ') + msg, {mutex_, tips_});
 }
 
 void RTKernelTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::RTKernelTestItem::warning";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips:") + QLatin1Char(' ') + msg);
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtDebugMsg, msg, tr("Tips:") + QLatin1Char(' ') + msg, {mutex_, tips_});
 }
 
 void RTKernelTestItem::success()
 {
-    qDebug() << "kovo::tovex::RTKernelTestItem::success";
-    const QString text = tr("The system is a real-time kernel.");
-    {
-        QMutexLocker locker(&mutex_);
-        tips_ = text;
-    }
-    setDetails(text);
-    setStatus(PassTest);
+    TestItemFrame::pass(this, tr("The system is a real-time kernel."), {mutex_, tips_});
 }
 
 TestItemInterface::TestStatus RTKernelTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -2,10 +2,15 @@
 
 #include <QCollator>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTableWidget>
 #include <QThread>
 #include <QVariant>
 
@@ -20,6 +25,8 @@ namespace tovex {
 namespace {
 
 constexpr int kEventSliceMs = 100;
+constexpr int kTableRowHeight = 29;
+constexpr int kTableFrameHeight = 35;
 
 // Splits a version text into runs of digits and runs of other characters.
 QStringList versionParts(const QString& text)
@@ -51,7 +58,108 @@ int compareNumbers(QString a, QString b)
     return a.compare(b);
 }
 
+// Logs "<item's class>::<operation>" at debug level.
+void logOperation(const TestItemInterface* item, const char* operation)
+{
+    qDebug().noquote() << QLatin1String(item->metaObject()->className()) + QLatin1String("::") +
+                              QLatin1String(operation);
+}
+
 } // namespace
+
+void TestItemFrame::reset(TestItemInterface* item, Tips tips, const std::function<void()>& clear)
+{
+    {
+        QMutexLocker locker(&tips.mutex);
+        tips.text.clear();
+        if (clear) {
+            clear();
+        }
+    }
+    item->setDetails(QString());
+    item->setStatus(TestItemInterface::NoTest);
+}
+
+void TestItemFrame::conclude(TestItemInterface* item, TestItemInterface::TestStatus status, QtMsgType level,
+                             const QString& msg, const QString& details, Tips tips)
+{
+    logOperation(item, status == TestItemInterface::Warning ? "warning" : "fault");
+    if (!msg.isEmpty()) {
+        if (level == QtWarningMsg) {
+            qWarning().noquote() << msg;
+        } else {
+            qDebug().noquote() << msg;
+        }
+        {
+            QMutexLocker locker(&tips.mutex);
+            tips.text = msg;
+        }
+        item->setDetails(details);
+    }
+    item->setStatus(status);
+}
+
+void TestItemFrame::pass(TestItemInterface* item)
+{
+    logOperation(item, "success");
+    item->setStatus(TestItemInterface::PassTest);
+}
+
+void TestItemFrame::pass(TestItemInterface* item, const QString& details)
+{
+    logOperation(item, "success");
+    item->setDetails(details);
+    item->setStatus(TestItemInterface::PassTest);
+}
+
+void TestItemFrame::pass(TestItemInterface* item, const QString& text, Tips tips)
+{
+    logOperation(item, "success");
+    {
+        QMutexLocker locker(&tips.mutex);
+        tips.text = text;
+    }
+    item->setDetails(text);
+    item->setStatus(TestItemInterface::PassTest);
+}
+
+void TestItemFrame::showHeader(TestItemInterface* item, QLabel* lbl_title, QFrame* frm_status, QLabel* lbl_status)
+{
+    lbl_title->setText(QString::number(item->id()) + QStringLiteral(". ") + item->name());
+    showStatus(frm_status, lbl_status, item->status());
+}
+
+int TestItemFrame::tableHeight(const QTableWidget* table)
+{
+    return table->rowCount() * kTableRowHeight + kTableFrameHeight;
+}
+
+QLabel* TestItemFrame::setUpTable(QTableWidget* table, const QString& corner_text, const QString& corner_name)
+{
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    auto* corner = new QLabel(corner_text, table);
+    corner->setObjectName(corner_name);
+    corner->setAlignment(Qt::AlignCenter);
+    corner->move(1, 1);
+    return corner;
+}
+
+void TestItemFrame::centreCells(QTableWidget* table)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            auto* cell = new QTableWidgetItem;
+            cell->setTextAlignment(Qt::AlignCenter);
+            table->setItem(row, column, cell);
+        }
+    }
+}
+
+void TestItemFrame::fitCorner(QLabel* corner, const QTableWidget* table)
+{
+    corner->setFixedSize(table->verticalHeader()->width(), table->horizontalHeader()->height());
+}
 
 QString TestItemFrame::badgeValue(TestItemInterface::TestStatus status)
 {

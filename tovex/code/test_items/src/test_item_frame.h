@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -9,6 +10,8 @@
 
 class QFrame;
 class QLabel;
+class QMutex;
+class QTableWidget;
 class QWidget;
 
 namespace kovo {
@@ -21,16 +24,62 @@ namespace tovex {
 class RobotInfo;
 
 // The pieces every exam item is built from: its state badge and tips row,
-// the controller reads most items make, the version comparison of the
-// version gates and the waits of a running `test`. Static only, no state.
+// the start and the end of a run, the controller reads most items make, the
+// version comparison of the version gates and the waits of a running
+// `test`. Static only, no state.
 //
 // An item's own operations (init, reset, updateUi, fault, warning, success,
 // test) call these; the badge and tips helpers run on the GUI thread, the
-// reads and waits on the exam thread.
+// run, read and wait helpers on the exam thread.
 class TestItemFrame
 {
 public:
     TestItemFrame() = delete;
+
+    // An item's tips and the lock that guards them together with the
+    // item's other result members.
+    struct Tips
+    {
+        QMutex& mutex;
+        QString& text;
+    };
+
+    // Brings an item back to the start of a run: clears the tips and runs
+    // `clear` (which empties the item's own result members) under the lock,
+    // then empties the details and sets the status NoTest.
+    static void reset(TestItemInterface* item, Tips tips, const std::function<void()>& clear = {});
+
+    // Ends a run in NG or Warning: logs "<item's class>::fault" (or
+    // "::warning") at debug level. A message that is not empty is logged at
+    // `level`, kept as the tips and the details become `details`; an empty
+    // one leaves tips and details as they were. The status is set last, so
+    // the rest is in place when the change goes out.
+    static void conclude(TestItemInterface* item, TestItemInterface::TestStatus status, QtMsgType level,
+                         const QString& msg, const QString& details, Tips tips);
+
+    // Ends a run in PassTest, logging "<item's class>::success" at debug
+    // level: the details as they are, or `details`, or `text` as both the
+    // tips and the details.
+    static void pass(TestItemInterface* item);
+    static void pass(TestItemInterface* item, const QString& details);
+    static void pass(TestItemInterface* item, const QString& text, Tips tips);
+
+    // The header row: `lbl_title` shows the id, ". " and the name; the badge
+    // the current status.
+    static void showHeader(TestItemInterface* item, QLabel* lbl_title, QFrame* frm_status, QLabel* lbl_status);
+
+    // The height that shows all rows of an item's table: 29 px a row and
+    // 35 for the header and the frame.
+    static int tableHeight(const QTableWidget* table);
+    // Lays out an item's table: the columns share its width and the rows
+    // keep their height. Puts a label named `corner_name` with `corner_text`
+    // centred over the top-left corner, where the headers meet, and returns it.
+    static QLabel* setUpTable(QTableWidget* table, const QString& corner_text, const QString& corner_name);
+    // Gives every cell of `table` an empty item whose text is centred.
+    static void centreCells(QTableWidget* table);
+    // Sizes a corner label to its table's headers: the vertical one's width
+    // and the horizontal one's height.
+    static void fitCorner(QLabel* corner, const QTableWidget* table);
 
     // Value of the badge property "test_status": "no_test", "testing",
     // "pass_test", "warning", "NG"; empty for a status outside the table.

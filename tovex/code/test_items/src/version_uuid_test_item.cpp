@@ -128,24 +128,15 @@ QString VersionUUIDTestItem::getControlBoxDetails() const
 void VersionUUIDTestItem::initTable(QTableWidget* table, QLabel*& corner, const char* corner_name,
                                     const QString& corner_text)
 {
-    table->setMinimumHeight(table->rowCount() * 29 + 35);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->setMinimumHeight(TestItemFrame::tableHeight(table));
+    corner = TestItemFrame::setUpTable(table, corner_text, QLatin1String(corner_name));
+    TestItemFrame::centreCells(table);
     for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            auto* item = new QTableWidgetItem;
-            item->setTextAlignment(Qt::AlignCenter);
-            table->setItem(row, column, item);
-        }
         if (QTableWidgetItem* header = table->verticalHeaderItem(row)) {
             header->setTextAlignment(Qt::AlignCenter);
         }
     }
     table->setCurrentCell(-1, -1); // no cell stands out
-    corner = new QLabel(corner_text, table);
-    corner->setObjectName(QLatin1String(corner_name));
-    corner->setAlignment(Qt::AlignCenter);
-    corner->move(1, 1);
 }
 
 void VersionUUIDTestItem::init()
@@ -156,15 +147,12 @@ void VersionUUIDTestItem::init()
             Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void VersionUUIDTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         // Nothing of an earlier robot may reach this run's form or report.
         joint_firmware_versions_.clear();
         joint_hardware_versions_.clear();
@@ -179,9 +167,7 @@ void VersionUUIDTestItem::reset()
         has_firmware_config_ = false;
         slave_mcu_.clear();
         joints_model_type_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void VersionUUIDTestItem::updateUi()
@@ -211,30 +197,20 @@ void VersionUUIDTestItem::showEvent(QShowEvent* event)
     const int width = std::max(joints->width(), boards->width());
     joints->setMinimumWidth(width);
     boards->setMinimumWidth(width);
-    lbl_tbw_joint_top_left_->setFixedSize(joints->width(), ui->tbw_joint_version->horizontalHeader()->height());
-    lbl_tbw_control_box_top_left_->setFixedSize(boards->width(), ui->tbw_control_box->horizontalHeader()->height());
+    TestItemFrame::fitCorner(lbl_tbw_joint_top_left_, ui->tbw_joint_version);
+    TestItemFrame::fitCorner(lbl_tbw_control_box_top_left_, ui->tbw_control_box);
     TestItemInterface::showEvent(event);
 }
 
 void VersionUUIDTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::VersionUUIDTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void VersionUUIDTestItem::success()
 {
-    qDebug() << "kovo::tovex::VersionUUIDTestItem::success";
-    setDetails(infoText());
-    setStatus(PassTest);
+    TestItemFrame::pass(this, infoText());
 }
 
 QString VersionUUIDTestItem::infoText() const

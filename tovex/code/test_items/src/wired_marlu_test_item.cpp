@@ -57,19 +57,12 @@ void WiredMarluTestItem::init()
             Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void WiredMarluTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-        plugin_info_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] { plugin_info_.clear(); });
 }
 
 void WiredMarluTestItem::updateUi()
@@ -95,37 +88,19 @@ QString WiredMarluTestItem::infoText() const
 
 void WiredMarluTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::WiredMarluTestItem::fault";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtDebugMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void WiredMarluTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::WiredMarluTestItem::warning";
-    if (!msg.isEmpty()) {
-        qDebug().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtDebugMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void WiredMarluTestItem::success()
 {
-    qDebug() << "kovo::tovex::WiredMarluTestItem::success";
-    setDetails(infoText());
-    setStatus(PassTest);
+    TestItemFrame::pass(this, infoText());
 }
 
 TestItemInterface::TestStatus WiredMarluTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -39,18 +39,12 @@ void WirelessTestItem::init()
             Qt::QueuedConnection);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void WirelessTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void WirelessTestItem::updateUi()
@@ -68,22 +62,12 @@ void WirelessTestItem::onStatusChanged(TestStatus old_status, TestStatus new_sta
 
 void WirelessTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::WirelessTestItem::warning";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg);
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtWarningMsg, msg, tr("Tips: ") + msg, {mutex_, tips_});
 }
 
 void WirelessTestItem::success()
 {
-    qDebug() << "kovo::tovex::WirelessTestItem::success";
-    setStatus(PassTest);
+    TestItemFrame::pass(this);
 }
 
 TestItemInterface::TestStatus WirelessTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -83,22 +83,17 @@ void WirelessWifiTestItem::init()
     connect(this, &TestItemInterface::sigStatusChanged, this, &WirelessWifiTestItem::onStatusChanged);
     reset();
     updateUi();
-    ui->lbl_title->setText(QString::number(id()) + QStringLiteral(". ") + name());
-    TestItemFrame::showStatus(ui->frm_status, ui->lbl_status, status());
+    TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
 }
 
 void WirelessWifiTestItem::reset()
 {
-    {
-        QMutexLocker locker(&mutex_);
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] {
         wnic_integrated_ = false;
         new_protocol_ = false;
         serial_tail_.clear();
         ssid_.clear();
-        tips_.clear();
-    }
-    setDetails(QString());
-    setStatus(NoTest);
+    });
 }
 
 void WirelessWifiTestItem::updateUi()
@@ -124,37 +119,19 @@ QString WirelessWifiTestItem::infoText() const
 
 void WirelessWifiTestItem::fault(const QString& msg)
 {
-    qDebug() << "kovo::tovex::WirelessWifiTestItem::fault";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(NG);
+    TestItemFrame::conclude(this, NG, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void WirelessWifiTestItem::warning(const QString& msg)
 {
-    qDebug() << "kovo::tovex::WirelessWifiTestItem::warning";
-    if (!msg.isEmpty()) {
-        qWarning().noquote() << msg;
-        {
-            QMutexLocker locker(&mutex_);
-            tips_ = msg;
-        }
-        setDetails(tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText());
-    }
-    setStatus(Warning);
+    TestItemFrame::conclude(this, Warning, QtWarningMsg, msg, tr("Tips: ") + msg + QStringLiteral("\r\n") + infoText(),
+                            {mutex_, tips_});
 }
 
 void WirelessWifiTestItem::success()
 {
-    qDebug() << "kovo::tovex::WirelessWifiTestItem::success";
-    setDetails(infoText());
-    setStatus(PassTest);
+    TestItemFrame::pass(this, infoText());
 }
 
 bool WirelessWifiTestItem::parseJson(const QJsonObject& reply)
