@@ -134,6 +134,8 @@ ControllerOptions ControllerOptions::fromJson(const json &value)
     options.password = value.value("password", options.password);
     options.initialMode = value.value("initial_mode", options.initialMode);
     options.modeDelay = std::chrono::milliseconds(value.value("mode_delay_ms", int(options.modeDelay.count())));
+    options.withProbe = value.value("probe", options.withProbe);
+    options.customParameters = value.value("custom_parameters", options.customParameters);
     return options;
 }
 
@@ -143,6 +145,9 @@ Controller::Controller(ControllerOptions options) : options_(std::move(options))
     for (size_t i = 0; i < options_.robots.size(); ++i) {
         phases_.push_back({Phase{options_.initialMode, now}});
         safety_.push_back("Normal");
+    }
+    for (const auto &parameter : options_.customParameters) {
+        setCustomParameter(parameter.first, parameter.second);
     }
 
     if (options_.withRpc) {
@@ -190,11 +195,15 @@ Controller::Controller(ControllerOptions options) : options_(std::move(options))
         script_ = std::make_unique<ScriptService>(options_.address,
                                                   static_cast<uint16_t>(options_.basePort + kScriptOffset));
     }
+    if (options_.withProbe) {
+        probe_ = std::make_unique<ProbePort>(options_.address, kProbePort, options_.probeMode);
+    }
 }
 
 Controller::~Controller()
 {
     // The services go first: their threads call into the model.
+    probe_.reset();
     script_.reset();
     rtde_.reset();
     rpc_.reset();
@@ -385,6 +394,9 @@ json Controller::topicValue(const std::string &name)
 
 std::optional<RpcReply> Controller::answer(const std::string &method, const json &params)
 {
+    if (auto reply = examAnswer(method, params)) {
+        return reply;
+    }
     if (method == "RuntimeMachine.getStatus") {
         std::lock_guard<std::mutex> lock(mutex_);
         return RpcReply::withResult(runtimeState_);

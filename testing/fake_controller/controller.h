@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "probe_port.h"
 #include "rpc_service.h"
 #include "rtde_service.h"
 #include "script_service.h"
@@ -38,9 +39,16 @@ struct ControllerOptions
     std::string initialMode = "PowerOff";
     /// How long power-on, start-up and power-off take (see Controller).
     std::chrono::milliseconds modeDelay{200};
+    /// The control program's probe port (Controller::kProbePort). Off by
+    /// default: the port number is fixed, so only one controller per address
+    /// can have it.
+    bool withProbe = false;
+    ProbePort::Mode probeMode = ProbePort::Mode::Accept;
+    /// Custom hardware parameters by key, in place of the model's.
+    std::map<std::string, std::string> customParameters;
 
     /// Scenario form: {"address", "base_port", "robots", "user", "password",
-    /// "initial_mode", "mode_delay_ms"}.
+    /// "initial_mode", "mode_delay_ms", "probe", "custom_parameters"}.
     static ControllerOptions fromJson(const nlohmann::json &value);
 };
 
@@ -59,6 +67,14 @@ struct ControllerOptions
 ///   IO counts, limits, kinematics); a method scripted on the RPC service
 ///   (on/once) wins over the model.
 /// - controller registers for RegisterControl.getBool and getInt32.
+/// - what an exam reads: the controller software's version (full text
+///   "0.33.0-rc.5", code 33000, hash "5f1c0a7"; above every minimum version
+///   an exam asks for) and custom hardware parameters by key
+///   (RobotConfig.getHardwareCustomParameters, any robot): "date" is the
+///   clock (see setClock), the serial numbers, boot versions, gear, motor
+///   and torque-constant lists are those of a complete robot; a key without
+///   an answer gets the empty text, which is how a controller says that its
+///   software does not know the key.
 class Controller
 {
 public:
@@ -125,6 +141,25 @@ public:
     /// How often a register was read.
     int registerReads(const std::string &key) const;
 
+    // --- Exam reads ---------------------------------------------------------------
+    /// The control program's port that a client probes before connecting.
+    static constexpr uint16_t kProbePort = 50000;
+    /// The probe port; std::logic_error when the options left it out.
+    ProbePort &probe();
+    /// The answer to getHardwareCustomParameters for `key`; "" for a key the
+    /// software does not know.
+    void setCustomParameter(const std::string &key, const std::string &value);
+    /// Any other reply for `key` (an error, a delay, no reply).
+    void setCustomParameterReply(const std::string &key, RpcReply reply);
+    /// How often `key` was read.
+    int customParameterReads(const std::string &key) const;
+    /// "date" answers "yyyy-MM-dd hh:mm:ss.zzz <zone>": the host's local time
+    /// moved by `offset`. Without a call: no offset and the host's own zone
+    /// name ($TZ, else the zone file /etc/localtime names, else "UTC").
+    void setClock(std::chrono::milliseconds offset, const std::string &zone);
+    /// The answer to getKinematicsParam: real false (theoretical) or true.
+    void setKinematics(bool real, const nlohmann::json &parameters);
+
 private:
     struct Phase
     {
@@ -133,6 +168,8 @@ private:
     };
 
     std::optional<RpcReply> answer(const std::string &method, const nlohmann::json &params);
+    std::optional<RpcReply> examAnswer(const std::string &method, const nlohmann::json &params);
+    std::string dateText() const;  // under mutex_
     std::optional<nlohmann::json> robotAnswer(int robot, const std::string &call);
     nlohmann::json topicValue(const std::string &name);
     std::string modeNow(int robot) const;  // under mutex_
@@ -149,10 +186,16 @@ private:
     std::map<std::string, nlohmann::json> registers_;
     std::map<std::string, int> registerReads_;
     int slotsReadyAfter_ = 0;
+    std::map<std::string, RpcReply> customParameters_;
+    std::map<std::string, int> customParameterReads_;
+    std::chrono::milliseconds clockOffset_{0};
+    std::string clockZone_;
+    std::map<bool, nlohmann::json> kinematics_;
 
     std::unique_ptr<RpcService> rpc_;
     std::unique_ptr<RtdeService> rtde_;
     std::unique_ptr<ScriptService> script_;
+    std::unique_ptr<ProbePort> probe_;
 };
 
 }  // namespace fake_controller

@@ -133,7 +133,7 @@ private slots:
         TempWorkspace ws;
         copyFixtures(ws.path());
         RobotInfo info;
-        info.setRobotType(QStringLiteral("ZR5_A"));
+        QVERIFY(info.setRobotType(QStringLiteral("ZR5_A")));
         QCOMPARE(info.getJointNames(),
                  (QStringList{"zr5_joint_large", "zr5_joint_large", "zr5_joint_medium", "zr5_joint_small",
                               "zr5_joint_small", "zr5_joint_small"}));
@@ -153,7 +153,7 @@ private slots:
         // The second control-box file is a link to the first.
         for (const QString& type : {QStringLiteral("CB_S1"), QStringLiteral("CB_S1_V2")}) {
             RobotInfo box;
-            box.setControlboxType(type);
+            QVERIFY(box.setControlboxType(type));
             const auto groups = box.getIoConfigures();
             QCOMPARE(groups.size(), std::size_t(11));
             QVERIFY(box.isWnicIntegrated());
@@ -198,8 +198,8 @@ private slots:
         RobotInfo info;
         info.setRobotType(QStringLiteral("R1"));
         LogCapture log;
-        info.setRobotType(QStringLiteral("R9"));
-        info.setControlboxType(QStringLiteral("B9"));
+        QVERIFY(!info.setRobotType(QStringLiteral("R9")));
+        QVERIFY(!info.setControlboxType(QStringLiteral("B9")));
         QCOMPARE(info.getTorqueMax(), doubles({10}));
         QVERIFY(info.isControlBoxIntegrated());
         QVERIFY(log.contains(QtWarningMsg, QStringLiteral("Cannot find Robot model configuration file for R9")));
@@ -293,7 +293,7 @@ private slots:
         put(base, QStringLiteral("R.conf"), "[Joint]\njoint = [\"../escaped.conf\", \"j2.conf\", \"j3.conf\"]\n");
         RobotInfo info;
         LogCapture log;
-        info.setRobotType(QStringLiteral("R"));
+        QVERIFY(!info.setRobotType(QStringLiteral("R"))); // one joint is missing
         QCOMPARE(info.getTorqueMax(), doubles({0, 2, 2}));
         QCOMPARE(info.getJointNames(), (QStringList{"../escaped", "j2", "j3"}));
         QVERIFY(log.contains(QtWarningMsg, QStringLiteral("lies outside")));
@@ -397,7 +397,7 @@ private slots:
         // A broken robot file changes nothing.
         put(base, QStringLiteral("B.conf"), "[Joint\n");
         LogCapture log;
-        info.setRobotType(QStringLiteral("B"));
+        QVERIFY(!info.setRobotType(QStringLiteral("B")));
         QCOMPARE(info.getTorqueMax(), doubles({1, 2}));
         QVERIFY(log.contains(QtCriticalMsg, QStringLiteral("Parsing Robot config file failed:\n")));
 
@@ -408,13 +408,13 @@ private slots:
         put(base, QStringLiteral("j1.conf"), jointFile(7, 7));
         put(base, QStringLiteral("bad.conf"), "torque_max = = 1\n");
         put(base, QStringLiteral("j3.conf"), jointFile(9, 9));
-        info.setRobotType(QStringLiteral("J"));
+        QVERIFY(!info.setRobotType(QStringLiteral("J")));
         QCOMPARE(info.getTorqueMax(), doubles({7, 2, 0}));
         QVERIFY(info.isControlBoxIntegrated());
 
         // A joint file that does not open is skipped; a NUL ends the text.
         put(base, QStringLiteral("K.conf"), QByteArray("[Joint]\njoint = [\"none.conf\", \"j1.conf\"]\n\0garbage", 49));
-        info.setRobotType(QStringLiteral("K"));
+        QVERIFY(!info.setRobotType(QStringLiteral("K")));
         QCOMPARE(info.getTorqueMax(), doubles({7, 7}));
     }
 

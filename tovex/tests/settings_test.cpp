@@ -180,6 +180,18 @@ private slots:
         QCOMPARE(Settings::getDriveFolderId(), QStringLiteral("123"));
         QCOMPARE(Settings::getNetworkProbeUrl(), QStringLiteral("http://probe/"));
     }
+
+    // So is the robot account: no user and no password until one is set.
+    void robotAccount()
+    {
+        QCOMPARE(Settings::getRobotUser(), QString());
+        QCOMPARE(Settings::getRobotPassword(), QString());
+        QVERIFY(!QFileInfo::exists(ws_->file(kIni)));
+
+        QVERIFY(tovex_test::writeAll(ws_->file(kIni), "[robot]\nuser=exam\npassword=0123456789\n"));
+        QCOMPARE(Settings::getRobotUser(), QStringLiteral("exam"));
+        QCOMPARE(Settings::getRobotPassword(), QStringLiteral("0123456789"));
+    }
 };
 
 QTEST_MAIN(SettingsTest)

@@ -15,6 +15,165 @@
     </message>
 </context>
 <context>
+    <name>ConnectTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/connect_test_item.ui" line="+50"/>
+        <source>Connection successful:</source>
+        <translation>Connection successful:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>KOVO version:</source>
+        <translation>KOVO version:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>OEM version:</source>
+        <translation>OEM version:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Setup env version:</source>
+        <translation>Setup env version:</translation>
+    </message>
+</context>
+<context>
+    <name>ControlBoxTimeTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/control_box_time_test_item.ui" line="+50"/>
+        <source>Control box time is accurate:</source>
+        <translation>Control box time is accurate:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Control box time:</source>
+        <translation>Control box time:</translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>Local time:</source>
+        <translation>Local time:</translation>
+    </message>
+</context>
+<context>
+    <name>DHTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/dh_test_item.ui" line="+50"/>
+        <source>The DH parameter compensation value has been written and meets the specifications:</source>
+        <translation>The DH parameter compensation value has been written and meets the specifications:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>DH parameter</source>
+        <translation>DH parameter</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Theory</source>
+        <translation>Theory</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Real</source>
+        <translation>Real</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Errors</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Theta</source>
+        <translation>Theta</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Beta</source>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Alpha</source>
+        <translation>Alpha</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 1</source>
+        <translation>Joint 1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 2</source>
+        <translation>Joint 2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 3</source>
+        <translation>Joint 3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 4</source>
+        <translation>Joint 4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 5</source>
+        <translation>Joint 5</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 6</source>
+        <translation>Joint 6</translation>
+    </message>
+</context>
+<context>
     <name>DetailsForm</name>
     <message>
         <location filename="../code/app/src/details_form.ui" line="+14"/>
@@ -172,6 +331,64 @@
         <location line="+95"/>
         <source>title</source>
         <translation>title</translation>
+    </message>
+</context>
+<context>
+    <name>GearMotorTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/gear_motor_test_item.ui" line="+50"/>
+        <source>Gear and motor have been written and comply with specifications:</source>
+        <translation>Gear and motor have been written and comply with specifications:</translation>
+    </message>
+    <message>
+        <location line="+94"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>Electrical Machinery</source>
+        <translation>Electrical Machinery</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Harmonic</source>
+        <translation>Harmonic</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Torque Coe</source>
+        <translation>Torque Coe</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J1</source>
+        <translation>J1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J2</source>
+        <translation>J2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J3</source>
+        <translation>J3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J4</source>
+        <translation>J4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J5</source>
+        <translation>J5</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J6</source>
+        <translation>J6</translation>
     </message>
 </context>
 <context>
@@ -428,6 +645,19 @@
     </message>
 </context>
 <context>
+    <name>PowerOnTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/power_on_test_item.ui" line="+50"/>
+        <source>Power on successful:</source>
+        <translation>Power on successful:</translation>
+    </message>
+    <message>
+        <location line="+82"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+</context>
+<context>
     <name>ProgressMessageBox</name>
     <message>
         <location filename="../code/ui_wrapper/src/progress_message_box.ui" line="+14"/>
@@ -617,6 +847,90 @@
     </message>
 </context>
 <context>
+    <name>RobotPoseTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/robot_pose_test_item.ui" line="+50"/>
+        <source>The robot installation posture has been written and conforms to the specification</source>
+        <translation>The robot installation posture has been written and conforms to the specification</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Gravity:</source>
+        <translation>Gravity:</translation>
+    </message>
+</context>
+<context>
+    <name>RobotTypeTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/robot_type_test_item.ui" line="+50"/>
+        <source>Forces the validation of the specified robot type:</source>
+        <translation>Forces the validation of the specified robot type:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+</context>
+<context>
+    <name>SerialNumberTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/serial_number_test_item.ui" line="+50"/>
+        <source>The correct serial number has been written:</source>
+        <translation>The correct serial number has been written:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>No Test</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Robot tips:</source>
+        <translation>Robot tips:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Robot serial number:</source>
+        <translation>Robot serial number:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Controlbox tips:</source>
+        <translation>Controlbox tips:</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Controlbox serial number:</source>
+        <translation>Controlbox serial number:</translation>
+    </message>
+</context>
+<context>
     <name>SettingForm</name>
     <message>
         <location filename="../code/app/src/setting_form.ui" line="+6"/>
@@ -711,6 +1025,93 @@
     </message>
 </context>
 <context>
+    <name>VersionUUIDTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/version_uuid_test_item.ui" line="+50"/>
+        <source>Version information/UUID written and compliant with specifications:</source>
+        <translation>Version information/UUID written and compliant with specifications:</translation>
+    </message>
+    <message>
+        <location line="+82"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+69"/>
+        <location line="+112"/>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <location line="+112"/>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <location line="+112"/>
+        <source>UUID</source>
+        <translation>UUID</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <location line="+112"/>
+        <source>Boot</source>
+        <translation>Boot</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <source>Joint 1</source>
+        <translation>Joint 1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 2</source>
+        <translation>Joint 2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 3</source>
+        <translation>Joint 3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 4</source>
+        <translation>Joint 4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 5</source>
+        <translation>Joint 5</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 6</source>
+        <translation>Joint 6</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Tool</source>
+        <translation>Tool</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Base</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>Master board firmware</source>
+        <translation>Master board firmware</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Slave board firmware</source>
+        <translation>Slave board firmware</translation>
+    </message>
+</context>
+<context>
     <name>kovo::tovex::AboutForm</name>
     <message>
         <location filename="../code/app/src/about_form.cpp" line="+23"/>
@@ -736,6 +1137,280 @@
         <location line="+1"/>
         <source>Copyright (C) %1 Kovo Robotics Co., Ltd. All rights reserved.</source>
         <translation>Copyright (C) %1 Kovo Robotics Co., Ltd. All rights reserved.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::ConnectTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/connect_test_item.cpp" line="+49"/>
+        <source>Connection successful</source>
+        <translation>Connection successful</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>No OEM</source>
+        <translation>No OEM</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>IP: %1, Port: %2.</source>
+        <translation>IP: %1, Port: %2.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Setup env version: %1.</source>
+        <translation>Setup env version: %1.</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>zorv_control not started: %1.</source>
+        <translation>zorv_control not started: %1.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>SDK version unmatch.</source>
+        <translation>SDK version unmatch.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed to connecet to port %1. Please check port again.</source>
+        <translation>Failed to connecet to port %1. Please check port again.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Login failed!</source>
+        <translation>Login failed!</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::ControlBoxTimeTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/control_box_time_test_item.cpp" line="+30"/>
+        <source>Control box time is accurate</source>
+        <translation>Control box time is accurate</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controlbox time</source>
+        <translation>Controlbox time</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Control box time: %1, Local time: %2</source>
+        <translation>Control box time: %1, Local time: %2</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Robot login failed.</source>
+        <translation>Robot login failed.</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Control box time is invalid.</source>
+        <translation>Control box time is invalid.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The time difference between the control box and the local time is greater than 2 seconds.</source>
+        <translation>The time difference between the control box and the local time is greater than 2 seconds.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Time zone CST is not unique.</source>
+        <translation>Time zone CST is not unique.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The time zone of the control box is different from the local time zone.</source>
+        <translation>The time zone of the control box is different from the local time zone.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::DHTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/dh_test_item.cpp" line="+64"/>
+        <source>The DH parameter compensation value has been written and meets the specifications</source>
+        <translation>The DH parameter compensation value has been written and meets the specifications</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DH parameter</source>
+        <translation>DH parameter</translation>
+    </message>
+    <message>
+        <location line="+113"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Theory:</source>
+        <translation>Theory:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Fact:</source>
+        <translation>Fact:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Errors:</source>
+        <translation>Errors:</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Joint %1, Errors DH parameters %2 is failed!</source>
+        <translation>Joint %1, Errors DH parameters %2 is failed!</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Robot not login.</source>
+        <translation>Robot not login.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The DH parameter obtained is empty.</source>
+        <translation>The DH parameter obtained is empty.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The DH parameter obtained is incomplete.</source>
+        <translation>The DH parameter obtained is incomplete.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Real DH parameters is all zeros!</source>
+        <translation>Real DH parameters is all zeros!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Theory DH parameters is all zeros!</source>
+        <translation>Theory DH parameters is all zeros!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Errors DH parameters is all zeros!</source>
+        <translation>Errors DH parameters is all zeros!</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::GearMotorTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/gear_motor_test_item.cpp" line="+98"/>
+        <source>Gear and motor have been written and comply with specifications</source>
+        <translation>Gear and motor have been written and comply with specifications</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Gear/Motor</source>
+        <translation>Gear/Motor</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Joint Number</source>
+        <translation>Joint Number</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <location line="+22"/>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <location line="+14"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Motor:</source>
+        <translation>Motor:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Gear:</source>
+        <translation>Gear:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Torque Coe:</source>
+        <translation>Torque Coe:</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The old protocol robotic arm cannot read the gear/motor parameters</source>
+        <translation>The old protocol robotic arm cannot read the gear/motor parameters</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>No motor related information obtained</source>
+        <translation>No motor related information obtained</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Unknown motor type</source>
+        <translation>Unknown motor type</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor Undefined.</source>
+        <translation>Motor Undefined.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No gear related information obtained</source>
+        <translation>No gear related information obtained</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Unknown gear type</source>
+        <translation>Unknown gear type</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Gear Undefined.</source>
+        <translation>Gear Undefined.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>The torque coefficients cannot be checked: the robot description gives none for these joints.</source>
+        <translation>The torque coefficients cannot be checked: the robot description gives none for these joints.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.100 and 0.29.2-beta.10.</source>
+        <translation>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.100 and 0.29.2-beta.10.</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>The torque coefficients for joints %1 are different from those in the robot configuration file.</source>
+        <translation>The torque coefficients for joints %1 are different from those in the robot configuration file.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The torque coefficient error of joint %1 is more than 20%.</source>
+        <translation>The torque coefficient error of joint %1 is more than 20%.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The torque coefficients in the configuration file are</source>
+        <translation>The torque coefficients in the configuration file are</translation>
     </message>
 </context>
 <context>
@@ -924,6 +1599,59 @@
     </message>
 </context>
 <context>
+    <name>kovo::tovex::PowerOnTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/power_on_test_item.cpp" line="+38"/>
+        <source>Power on successful</source>
+        <translation>Power on successful</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Power on</source>
+        <translation>Power on</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>power on robot FAILED: not connected.</source>
+        <translation>power on robot FAILED: not connected.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>power on robot FAILED: not login.</source>
+        <translation>power on robot FAILED: not login.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Power on error [%1]</source>
+        <translation>Power on error [%1]</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Power on timeout.</source>
+        <translation>Power on timeout.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The description file of robot type &quot;%1&quot; cannot be loaded.</source>
+        <translation>The description file of robot type &quot;%1&quot; cannot be loaded.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The description file of control box type &quot;%1&quot; cannot be loaded.</source>
+        <translation>The description file of control box type &quot;%1&quot; cannot be loaded.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Power on error</source>
+        <translation>Power on error</translation>
+    </message>
+</context>
+<context>
     <name>kovo::tovex::RelmoHelper</name>
     <message>
         <location filename="../code/manager/src/relmo_helper.cpp" line="+179"/>
@@ -993,6 +1721,168 @@
         <location line="+63"/>
         <source>Upload to DingTalk Drive timed out. Please check your network and try uploading again.</source>
         <translation>Upload to DingTalk Drive timed out. Please check your network and try uploading again.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::RobotPoseTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/robot_pose_test_item.cpp" line="+23"/>
+        <source>The robot installation posture has been written and conforms to the specification</source>
+        <translation>The robot installation posture has been written and conforms to the specification</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot pose</source>
+        <translation>Robot pose</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+39"/>
+        <source>Gravity: %1</source>
+        <translation>Gravity: %1</translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <source>Robot not login.</source>
+        <translation>Robot not login.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>RobotModeType is not Running, cannot get gravity.</source>
+        <translation>RobotModeType is not Running, cannot get gravity.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Gravity data is not compliant.</source>
+        <translation>Gravity data is not compliant.</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::RobotTypeTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/robot_type_test_item.cpp" line="+20"/>
+        <source>Forces the validation of the specified robot type</source>
+        <translation>Forces the validation of the specified robot type</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot type</source>
+        <translation>Robot type</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <location line="+14"/>
+        <source>Tips:</source>
+        <translation>Tips:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The robot type is not mandatory.</source>
+        <translation>The robot type is not mandatory.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Robot login failed.</source>
+        <translation>Robot login failed.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The new protocol cannot mandate a robot type!</source>
+        <translation>The new protocol cannot mandate a robot type!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The old protocol robot and specifies the type of robot!</source>
+        <translation>The old protocol robot and specifies the type of robot!</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::SerialNumberTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/serial_number_test_item.cpp" line="+36"/>
+        <source>The correct serial number has been written</source>
+        <translation>The correct serial number has been written</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Serial number</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Robot tips</source>
+        <translation>Robot tips</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Controlbox tips</source>
+        <translation>Controlbox tips</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Robot: %1, Controlbox: %2</source>
+        <translation>Robot: %1, Controlbox: %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Robot: %1</source>
+        <translation>Robot: %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Controlbox: %1</source>
+        <translation>Controlbox: %1</translation>
+    </message>
+    <message>
+        <location line="+96"/>
+        <source>Robot not login.</source>
+        <translation>Robot not login.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The old protocol robotic arm obtaining the serial numbers are not supported.</source>
+        <translation>The old protocol robotic arm obtaining the serial numbers are not supported.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Old protocol robot cannot be shipped without a prototype customization application!</source>
+        <translation>Old protocol robot cannot be shipped without a prototype customization application!</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Get robot type error: %1</source>
+        <translation>Get robot type error: %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Missing robot serial number</source>
+        <translation>Missing robot serial number</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+43"/>
+        <source>Old type</source>
+        <translation>Old type</translation>
+    </message>
+    <message>
+        <location line="-16"/>
+        <source>Get control type error: %1</source>
+        <translation>Get control type error: %1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Missing control box serial number</source>
+        <translation>Missing control box serial number</translation>
     </message>
 </context>
 <context>
@@ -1220,6 +2110,67 @@
         <location line="+6"/>
         <source>Safety mode changed:</source>
         <translation>Safety mode changed:</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::VersionUUIDTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/version_uuid_test_item.cpp" line="+82"/>
+        <source>Version information/UUID written and compliant with specifications</source>
+        <translation>Version information/UUID written and compliant with specifications</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Version/UUID</source>
+        <translation>Version/UUID</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <location line="+122"/>
+        <source>Robot:</source>
+        <translation>Robot:</translation>
+    </message>
+    <message>
+        <location line="-117"/>
+        <location line="+118"/>
+        <source>ContorBox:</source>
+        <translation>ContorBox:</translation>
+    </message>
+    <message>
+        <location line="-90"/>
+        <source>Robot</source>
+        <translation>Robot</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Control</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Testing</source>
+        <translation>Testing</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Tips: </source>
+        <translation>Tips: </translation>
+    </message>
+    <message>
+        <location line="+204"/>
+        <source>Incorrect joint information obtained.</source>
+        <translation>Incorrect joint information obtained.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+31"/>
+        <source>Get hardware custom parameters failed: %1</source>
+        <translation>Get hardware custom parameters failed: %1</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>Incorrect control box information obtained.</source>
+        <translation>Incorrect control box information obtained.</translation>
     </message>
 </context>
 </TS>

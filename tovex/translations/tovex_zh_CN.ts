@@ -15,6 +15,165 @@
     </message>
 </context>
 <context>
+    <name>ConnectTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/connect_test_item.ui" line="+50"/>
+        <source>Connection successful:</source>
+        <translation>连接成功：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>IP:</source>
+        <translation>IP：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>KOVO version:</source>
+        <translation>KOVO 版本：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>OEM version:</source>
+        <translation>OEM 版本：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Setup env version:</source>
+        <translation>安装环境版本：</translation>
+    </message>
+</context>
+<context>
+    <name>ControlBoxTimeTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/control_box_time_test_item.ui" line="+50"/>
+        <source>Control box time is accurate:</source>
+        <translation>控制柜时间准确：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Control box time:</source>
+        <translation>控制柜时间：</translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>Local time:</source>
+        <translation>本地时间：</translation>
+    </message>
+</context>
+<context>
+    <name>DHTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/dh_test_item.ui" line="+50"/>
+        <source>The DH parameter compensation value has been written and meets the specifications:</source>
+        <translation>DH 参数补偿值已写入且符合规范：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>DH parameter</source>
+        <translation>DH 参数</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Theory</source>
+        <translation>理论值</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Real</source>
+        <translation>实际值</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Errors</source>
+        <translation>误差</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Theta</source>
+        <translation>Theta</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Beta</source>
+        <translation>Beta</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Alpha</source>
+        <translation>Alpha</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 1</source>
+        <translation>关节 1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 2</source>
+        <translation>关节 2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 3</source>
+        <translation>关节 3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 4</source>
+        <translation>关节 4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 5</source>
+        <translation>关节 5</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 6</source>
+        <translation>关节 6</translation>
+    </message>
+</context>
+<context>
     <name>DetailsForm</name>
     <message>
         <location filename="../code/app/src/details_form.ui" line="+14"/>
@@ -172,6 +331,64 @@
         <location line="+95"/>
         <source>title</source>
         <translation>标题</translation>
+    </message>
+</context>
+<context>
+    <name>GearMotorTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/gear_motor_test_item.ui" line="+50"/>
+        <source>Gear and motor have been written and comply with specifications:</source>
+        <translation>减速器和电机已写入且符合规范：</translation>
+    </message>
+    <message>
+        <location line="+94"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>Electrical Machinery</source>
+        <translation>电机</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Harmonic</source>
+        <translation>减速器</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Torque Coe</source>
+        <translation>力矩系数</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J1</source>
+        <translation>J1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J2</source>
+        <translation>J2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J3</source>
+        <translation>J3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J4</source>
+        <translation>J4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J5</source>
+        <translation>J5</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>J6</source>
+        <translation>J6</translation>
     </message>
 </context>
 <context>
@@ -428,6 +645,19 @@
     </message>
 </context>
 <context>
+    <name>PowerOnTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/power_on_test_item.ui" line="+50"/>
+        <source>Power on successful:</source>
+        <translation>上电成功：</translation>
+    </message>
+    <message>
+        <location line="+82"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+</context>
+<context>
     <name>ProgressMessageBox</name>
     <message>
         <location filename="../code/ui_wrapper/src/progress_message_box.ui" line="+14"/>
@@ -617,6 +847,90 @@
     </message>
 </context>
 <context>
+    <name>RobotPoseTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/robot_pose_test_item.ui" line="+50"/>
+        <source>The robot installation posture has been written and conforms to the specification</source>
+        <translation>机器人安装姿态已写入且符合规范</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Gravity:</source>
+        <translation>重力：</translation>
+    </message>
+</context>
+<context>
+    <name>RobotTypeTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/robot_type_test_item.ui" line="+50"/>
+        <source>Forces the validation of the specified robot type:</source>
+        <translation>强制校验指定的机器人型号：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+</context>
+<context>
+    <name>SerialNumberTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/serial_number_test_item.ui" line="+50"/>
+        <source>The correct serial number has been written:</source>
+        <translation>已写入正确的序列号：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>No Test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Robot tips:</source>
+        <translation>机器人提示：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Robot serial number:</source>
+        <translation>机器人序列号：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Controlbox tips:</source>
+        <translation>控制柜提示：</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Controlbox serial number:</source>
+        <translation>控制柜序列号：</translation>
+    </message>
+</context>
+<context>
     <name>SettingForm</name>
     <message>
         <location filename="../code/app/src/setting_form.ui" line="+6"/>
@@ -711,6 +1025,93 @@
     </message>
 </context>
 <context>
+    <name>VersionUUIDTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/version_uuid_test_item.ui" line="+50"/>
+        <source>Version information/UUID written and compliant with specifications:</source>
+        <translation>版本信息/UUID 已写入且符合规范：</translation>
+    </message>
+    <message>
+        <location line="+82"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+69"/>
+        <location line="+112"/>
+        <source>Firmware</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <location line="+112"/>
+        <source>Hardware</source>
+        <translation>硬件</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <location line="+112"/>
+        <source>UUID</source>
+        <translation>UUID</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <location line="+112"/>
+        <source>Boot</source>
+        <translation>引导程序</translation>
+    </message>
+    <message>
+        <location line="-107"/>
+        <source>Joint 1</source>
+        <translation>关节 1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 2</source>
+        <translation>关节 2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 3</source>
+        <translation>关节 3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 4</source>
+        <translation>关节 4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 5</source>
+        <translation>关节 5</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Joint 6</source>
+        <translation>关节 6</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Tool</source>
+        <translation>工具端</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Base</source>
+        <translation>基座</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>Master board firmware</source>
+        <translation>主板固件</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Slave board firmware</source>
+        <translation>从板固件</translation>
+    </message>
+</context>
+<context>
     <name>kovo::tovex::AboutForm</name>
     <message>
         <location filename="../code/app/src/about_form.cpp" line="+23"/>
@@ -736,6 +1137,280 @@
         <location line="+1"/>
         <source>Copyright (C) %1 Kovo Robotics Co., Ltd. All rights reserved.</source>
         <translation>版权所有 (C) %1 Kovo Robotics Co., Ltd. 保留所有权利。</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::ConnectTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/connect_test_item.cpp" line="+49"/>
+        <source>Connection successful</source>
+        <translation>连接成功</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>No OEM</source>
+        <translation>无 OEM</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Tips: </source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>IP: %1, Port: %2.</source>
+        <translation>IP：%1，端口：%2。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Setup env version: %1.</source>
+        <translation>安装环境版本：%1。</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>zorv_control not started: %1.</source>
+        <translation>zorv_control 未启动：%1。</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>SDK version unmatch.</source>
+        <translation>SDK 版本不匹配。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed to connecet to port %1. Please check port again.</source>
+        <translation>连接端口 %1 失败，请检查端口。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Login failed!</source>
+        <translation>登录失败！</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::ControlBoxTimeTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/control_box_time_test_item.cpp" line="+30"/>
+        <source>Control box time is accurate</source>
+        <translation>控制柜时间准确</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Controlbox time</source>
+        <translation>控制柜时间</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>Tips: </source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Control box time: %1, Local time: %2</source>
+        <translation>控制柜时间：%1，本地时间：%2</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Robot login failed.</source>
+        <translation>机器人登录失败。</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Control box time is invalid.</source>
+        <translation>控制柜时间无效。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The time difference between the control box and the local time is greater than 2 seconds.</source>
+        <translation>控制柜时间与本地时间相差超过 2 秒。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Time zone CST is not unique.</source>
+        <translation>时区 CST 不唯一。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The time zone of the control box is different from the local time zone.</source>
+        <translation>控制柜时区与本地时区不同。</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::DHTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/dh_test_item.cpp" line="+64"/>
+        <source>The DH parameter compensation value has been written and meets the specifications</source>
+        <translation>DH 参数补偿值已写入且符合规范</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DH parameter</source>
+        <translation>DH 参数</translation>
+    </message>
+    <message>
+        <location line="+113"/>
+        <source>Tips: </source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Theory:</source>
+        <translation>理论值：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Fact:</source>
+        <translation>实际值：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Errors:</source>
+        <translation>误差：</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Joint %1, Errors DH parameters %2 is failed!</source>
+        <translation>关节 %1 的 DH 参数 %2 误差不合格！</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Robot not login.</source>
+        <translation>机器人未登录。</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The DH parameter obtained is empty.</source>
+        <translation>获取到的 DH 参数为空。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The DH parameter obtained is incomplete.</source>
+        <translation>获取到的 DH 参数不完整。</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Real DH parameters is all zeros!</source>
+        <translation>实际 DH 参数全为零！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Theory DH parameters is all zeros!</source>
+        <translation>理论 DH 参数全为零！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Errors DH parameters is all zeros!</source>
+        <translation>DH 参数误差全为零！</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::GearMotorTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/gear_motor_test_item.cpp" line="+98"/>
+        <source>Gear and motor have been written and comply with specifications</source>
+        <translation>减速器和电机已写入且符合规范</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Gear/Motor</source>
+        <translation>减速器/电机</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Joint Number</source>
+        <translation>关节编号</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <location line="+22"/>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <location line="+14"/>
+        <source>Tips: </source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Motor:</source>
+        <translation>电机：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Gear:</source>
+        <translation>减速器：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Torque Coe:</source>
+        <translation>力矩系数：</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The old protocol robotic arm cannot read the gear/motor parameters</source>
+        <translation>旧协议机械臂无法读取减速器/电机参数</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>No motor related information obtained</source>
+        <translation>未获取到电机相关信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Unknown motor type</source>
+        <translation>未知电机类型</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Motor Undefined.</source>
+        <translation>电机未定义。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No gear related information obtained</source>
+        <translation>未获取到减速器相关信息</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Unknown gear type</source>
+        <translation>未知减速器类型</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Gear Undefined.</source>
+        <translation>减速器未定义。</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>The torque coefficients cannot be checked: the robot description gives none for these joints.</source>
+        <translation>无法检查力矩系数：机器人描述文件中没有这些关节的力矩系数。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.100 and 0.29.2-beta.10.</source>
+        <translation>当前 KOVO 版本不支持此测试项。最低支持版本为 0.31.0-alpha.100 和 0.29.2-beta.10。</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>The torque coefficients for joints %1 are different from those in the robot configuration file.</source>
+        <translation>关节 %1 的力矩系数与机器人配置文件中的不同。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The torque coefficient error of joint %1 is more than 20%.</source>
+        <translation>关节 %1 的力矩系数误差超过 20%。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The torque coefficients in the configuration file are</source>
+        <translation>配置文件中的力矩系数为</translation>
     </message>
 </context>
 <context>
@@ -924,6 +1599,59 @@
     </message>
 </context>
 <context>
+    <name>kovo::tovex::PowerOnTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/power_on_test_item.cpp" line="+38"/>
+        <source>Power on successful</source>
+        <translation>上电成功</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Power on</source>
+        <translation>上电</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Tips: </source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>power on robot FAILED: not connected.</source>
+        <translation>机器人上电失败：未连接。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>power on robot FAILED: not login.</source>
+        <translation>机器人上电失败：未登录。</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Power on error [%1]</source>
+        <translation>上电错误 [%1]</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Power on timeout.</source>
+        <translation>上电超时。</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The description file of robot type &quot;%1&quot; cannot be loaded.</source>
+        <translation>无法加载机器人型号“%1”的描述文件。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The description file of control box type &quot;%1&quot; cannot be loaded.</source>
+        <translation>无法加载控制柜型号“%1”的描述文件。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Power on error</source>
+        <translation>上电错误</translation>
+    </message>
+</context>
+<context>
     <name>kovo::tovex::RelmoHelper</name>
     <message>
         <location filename="../code/manager/src/relmo_helper.cpp" line="+179"/>
@@ -993,6 +1721,168 @@
         <location line="+63"/>
         <source>Upload to DingTalk Drive timed out. Please check your network and try uploading again.</source>
         <translation>上传到钉钉云盘超时，请检查网络后重新上传。</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::RobotPoseTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/robot_pose_test_item.cpp" line="+23"/>
+        <source>The robot installation posture has been written and conforms to the specification</source>
+        <translation>机器人安装姿态已写入且符合规范</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot pose</source>
+        <translation>机器人姿态</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location line="+39"/>
+        <source>Gravity: %1</source>
+        <translation>重力：%1</translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <source>Robot not login.</source>
+        <translation>机器人未登录。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>RobotModeType is not Running, cannot get gravity.</source>
+        <translation>机器人模式不是运行中，无法获取重力。</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Gravity data is not compliant.</source>
+        <translation>重力数据不符合规范。</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::RobotTypeTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/robot_type_test_item.cpp" line="+20"/>
+        <source>Forces the validation of the specified robot type</source>
+        <translation>强制校验指定的机器人型号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Robot type</source>
+        <translation>机器人型号</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <location line="+14"/>
+        <source>Tips:</source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The robot type is not mandatory.</source>
+        <translation>未强制指定机器人型号。</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Robot login failed.</source>
+        <translation>机器人登录失败。</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The new protocol cannot mandate a robot type!</source>
+        <translation>新协议不能强制指定机器人型号！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The old protocol robot and specifies the type of robot!</source>
+        <translation>旧协议机器人且强制指定了机器人型号！</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::SerialNumberTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/serial_number_test_item.cpp" line="+36"/>
+        <source>The correct serial number has been written</source>
+        <translation>已写入正确的序列号</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Serial number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Robot tips</source>
+        <translation>机器人提示</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Controlbox tips</source>
+        <translation>控制柜提示</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Robot: %1, Controlbox: %2</source>
+        <translation>机器人：%1，控制柜：%2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Robot: %1</source>
+        <translation>机器人：%1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Controlbox: %1</source>
+        <translation>控制柜：%1</translation>
+    </message>
+    <message>
+        <location line="+96"/>
+        <source>Robot not login.</source>
+        <translation>机器人未登录。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The old protocol robotic arm obtaining the serial numbers are not supported.</source>
+        <translation>旧协议机械臂不支持获取序列号。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Old protocol robot cannot be shipped without a prototype customization application!</source>
+        <translation>旧协议机器人未经样机定制申请不能出货！</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Get robot type error: %1</source>
+        <translation>获取机器人型号错误：%1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Missing robot serial number</source>
+        <translation>缺少机器人序列号</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+43"/>
+        <source>Old type</source>
+        <translation>旧型号</translation>
+    </message>
+    <message>
+        <location line="-16"/>
+        <source>Get control type error: %1</source>
+        <translation>获取控制柜型号错误：%1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Missing control box serial number</source>
+        <translation>缺少控制柜序列号</translation>
     </message>
 </context>
 <context>
@@ -1220,6 +2110,67 @@
         <location line="+6"/>
         <source>Safety mode changed:</source>
         <translation>安全模式已变更:</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::VersionUUIDTestItem</name>
+    <message>
+        <location filename="../code/test_items/src/version_uuid_test_item.cpp" line="+82"/>
+        <source>Version information/UUID written and compliant with specifications</source>
+        <translation>版本信息/UUID 已写入且符合规范</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Version/UUID</source>
+        <translation>版本/UUID</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <location line="+122"/>
+        <source>Robot:</source>
+        <translation>机器人：</translation>
+    </message>
+    <message>
+        <location line="-117"/>
+        <location line="+118"/>
+        <source>ContorBox:</source>
+        <translation>控制柜：</translation>
+    </message>
+    <message>
+        <location line="-90"/>
+        <source>Robot</source>
+        <translation>机器人</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Control</source>
+        <translation>控制柜</translation>
+    </message>
+    <message>
+        <location line="+48"/>
+        <source>Testing</source>
+        <translation>测试中</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Tips: </source>
+        <translation>提示：</translation>
+    </message>
+    <message>
+        <location line="+204"/>
+        <source>Incorrect joint information obtained.</source>
+        <translation>获取到的关节信息不正确。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+31"/>
+        <source>Get hardware custom parameters failed: %1</source>
+        <translation>获取硬件自定义参数失败：%1</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>Incorrect control box information obtained.</source>
+        <translation>获取到的控制柜信息不正确。</translation>
     </message>
 </context>
 </TS>

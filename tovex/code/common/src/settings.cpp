@@ -29,6 +29,9 @@ constexpr TextKey kDriveAppKey{"drive/app_key", ""};
 constexpr TextKey kDriveAppSecret{"drive/app_secret", ""};
 constexpr TextKey kDriveUnionId{"drive/union_id", ""};
 constexpr TextKey kDriveFolderId{"drive/folder_id", ""};
+// The robot account is a deployment's own too.
+constexpr TextKey kRobotUser{"robot/user", ""};
+constexpr TextKey kRobotPassword{"robot/password", ""};
 constexpr TextKey kNetworkProbeUrl{"drive/network_probe_url", "http://example.com/"};
 
 constexpr char kWindowSizeKey[] = "mainwindow_size";
@@ -86,6 +89,8 @@ QString Settings::getDriveAppKey() { return readText(kDriveAppKey); }
 QString Settings::getDriveAppSecret() { return readText(kDriveAppSecret); }
 QString Settings::getDriveUnionId() { return readText(kDriveUnionId); }
 QString Settings::getDriveFolderId() { return readText(kDriveFolderId); }
+QString Settings::getRobotUser() { return readText(kRobotUser); }
+QString Settings::getRobotPassword() { return readText(kRobotPassword); }
 QString Settings::getNetworkProbeUrl() { return readText(kNetworkProbeUrl); }
 
 QSize Settings::getWindowSize()

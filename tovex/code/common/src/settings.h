@@ -45,6 +45,11 @@ public:
     static QString getDriveUnionId();
     static QString getDriveFolderId();
 
+    // The robot account the exam and the IO auto test log in with: deployment
+    // values, empty when not set. The password is a secret: never log it.
+    static QString getRobotUser();
+    static QString getRobotPassword();
+
     // Plain-HTTP address of a public web server; the upload's network check
     // sends it a HEAD request.
     static QString getNetworkProbeUrl();

@@ -337,13 +337,14 @@ RobotInfo::RobotInfo()
 
 RobotInfo::~RobotInfo() = default;
 
-void RobotInfo::setRobotType(const QString& type)
+bool RobotInfo::setRobotType(const QString& type)
 {
     constexpr char kFailure[] = "Parsing Robot config file failed:";
     toml::table document;
+    bool complete = true;
     const std::optional<Located> file = loadDescription(type, kFailure, document);
     if (!file) {
-        return;
+        return false;
     }
 
     if (const toml::node* joint = document.get("Joint")) {
@@ -361,19 +362,22 @@ void RobotInfo::setRobotType(const QString& type)
             const QString start = file->dir + name;
             if (!inside(file->dir, start)) {
                 qWarning().noquote() << "Joint description" << name << "lies outside" << file->dir << "- skipped";
+                complete = false;
                 continue;
             }
             const QString path = followLinks(file->dir, start);
             if (path.isEmpty()) {
+                complete = false;
                 continue;
             }
             toml::table jointDocument;
             const ReadResult read = readToml(path, kFailure, jointDocument);
             if (read == ReadResult::NotOpened) {
+                complete = false;
                 continue;
             }
             if (read == ReadResult::SyntaxError) {
-                return;
+                return false;
             }
             torque_max_[i] = number(jointDocument.get("torque_max"));
             v_max_[i] = number(jointDocument.get("v_max"));
@@ -411,14 +415,15 @@ void RobotInfo::setRobotType(const QString& type)
         has_firmware_config_ = false;
         slave_mcu_.clear();
     }
+    return complete;
 }
 
-void RobotInfo::setControlboxType(const QString& type)
+bool RobotInfo::setControlboxType(const QString& type)
 {
     toml::table document;
     const std::optional<Located> file = loadDescription(type, "Parsing control box config file failed:", document);
     if (!file) {
-        return;
+        return false;
     }
 
     io_configures_.clear();
@@ -433,6 +438,7 @@ void RobotInfo::setControlboxType(const QString& type)
     } else {
         qInfo().noquote() << "No 'WiFi' configuration found in" << file->path;
     }
+    return true;
 }
 
 std::vector<double> RobotInfo::getTorqueCoe(const QStringList& gear_types, const QStringList& motor_types)

@@ -85,10 +85,12 @@ public:
     RobotInfo& operator=(const RobotInfo&) = delete;
 
     // Loads the robot description of `type` (type and sub-type joined by
-    // "_") and its joint description files.
-    void setRobotType(const QString& type);
+    // "_") and its joint description files. False when the description or
+    // one of its joint files could not be read.
+    bool setRobotType(const QString& type);
     // Loads the control-box description of `type`: IO groups and Wi-Fi card.
-    void setControlboxType(const QString& type);
+    // False when the description could not be read.
+    bool setControlboxType(const QString& type);
 
     // Picks per joint the torque constant of the first table row whose gear
     // and motor names equal the given ones (one name per joint, joint 1
