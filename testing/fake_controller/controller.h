@@ -160,6 +160,15 @@ public:
     /// The answer to getKinematicsParam: real false (theoretical) or true.
     void setKinematics(bool real, const nlohmann::json &parameters);
 
+    // --- Further answers -------------------------------------------------------------
+    /// Answers asked before the model's own for every request without a
+    /// scripted reply; the first that gives a reply wins. They run on the RPC
+    /// service's thread, without the controller's lock held. Returns an id
+    /// for removeAnswer.
+    int addAnswer(RpcService::Handler handler);
+    /// Once this returns, the answer is no longer running or asked.
+    void removeAnswer(int id);
+
 private:
     struct Phase
     {
@@ -191,6 +200,9 @@ private:
     std::chrono::milliseconds clockOffset_{0};
     std::string clockZone_;
     std::map<bool, nlohmann::json> kinematics_;
+    std::mutex answersMutex_;  // held while the further answers run
+    std::map<int, RpcService::Handler> answers_;
+    int nextAnswer_ = 0;
 
     std::unique_ptr<RpcService> rpc_;
     std::unique_ptr<RtdeService> rtde_;
