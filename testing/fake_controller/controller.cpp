@@ -396,8 +396,29 @@ json Controller::topicValue(const std::string &name)
 // ---------------------------------------------------------------------------
 // RPC answers
 
+int Controller::addAnswer(RpcService::Handler handler)
+{
+    std::lock_guard<std::mutex> lock(answersMutex_);
+    answers_.emplace(nextAnswer_, std::move(handler));
+    return nextAnswer_++;
+}
+
+void Controller::removeAnswer(int id)
+{
+    std::lock_guard<std::mutex> lock(answersMutex_);
+    answers_.erase(id);
+}
+
 std::optional<RpcReply> Controller::answer(const std::string &method, const json &params)
 {
+    {
+        std::lock_guard<std::mutex> lock(answersMutex_);
+        for (const auto &further : answers_) {
+            if (auto reply = further.second(method, params)) {
+                return reply;
+            }
+        }
+    }
     if (auto reply = examAnswer(method, params)) {
         return reply;
     }
