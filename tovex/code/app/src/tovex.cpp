@@ -14,6 +14,7 @@
 #include "about_form.h"
 #include "details_form.h"
 #include "home_form.h"
+#include "io_auto_test_form.h"
 #include "log_form.h"
 #include "relmo/relmo.h"
 #include "relmo_helper.h"
@@ -135,9 +136,8 @@ void Tovex::createPages()
 
     homeForm_ = new HomeForm(relmo_, this);
     detailsForm_ = new DetailsForm(relmo_, this);
-    // The IO auto test page comes with the IO exam; until then its place
-    // holds an empty page.
-    ioAutoTestForm_ = new QWidget(this);
+    ioAutoTestForm_ = new IoAutoTestForm(relmo_, this);
+    connect(this, &Tovex::sigChangeExamMode, ioAutoTestForm_, &IoAutoTestForm::onReturned);
     auto* robotRun = new QWidget(this);
     logForm_ = new LogForm(this);
     settingForm_ = new SettingForm(this);
@@ -185,6 +185,7 @@ void Tovex::setUsername(QString name)
 {
     ui_->lbl_username->setText(name);
     homeForm_->setUsername(name);
+    ioAutoTestForm_->setUsername(name);
 }
 
 void Tovex::setExamMode(int mode)
