@@ -1,6 +1,7 @@
 // The IO exam page as an operator uses it, against fake controllers whose IO
 // is wired: connecting the robots, what Start refuses, whole exams in both
-// set-ups, Return during an exam, and pictures of the page after a run in each skin
+// set-ups with their reports (compared byte for byte with golden files),
+// Return during an exam, and pictures of the page after a run in each skin
 // (TOVEX_SCREENSHOT_DIR/io) for a person to look at.
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 #include <memory>
 
+#include "build_info.h"
 #include "io_auto_test_cell.h"
 #include "io_auto_test_form.h"
 #include "io_test_support.h"
@@ -39,6 +41,13 @@ namespace {
 constexpr int kExamLimitMs = 30000;
 
 const QDateTime kNow(QDate(2024, 5, 6), QTime(7, 8, 9, 123));
+
+QByteArray golden(const QString& name)
+{
+    QByteArray bytes = readAll(QStringLiteral(TOVEX_TEST_IO_REPORTS "/") + name);
+    bytes.replace("@REVISION@", kovo::tovex::kTovexRevision);
+    return bytes;
+}
 
 // The page on the main connection (not connected, carrying a RobotInfo) in
 // a work folder with the description fixtures; the address editors point
@@ -88,6 +97,11 @@ public:
             QTest::qWait(20);
         }
         return text("lbl_test_status") == QLatin1String("Finished");
+    }
+
+    QString reportPath(const QString& serial) const
+    {
+        return ws.file(QStringLiteral("io_report/re_io_box_%1_20240506070809123.txt").arg(serial));
     }
 
     // The page in both skins, saved for a person to look at.
@@ -141,6 +155,8 @@ private slots:
         auto rig = ioRig(50, 51);
         setControlBoxType(*rig->master, "CB_M2");
         setControlBoxType(*rig->slave, "CB_M2");
+        // The slave's box is the one examined; its serial number is no safe file name.
+        rig->slave->setCustomParameter("get_cb_serial", "CB/7 X");
         Page page(*rig->master, rig->slave.get());
         page.form->setUsername(QStringLiteral("张三"));
         MessageBoxAnswerer answerer;
@@ -168,6 +184,8 @@ private slots:
             QCOMPARE(cell->getStatus(), 1);
         }
 
+        page.click("pbn_save_report");
+        QCOMPARE(readAll(page.reportPath(QStringLiteral("CB_7_X"))), golden(QStringLiteral("robot_robot.txt")));
         page.shoot(QStringLiteral("robot_robot_passed"));
 
         page.click("pbn_return");
@@ -201,6 +219,8 @@ private slots:
         QTRY_COMPARE(answerer.texts(), QStringList{QStringLiteral("IO test failed!")});
         QCOMPARE(answerer.seen().first().title, QStringLiteral("Warning"));
 
+        page.click("pbn_save_report");
+        QCOMPARE(readAll(page.reportPath(QStringLiteral("CBS1-2024-0001"))), golden(QStringLiteral("robot_plc.txt")));
         page.shoot(QStringLiteral("robot_plc_failed"));
     }
 
@@ -312,6 +332,54 @@ private slots:
         QCOMPARE(page.view(), 0);
         QCOMPARE(answerer.seen().size(), asked);
         QTRY_VERIFY(page.form->findChildren<IoAutoTestCell*>().isEmpty());
+    }
+
+    // The report is not written without the tested robot's serial number,
+    // and the operator is told why; an unwritable folder is reported too.
+    void reportRefusals()
+    {
+        fake_controller::Controller controller(ioOptions(61));
+        setControlBoxType(controller, "CB_M2");
+        Page page(controller, nullptr);
+        MessageBoxAnswerer answerer;
+        const auto save = [&page] {
+            QVERIFY(QMetaObject::invokeMethod(page.form.get(), "on_pbn_save_report_clicked"));
+        };
+        save(); // robot-robot: no slave connection
+        QCOMPARE(answerer.texts().last(),
+                 QStringLiteral("The IO exam report was not saved: the tested robot is not connected."));
+
+        page.child<QComboBox>("cmb_test_io")->setCurrentIndex(1);
+        save(); // robot-PLC: the master is not connected
+        QVERIFY(answerer.texts().last().startsWith(
+            QStringLiteral("The IO exam report was not saved: the control box serial number could not be read (")));
+
+        page.click("pbn_connect_master");
+        controller.setCustomParameter("hardware_interface_version", "LEGACY");
+        save();
+        QCOMPARE(answerer.texts().last(), QStringLiteral("The IO exam report was not saved: the serial number of a "
+                                                         "control box on the old protocol cannot be read."));
+        controller.setCustomParameter("hardware_interface_version", "2.1.0");
+        controller.setCustomParameterReply("get_cb_serial", fake_controller::RpcReply::withError(-32000, "busy"));
+        save();
+        QVERIFY(answerer.texts().last().contains(QStringLiteral("busy")));
+        QVERIFY(!QFileInfo::exists(page.ws.file(QStringLiteral("io_report"))));
+
+        controller.setCustomParameter("get_cb_serial", "");
+        QVERIFY(writeAll(page.ws.file(QStringLiteral("io_report")), "a file in the folder's place"));
+        save();
+        QCOMPARE(answerer.seen().last().title, QStringLiteral("Tips"));
+        QVERIFY(answerer.texts().last().startsWith(
+            QStringLiteral("Report './io_report/re_io_box__20240506070809123.txt' open failed: ")));
+        QCOMPARE(answerer.seen().size(), 5);
+
+        // With an empty serial number the report is written all the same.
+        QVERIFY(QFile::remove(page.ws.file(QStringLiteral("io_report"))));
+        save();
+        const QByteArray report = readAll(page.ws.file(QStringLiteral("io_report/re_io_box__20240506070809123.txt")));
+        QVERIFY(report.contains("Control box type: Missing control box serial number\r\n"));
+        QVERIFY(report.contains("Report generation time: \r\n"));
+        QVERIFY(report.endsWith("Overview of IO exam results: All 0, Pass Test 0, NG 0, No Test 0.\r\n"));
     }
 };
 

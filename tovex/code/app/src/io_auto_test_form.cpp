@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QDoubleValidator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QIntValidator>
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QThread>
 #include <QVariant>
@@ -19,15 +22,19 @@
 #include <exception>
 #include <tuple>
 
+#include "build_info.h"
 #include "flow_layout.h"
 #include "io_auto_test_cell.h"
 #include "io_auto_test_thread.h"
 #include "message_box.h"
 #include "relmo/relmo.h"
+#include "relmo_helper.h"
 #include "robot_info.h"
 #include "settings.h"
 #include "skin.h"
+#include "toast_form.h"
 #include "ui_io_auto_test_form.h"
+#include "utils.h"
 #include "zorv_sdk/common/zorv_exception.h"
 
 namespace kovo {
@@ -45,6 +52,10 @@ constexpr int kEventSliceMs = 100;
 constexpr int kModeChecks = 5;
 constexpr int kTypeReads = 3;
 constexpr int kRecheckMs = 1000;
+constexpr int kToastMs = 2500;
+
+const QString kReportFolder = QStringLiteral("./io_report");
+const QString kCrLf = QStringLiteral("\r\n");
 
 // One round of a wait: this thread's pending events, then a short pause so
 // that a long wait does not keep a processor busy.
@@ -80,6 +91,12 @@ struct ConnectAttempt
     std::atomic<int> result{0};
     std::atomic<bool> done{false};
 };
+
+// The word of a status as the summary shows it.
+QString statusWord(IoTestStatus status)
+{
+    return QCoreApplication::translate("QObject", ioTestStatusToString(status).c_str(), "test_item");
+}
 
 } // namespace
 
@@ -558,6 +575,95 @@ void IoAutoTestForm::on_stk_currentChanged(int arg1)
 
 void IoAutoTestForm::on_pbn_save_report_clicked()
 {
+    // Robot-robot examines the slave's control box, robot-PLC the master's.
+    const std::shared_ptr<Relmo> tested = ui->cmb_test_io->currentIndex() == 0 ? slave : master;
+    const auto refuse = [this](const QString& why) {
+        MessageBox::warning(this, tr("Tips"), tr("The IO exam report was not saved: %1").arg(why), QMessageBox::Ok,
+                            QMessageBox::NoButton);
+    };
+    if (!tested) {
+        refuse(tr("the tested robot is not connected."));
+        return;
+    }
+
+    QString serial;
+    try {
+        const auto config = tested->getRobotConfig();
+        if (!config) {
+            refuse(tr("the tested robot is not connected."));
+            return;
+        }
+        if (config->getHardwareCustomParameters("hardware_interface_version") == "LEGACY") {
+            qDebug() << "The old protocol robotic arm obtaining the serial numbers are not supported.";
+            refuse(tr("the serial number of a control box on the old protocol cannot be read."));
+            return;
+        }
+        serial = QString::fromStdString(config->getHardwareCustomParameters("get_cb_serial"));
+    } catch (const ZorvException& e) {
+        qDebug() << e.what();
+        refuse(tr("the control box serial number could not be read (%1).").arg(QString::fromUtf8(e.what())));
+        return;
+    }
+
+    const QString path = QStringLiteral("%1/re_io_%2_%3%4")
+                             .arg(kReportFolder, QStringLiteral("box_") + Utils::safeFileNamePart(serial),
+                                  clock().toString(QStringLiteral("yyyyMMddhhmmsszzz")), QStringLiteral(".txt"));
+    QDir().mkpath(kReportFolder);
+
+    QString text = QStringLiteral("TOVEX-REPORT") + kCrLf;
+    text += tr("Exam username: %1\r\n").arg(username);
+    text += tr("Report generation time: %1\r\n").arg(testStartTime);
+    if (serial.isEmpty()) {
+        text += tr("Control box type: %1\r\n").arg(tr("Missing control box serial number"));
+    } else {
+        text += tr("Control box type: %1(%2)\r\n").arg(RelmoHelper::getRobotFullType(tested), serial);
+    }
+    text += tr("Tovex version: %1+%2\r\n").arg(QLatin1String(kTovexVersion), QLatin1String(kTovexRevision));
+    text += kCrLf;
+
+    int counts[3] = {0, 0, 0};
+    for (const auto& cell : ioCells) {
+        const int status = cell->getStatus();
+        if (status >= 0 && status <= 2) {
+            ++counts[status];
+        }
+    }
+    const auto count = [&counts](IoTestStatus status) {
+        return statusWord(status) + QLatin1Char(' ') + QString::number(counts[int(status)]);
+    };
+    text += tr("Overview of IO exam results") + QStringLiteral(": ") + tr("All") + QLatin1Char(' ') +
+            QString::number(ioCells.size()) + QStringLiteral(", ") + count(IoTestStatus::Pass) +
+            QStringLiteral(", ") + count(IoTestStatus::NG) + QStringLiteral(", ") + count(IoTestStatus::NoTest) +
+            QStringLiteral(".\r\n");
+    for (const auto& cell : ioCells) {
+        const std::shared_ptr<Io> io = cell->getIo();
+        text += QStringLiteral("%1 %2\r\n")
+                    .arg(io ? io->getName() : QString(),
+                         QString::fromStdString(ioTestStatusToString(static_cast<IoTestStatus>(cell->getStatus()))));
+    }
+
+    // Written beside the target and renamed over it at the end: a failed
+    // write leaves no partial report.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        MessageBox::critical(this, tr("Tips"),
+                             tr("Report '%1' open failed: %2")
+                                 .arg(path, QCoreApplication::translate("QIODevice", file.errorString().toUtf8())),
+                             QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString error = QCoreApplication::translate("QIODevice", file.errorString().toUtf8());
+        file.cancelWriting();
+        MessageBox::critical(this, tr("Tips"), tr("Report '%1' write failed: %2").arg(path, error), QMessageBox::Ok,
+                             QMessageBox::NoButton);
+        return;
+    }
+    ToastForm::showToast(ToastForm::Successed,
+                         tr("The IO exam file has been generated") + QStringLiteral(": ") +
+                             QFileInfo(path).fileName(),
+                         kToastMs, nullptr);
 }
 
 } // namespace tovex
