@@ -36,6 +36,7 @@
 //   {"io_wiring": {"master": {"address": "127.0.0.1", "control_box_type": "CB_S1"},
 //                  "slave": {"address": "127.0.0.2", "control_box_type": "CB_S1"},
 //                  "stuck": [{"side": "slave", "group": "standard_digital", "index": 3, "level": false}]}}
+// scenarios/io_pair.json and scenarios/io_plc.json are ready-made ones.
 
 #include <signal.h>
 

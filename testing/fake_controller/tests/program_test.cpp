@@ -408,6 +408,27 @@ TEST(Program, IoWiringMemberWiresTwoControllers)
     EXPECT_EQ(program.terminate(), 0) << program.errors();
 }
 
+// The IO exam scenarios beside the program start as they are (moved to
+// addresses of this test's own).
+TEST(Program, ShippedIoScenariosStart)
+{
+    for (const char *name : {"io_pair.json", "io_plc.json"}) {
+        SCOPED_TRACE(name);
+        std::ifstream file(std::string(FAKE_CONTROLLER_SCENARIOS) + "/" + name);
+        json scenario = json::parse(file);
+        scenario["io_wiring"]["master"]["address"] = "127.0.6.4";
+        if (scenario["io_wiring"].contains("slave")) {
+            scenario["io_wiring"]["slave"]["address"] = "127.0.6.5";
+        }
+        TempDir dir;
+        Program program(writeScenario(dir, scenario));
+        EXPECT_FALSE(program.waitForLine(R"(io_wiring: master 127\.0\.6\.4 base port 30000, (slave 127\.0\.6\.5 base port 30000|loopback))")
+                         .empty())
+            << program.errors();
+        EXPECT_EQ(program.terminate(), 0) << program.errors();
+    }
+}
+
 TEST(Program, WrongTypedMemberEndsItNamingTheMember)
 {
     struct Case
