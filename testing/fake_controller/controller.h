@@ -58,7 +58,8 @@ struct ControllerOptions
 
     /// Scenario form: {"address", "base_port", "robots", "user", "password",
     /// "initial_mode", "mode_delay_ms", "probe", "custom_parameters",
-    /// "plugins", "http"}; "plugins" and "http" take true or the service's
+    /// "plugins", "http"}; a custom parameter that is not a string is
+    /// answered with its JSON text; "plugins" and "http" take true or the service's
     /// answers: {"reply": PluginReply form} and {"paths": {path: HttpAnswer
     /// form}}.
     static ControllerOptions fromJson(const nlohmann::json &value);

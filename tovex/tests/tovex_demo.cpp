@@ -1,5 +1,5 @@
-// Demo driver: runs the whole program against a fake controller (robot with
-// its web pendant, no wired pendant), logs in, runs an exam of "Robot and
+// Demo driver: runs the whole program against a fake controller (a healthy
+// robot with its web pendant, no wired pendant), logs in, runs an exam of "Robot and
 // Controller" to its end and saves a screenshot of every page in both skins
 // and both languages:
 //   tovex_demo <output folder>
@@ -60,7 +60,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     LogManager::instance()->setLogFilePath(QString());
-    fake_controller::Controller controller(tovex_test::webPendantOnly(10));
+    fake_controller::Controller controller(tovex_test::healthyRobot("127.0.5.10"));
     Settings::setIpAddress(QString::fromStdString(controller.address()));
     Settings::setTestObject(QStringLiteral("Robot and Controller"));
 
