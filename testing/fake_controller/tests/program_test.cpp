@@ -430,20 +430,20 @@ TEST(Program, ShippedIoScenariosStart)
 }
 
 // The healthy robot that tovex's run command, demo and end-to-end test start
-// (moved to 127.0.11.1): custom parameters written as JSON in the scenario
+// (moved to 127.0.11.5): custom parameters written as JSON in the scenario
 // are answered with their JSON text, texts as they are.
 TEST(Program, ShippedHealthyRobotStartsAndAnswersItsParameters)
 {
     std::ifstream file(std::string(FAKE_CONTROLLER_SCENARIOS) + "/healthy_robot.json");
     json scenario = json::parse(file);
-    scenario["controller"]["address"] = "127.0.11.1";
+    scenario["controller"]["address"] = "127.0.11.5";
     TempDir dir;
     Program program(writeScenario(dir, scenario));
-    ASSERT_FALSE(program.waitForLine(R"(controller: 127\.0\.11\.1 base port 30000)").empty()) << program.errors();
+    ASSERT_FALSE(program.waitForLine(R"(controller: 127\.0\.11\.5 base port 30000)").empty()) << program.errors();
 
     RpcClient rpc;
     rpc.setRequestTimeout(3000);
-    ASSERT_EQ(rpc.connect("127.0.11.1", 30004), 0);
+    ASSERT_EQ(rpc.connect("127.0.11.5", 30004), 0);
     ASSERT_EQ(rpc.login("tester", "any"), 0);
     auto config = rpc.getRobotInterface("rob1")->getRobotConfig();
     EXPECT_EQ(config->getHardwareCustomParameters("hardware_interface_version"), "ROBOT_DRIVER");
@@ -475,7 +475,7 @@ TEST(Program, WrongTypedMemberEndsItNamingTheMember)
         {R"({"rpc": {"methods": {"a.b": 7}}})", R"(rpc.methods."a.b": must be an object)"},
         {R"({"script": {"socket_path": 1}})", "script.socket_path: must be a string"},
         {R"({"script": []})", "script: must be an object"},
-        {R"({"controller": {"address": "127.0.11.2", "custom_parameters": ["date"]}})",
+        {R"({"controller": {"address": "127.0.11.6", "custom_parameters": ["date"]}})",
          "controller.custom_parameters: must be an object"},
         {R"([{"rpc": {}}])", "the scenario must be a JSON object"},
         {R"({"io_wiring": {}})", "io_wiring.master: is missing"},
