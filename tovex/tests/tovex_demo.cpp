@@ -83,7 +83,7 @@ int main(int argc, char* argv[])
         languages.loadLangPack(language);
         applySkin(app, QStringLiteral("qdarkstyle"));
         tovex_test::ExamApp exam;
-        exam.window->resize(1280, 860);
+        // The size a first start shows.
         for (const QString& skin : {QStringLiteral("qdarkstyle"), QStringLiteral("blue_style")}) {
             applySkin(app, skin);
             exam.login->show();
