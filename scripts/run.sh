@@ -73,7 +73,8 @@ cp "$ROOT"/tovex/tests/fixtures/zorv_description/config/*.conf "$WS/zorv_descrip
 cp "$WS/zorv_description/config/ZR5_A.conf" "$WS/zorv_description/config/zr5_B0.conf"
 cp "$WS/zorv_description/config/CB_S1.conf" "$WS/zorv_description/config/cb_s1.conf"
 
-mkdir -p "$WS/config"
+# The report page lists only a report folder that exists when tovex starts.
+mkdir -p "$WS/config" "$WS/report"
 {
   echo "[connection]"
   if [ "$MODE" = io ]; then

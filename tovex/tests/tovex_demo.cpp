@@ -65,6 +65,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     LogManager::instance()->setLogFilePath(QString());
+    // The report page lists only a report folder that exists at its start.
+    QDir().mkpath(ws.file(QStringLiteral("report")));
     fake_controller::Controller controller(tovex_test::healthyRobot("127.0.5.10"));
     Settings::setIpAddress(QString::fromStdString(controller.address()));
     Settings::setTestObject(QStringLiteral("Robot and Controller"));
