@@ -9,7 +9,7 @@
 #                         pendant): log in in "Factory mode(Auto)" and press
 #                         "Start Test"
 #   scripts/run.sh io     two control boxes whose IO is wired to each other:
-#                         log in in "I/O auto test" mode
+#                         log in in "I/O auto test" mode, connect both
 #
 #   RUN_ADDRESS   loopback address of the (master) fake controller (default
 #                 127.0.11.1; with io 127.0.11.2, the slave on the next one)
@@ -113,7 +113,7 @@ if ! grep -q "^controller:\|^io_wiring:" "$WS/fake_controller.log"; then
 fi
 if [ "$MODE" = io ]; then
   echo "run: wired fake controllers: master ${ADDRESSES[0]}, slave ${ADDRESSES[1]} (base port 30000)"
-  echo "run: log in with any name in \"I/O auto test\" mode, then press \"Start Test\""
+  echo "run: log in with any name in \"I/O auto test\" mode, connect both robots, then press \"Start Test\""
 else
   echo "run: fake controller on ${ADDRESSES[0]} (base port 30000), a healthy robot"
   echo "run: log in with any name in \"Factory mode(Auto)\", then press \"Start Test\""

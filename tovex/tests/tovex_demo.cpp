@@ -131,9 +131,16 @@ int main(int argc, char* argv[])
         QTest::qWait(150);
         {
             tovex_test::MessageBoxAnswerer answerer(QMessageBox::Ok);
-            for (const char* button : {"pbn_connect_master", "pbn_connect_slave", "pbn_start_test"}) {
+            for (const char* button : {"pbn_connect_master", "pbn_connect_slave"}) {
                 ioPage->findChild<QPushButton*>(QString::fromLatin1(button))->click();
             }
+            for (const QString& skin : {QStringLiteral("qdarkstyle"), QStringLiteral("blue_style")}) {
+                applySkin(app, skin);
+                QTest::qWait(150);
+                ok &= save(exam.window.get(),
+                           QStringLiteral("%1/%2_%3_io_auto_test_connected.png").arg(out, language, skin));
+            }
+            ioPage->findChild<QPushButton*>(QStringLiteral("pbn_start_test"))->click();
             auto* saveReport = ioPage->findChild<QPushButton*>(QStringLiteral("pbn_save_report"));
             const bool ended = QTest::qWaitFor([saveReport] { return saveReport->isEnabled(); }, 60000);
             std::printf("%s: IO auto test %s; %s\n", qPrintable(language), ended ? "ended" : "TIMED OUT",
