@@ -1128,12 +1128,12 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>Form</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>View Report</source>
         <translation>View Report</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+31"/>
         <source>Upload Status:</source>
         <translation>Upload Status:</translation>
     </message>
@@ -1173,7 +1173,7 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>Controller</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-35"/>
         <source>Refresh</source>
         <translation>Refresh</translation>
     </message>

@@ -1128,12 +1128,12 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>窗体</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>View Report</source>
         <translation>查看报告</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+31"/>
         <source>Upload Status:</source>
         <translation>上传状态:</translation>
     </message>
@@ -1173,7 +1173,7 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>控制柜</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-35"/>
         <source>Refresh</source>
         <translation>刷新</translation>
     </message>
