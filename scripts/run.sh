@@ -62,8 +62,13 @@ cmake --build "$BUILD_DIR" -j "$JOBS" --target tovex fake_controller tovex_trans
 WS="$(mktemp -d "${TMPDIR:-/tmp}/tovex_ws.XXXXXX")"
 SCENARIO="$WS/scenario.json"
 cp "$SHIPPED" "$SCENARIO"
+# Through placeholders, so that a new address equal to another shipped one
+# is not moved twice.
 for i in "${!ADDRESSES[@]}"; do
-  sed -i "s/\"${SHIPPED_ADDRESSES[i]//./\\.}\"/\"${ADDRESSES[i]}\"/" "$SCENARIO"
+  sed -i "s/\"${SHIPPED_ADDRESSES[i]//./\\.}\"/\"@ADDRESS_$i@\"/" "$SCENARIO"
+done
+for i in "${!ADDRESSES[@]}"; do
+  sed -i "s/@ADDRESS_$i@/${ADDRESSES[i]}/" "$SCENARIO"
 done
 
 # The descriptions of the fake robot (type zr5_B0) and control box (cb_s1,
