@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them; each prints its figures
 # against a baseline measured in the same run.
-#   scripts/bench.sh [rpc|rtde|research|nuvra ...]   (default: all)
+#   scripts/bench.sh [rpc|rtde|research|nuvra|exam ...]   (default: all)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
@@ -9,10 +9,13 @@ BENCH_DIR="${BENCH_DIR:-$ROOT/build/bench}"
 export CCACHE_BASEDIR="$ROOT"
 
 which=("$@")
-[ ${#which[@]} -gt 0 ] || which=(rpc rtde research nuvra)
+[ ${#which[@]} -gt 0 ] || which=(rpc rtde research nuvra exam)
+# The exam benchmark needs tovex, and so Qt.
+gui=OFF
+for b in "${which[@]}"; do if [ "$b" = exam ]; then gui=ON; fi; done
 
 cmake -S "$ROOT" -B "$BENCH_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_GUI=OFF
+  -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_GUI=$gui
 targets=()
 for b in "${which[@]}"; do
   case "$b" in
@@ -20,6 +23,7 @@ for b in "${which[@]}"; do
     rtde) targets+=(bench_rtde) ;;
     research) targets+=(bench_research) ;;
     nuvra) targets+=(bench_nuvra_upload nuvra-client) ;;
+    exam) targets+=(bench_exam) ;;
     *) echo "bench: unknown benchmark $b" >&2; exit 2 ;;
   esac
 done
@@ -32,5 +36,6 @@ for b in "${which[@]}"; do
     rtde) "$BENCH_DIR/bench/rtde/bench_rtde" ;;
     research) "$BENCH_DIR/bench/research/bench_research" ;;
     nuvra) "$BENCH_DIR/bench/nuvra/bench_nuvra_upload" ;;
+    exam) "$BENCH_DIR/tovex/bin/bench_exam" ;;
   esac
 done

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "scenario.h"
+
 namespace fake_controller {
 
 using nlohmann::json;
@@ -135,7 +137,14 @@ ControllerOptions ControllerOptions::fromJson(const json &value)
     options.initialMode = value.value("initial_mode", options.initialMode);
     options.modeDelay = std::chrono::milliseconds(value.value("mode_delay_ms", int(options.modeDelay.count())));
     options.withProbe = value.value("probe", options.withProbe);
-    options.customParameters = value.value("custom_parameters", options.customParameters);
+    // A parameter the controller answers with JSON text may be written as
+    // JSON in the scenario: it is answered with that value's text.
+    if (const auto found = value.find("custom_parameters"); found != value.end()) {
+        for (const auto &parameter : scenario::object(*found, "custom_parameters").items()) {
+            options.customParameters[parameter.key()] =
+                parameter.value().is_string() ? parameter.value().get<std::string>() : parameter.value().dump();
+        }
+    }
     options.readPendantServices(value);
     return options;
 }
@@ -396,8 +405,29 @@ json Controller::topicValue(const std::string &name)
 // ---------------------------------------------------------------------------
 // RPC answers
 
+int Controller::addAnswer(RpcService::Handler handler)
+{
+    std::lock_guard<std::mutex> lock(answersMutex_);
+    answers_.emplace(nextAnswer_, std::move(handler));
+    return nextAnswer_++;
+}
+
+void Controller::removeAnswer(int id)
+{
+    std::lock_guard<std::mutex> lock(answersMutex_);
+    answers_.erase(id);
+}
+
 std::optional<RpcReply> Controller::answer(const std::string &method, const json &params)
 {
+    {
+        std::lock_guard<std::mutex> lock(answersMutex_);
+        for (const auto &further : answers_) {
+            if (auto reply = further.second(method, params)) {
+                return reply;
+            }
+        }
+    }
     if (auto reply = examAnswer(method, params)) {
         return reply;
     }

@@ -58,7 +58,8 @@ struct ControllerOptions
 
     /// Scenario form: {"address", "base_port", "robots", "user", "password",
     /// "initial_mode", "mode_delay_ms", "probe", "custom_parameters",
-    /// "plugins", "http"}; "plugins" and "http" take true or the service's
+    /// "plugins", "http"}; a custom parameter that is not a string is
+    /// answered with its JSON text; "plugins" and "http" take true or the service's
     /// answers: {"reply": PluginReply form} and {"paths": {path: HttpAnswer
     /// form}}.
     static ControllerOptions fromJson(const nlohmann::json &value);
@@ -196,6 +197,15 @@ public:
     /// and Running after the mode delay. An empty list restores that.
     void setStartupSequence(std::vector<ModeStep> steps);
 
+    // --- Further answers -------------------------------------------------------------
+    /// Answers asked before the model's own for every request without a
+    /// scripted reply; the first that gives a reply wins. They run on the RPC
+    /// service's thread, without the controller's lock held. Returns an id
+    /// for removeAnswer.
+    int addAnswer(RpcService::Handler handler);
+    /// Once this returns, the answer is no longer running or asked.
+    void removeAnswer(int id);
+
 private:
     struct Phase
     {
@@ -229,6 +239,9 @@ private:
     std::string clockZone_;
     std::map<bool, nlohmann::json> kinematics_;
     std::vector<ModeStep> startupSequence_;
+    std::mutex answersMutex_;  // held while the further answers run
+    std::map<int, RpcService::Handler> answers_;
+    int nextAnswer_ = 0;
 
     std::unique_ptr<RpcService> rpc_;
     std::unique_ptr<RtdeService> rtde_;

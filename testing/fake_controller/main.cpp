@@ -29,6 +29,14 @@
 // pendant's HTTP service on 8090): true, or their answers:
 //   "plugins": {"reply": {"plugins": {"zorv_marlu": "1.8.2"}}},
 //   "http": {"paths": {"/api/health": {"status": 200, "json": {"success": true}}}}
+//
+// An "io_wiring" member starts controllers whose IO is wired for the
+// input/output exam (io_wiring.h): a master and a slave wired output to
+// input, or a master alone whose outputs come back on its inputs (a PLC):
+//   {"io_wiring": {"master": {"address": "127.0.0.1", "control_box_type": "CB_S1"},
+//                  "slave": {"address": "127.0.0.2", "control_box_type": "CB_S1"},
+//                  "stuck": [{"side": "slave", "group": "standard_digital", "index": 3, "level": false}]}}
+// scenarios/io_pair.json and scenarios/io_plc.json are ready-made ones.
 
 #include <signal.h>
 
@@ -43,6 +51,7 @@
 #include <nlohmann/json.hpp>
 
 #include "controller.h"
+#include "io_wiring.h"
 #include "research_peer.h"
 #include "rpc_service.h"
 #include "rtde_service.h"
@@ -138,6 +147,19 @@ std::shared_ptr<void> startController(const json &section)
     return controller;
 }
 
+std::shared_ptr<void> startIoWiring(const json &section)
+{
+    std::shared_ptr<fake_controller::IoRig> rig = fake_controller::IoRig::fromJson(section);
+    std::cout << "io_wiring: master " << rig->master->address() << " base port " << rig->master->basePort();
+    if (rig->slave) {
+        std::cout << ", slave " << rig->slave->address() << " base port " << rig->slave->basePort();
+    } else {
+        std::cout << ", loopback";
+    }
+    std::cout << std::endl;
+    return rig;
+}
+
 // Each service: its scenario member and how to start it.
 const std::vector<std::pair<std::string, std::function<Running(const json &)>>> kServices = {
     {"rpc", startRpc},
@@ -145,6 +167,7 @@ const std::vector<std::pair<std::string, std::function<Running(const json &)>>> 
     {"script", startScript},
     {"research", startResearch},
     {"controller", startController},  // only when the scenario names it
+    {"io_wiring", startIoWiring},      // the same
 };
 
 }  // namespace
@@ -178,7 +201,7 @@ int main(int argc, char **argv)
 
     std::vector<Running> running;
     for (const auto &service : kServices) {
-        if (!scenario.contains(service.first) && (argc > 1 || service.first == "controller")) {
+        if (!scenario.contains(service.first) && (argc > 1 || service.first == "controller" || service.first == "io_wiring")) {
             continue;
         }
         try {

@@ -1,11 +1,13 @@
 #pragma once
 
-// The whole program in one test process: the fake controller of a robot with
-// its web pendant installed and no wired pendant, the work folder pointing at
-// it, and the login form and main window wired as start-up wires them.
+// The whole program in one test process: the fake controller of a healthy
+// robot with its web pendant installed and no wired pendant (the scenario
+// that scripts/run.sh starts too), the work folder pointing at it, and the
+// login form and main window wired as start-up wires them.
 //   exam_e2e_test   127.0.5.1 to 9
 //   tovex_demo      127.0.5.10 to 19
-//   bench_exam      127.0.5.20 to 29
+//   bench_exam      127.0.11.20 to 29 (scripts/run.sh uses 127.0.11.1 to 3,
+//                   the fake controller's own tests 127.0.11.5 to 9)
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,8 +19,11 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "controller.h"
 #include "home_form.h"
@@ -29,18 +34,13 @@
 
 namespace tovex_test {
 
-inline fake_controller::ControllerOptions webPendantOnly(int n)
+// The healthy robot of the shipped scenario, moved to `address`. Throws when
+// the scenario cannot be read.
+inline fake_controller::ControllerOptions healthyRobot(const std::string& address)
 {
-    fake_controller::ControllerOptions options;
-    options.address = "127.0.5." + std::to_string(n);
-    options.basePort = 30000;
-    options.initialMode = "PowerOff";
-    options.withProbe = true;
-    options.withHttp = true;
-    options.withPlugins = false;
-    options.customParameters["is_rt_kernel"] = "true";
-    options.customParameters["cpu_freq_mode"] = "performance";
-    options.customParameters["bluetooth_status"] = "disable";
+    std::ifstream file(TOVEX_HEALTHY_SCENARIO);
+    auto options = fake_controller::ControllerOptions::fromJson(nlohmann::json::parse(file).at("controller"));
+    options.address = address;
     return options;
 }
 

@@ -1,7 +1,7 @@
-// The whole program against a fake controller whose robot has its web
-// pendant installed and no wired pendant: log in, run an exam of "Robot and
-// Controller" to its end with the real main window, check every item's
-// status and save the reports.
+// The whole program against a fake controller with a healthy robot that has
+// its web pendant installed and no wired pendant: log in, run an exam of
+// "Robot and Controller" to its end with the real main window, check every
+// item's status and save the reports.
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -27,7 +27,7 @@ void ExamE2eTest::robotAndControllerExam()
 {
     tovex_test::TempWorkspace ws;
     QVERIFY(tovex_test::installDescriptions(ws.path(), QStringLiteral(TOVEX_TEST_DESCRIPTIONS "/config")));
-    fake_controller::Controller controller(tovex_test::webPendantOnly(1));
+    fake_controller::Controller controller(tovex_test::healthyRobot("127.0.5.1"));
     Settings::setIpAddress(QString::fromStdString(controller.address()));
     Settings::setTestObject(QStringLiteral("Robot and Controller"));
 
@@ -38,16 +38,15 @@ void ExamE2eTest::robotAndControllerExam()
     QVERIFY2(elapsed >= 0, "the exam did not end in time");
     qInfo("exam took %lld ms", elapsed);
 
-    // Each item and the status it must reach with this robot: the web pendant
-    // passes and the wired one is missing (a warning, no conflict); the fake
-    // controller offers no Wi-Fi name detection and no collision keys
-    // (warnings), and its friction table is not valid JSON (NG).
+    // Each item and the status it must reach with this healthy robot: every
+    // item passes but the wired pendant's, which is not installed (a
+    // warning; the pendants do not conflict).
     const QList<QPair<int, Status>> expected = {
         {1, TestItemInterface::PassTest},  {2, TestItemInterface::Warning},  {3, TestItemInterface::PassTest},
         {4, TestItemInterface::PassTest},  {5, TestItemInterface::PassTest}, {6, TestItemInterface::PassTest},
-        {7, TestItemInterface::PassTest},  {8, TestItemInterface::Warning}, {9, TestItemInterface::PassTest},
-        {10, TestItemInterface::Warning}, {11, TestItemInterface::PassTest}, {12, TestItemInterface::PassTest},
-        {13, TestItemInterface::PassTest}, {14, TestItemInterface::PassTest}, {15, TestItemInterface::NG},
+        {7, TestItemInterface::PassTest},  {8, TestItemInterface::PassTest}, {9, TestItemInterface::PassTest},
+        {10, TestItemInterface::PassTest}, {11, TestItemInterface::PassTest}, {12, TestItemInterface::PassTest},
+        {13, TestItemInterface::PassTest}, {14, TestItemInterface::PassTest}, {15, TestItemInterface::PassTest},
         {16, TestItemInterface::PassTest}, {17, TestItemInterface::PassTest}, {18, TestItemInterface::PassTest},
         {19, TestItemInterface::PassTest},
     };

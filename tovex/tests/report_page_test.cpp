@@ -226,16 +226,15 @@ private slots:
         writeReport(report(QStringLiteral("robot_and_control/re_rob_A1_re_box_B1.txt")));
         StandIn stand("{\"fileName\": \"re_rob_A1.txt\"}");
         ReportForm page;
-        QVERIFY(page.uploader()->isNetworkAccess());
         page.resize(900, 500);
         page.show();
         QTRY_COMPARE(page.table()->reports().size(), 2);
-        // The first listing may have been refused before the network check
-        // ended: ask again, as the operator would.
-        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_refresh")), Qt::LeftButton);
-        QTRY_VERIFY(!page.table()->isListingPending());
+        // The drive is listed as the page opens, before any network check.
         QTRY_COMPARE(page.table()->getReportData(report(QStringLiteral("re_rob_A1.txt"))).uploadStatus,
                      ReportData::kUploaded);
+        QTRY_VERIFY(!page.table()->isListingPending());
+        QCOMPARE(page.table()->getReportData(report(QStringLiteral("re_box_B1.txt"))).uploadStatus,
+                 ReportData::kNotUploaded);
 
         // After a change every file of the folder counts, at the end of the
         // list; a deleted one disappears.

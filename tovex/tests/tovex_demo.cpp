@@ -1,7 +1,8 @@
-// Demo driver: runs the whole program against a fake controller (robot with
-// its web pendant, no wired pendant), logs in, runs an exam of "Robot and
-// Controller" to its end and saves a screenshot of every page in both skins
-// and both languages:
+// Demo driver: runs the whole program against a fake controller (a healthy
+// robot with its web pendant, no wired pendant), logs in, runs an exam of
+// "Robot and Controller" to its end, then the IO auto test against two
+// control boxes whose IO is wired (the shipped io_pair scenario), and saves a
+// screenshot of every page in both skins and both languages:
 //   tovex_demo <output folder>
 // Files: <language>_<skin>_<page>.png. Runs on the platform Qt is given
 // (offscreen, or a real display such as Xvfb).
@@ -16,9 +17,13 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <fstream>
 
 #include "about_form.h"
 #include "exam_app_support.h"
+#include "io_auto_test_form.h"
+#include "io_wiring.h"
+#include "widget_test_support.h"
 #include "languages_manager.h"
 #include "log_manager.h"
 #include "skin.h"
@@ -60,9 +65,19 @@ int main(int argc, char* argv[])
         return 1;
     }
     LogManager::instance()->setLogFilePath(QString());
-    fake_controller::Controller controller(tovex_test::webPendantOnly(10));
+    // The report page lists only a report folder that exists at its start.
+    QDir().mkpath(ws.file(QStringLiteral("report")));
+    fake_controller::Controller controller(tovex_test::healthyRobot("127.0.5.10"));
     Settings::setIpAddress(QString::fromStdString(controller.address()));
     Settings::setTestObject(QStringLiteral("Robot and Controller"));
+
+    std::ifstream ioScenario(TOVEX_IO_SCENARIO);
+    nlohmann::json io = nlohmann::json::parse(ioScenario).at("io_wiring");
+    io["master"]["address"] = "127.0.5.11";
+    io["slave"]["address"] = "127.0.5.12";
+    const auto rig = fake_controller::IoRig::fromJson(io);
+    Settings::setIpAddressIoAutoTestMaster(QString::fromStdString(rig->master->address()));
+    Settings::setIpAddressIoAutoTestSlave(QString::fromStdString(rig->slave->address()));
 
     LanguagesManager languages;
     bool ok = true;
@@ -70,7 +85,7 @@ int main(int argc, char* argv[])
         languages.loadLangPack(language);
         applySkin(app, QStringLiteral("qdarkstyle"));
         tovex_test::ExamApp exam;
-        exam.window->resize(1280, 860);
+        // The size a first start shows.
         for (const QString& skin : {QStringLiteral("qdarkstyle"), QStringLiteral("blue_style")}) {
             applySkin(app, skin);
             exam.login->show();
@@ -109,6 +124,37 @@ int main(int argc, char* argv[])
             ok &= save(exam.window->aboutForm(), QStringLiteral("%1/%2_%3_about.png").arg(out, language, skin));
             exam.window->aboutForm()->close();
         }
+
+        // The IO auto test: both boxes connected, an exam to its end.
+        exam.window->setExamMode(Tovex::IoAutoTestMode);
+        QWidget* ioPage = exam.window->ioAutoTestForm();
+        QTest::qWait(150);
+        {
+            tovex_test::MessageBoxAnswerer answerer(QMessageBox::Ok);
+            for (const char* button : {"pbn_connect_master", "pbn_connect_slave"}) {
+                ioPage->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+            }
+            for (const QString& skin : {QStringLiteral("qdarkstyle"), QStringLiteral("blue_style")}) {
+                applySkin(app, skin);
+                QTest::qWait(150);
+                ok &= save(exam.window.get(),
+                           QStringLiteral("%1/%2_%3_io_auto_test_connected.png").arg(out, language, skin));
+            }
+            ioPage->findChild<QPushButton*>(QStringLiteral("pbn_start_test"))->click();
+            auto* saveReport = ioPage->findChild<QPushButton*>(QStringLiteral("pbn_save_report"));
+            const bool ended = QTest::qWaitFor([saveReport] { return saveReport->isEnabled(); }, 60000);
+            std::printf("%s: IO auto test %s; %s\n", qPrintable(language), ended ? "ended" : "TIMED OUT",
+                        qPrintable(answerer.texts().join(QLatin1Char('|'))));
+            ok &= ended;
+            QTest::qWait(200);
+        }
+        for (const QString& skin : {QStringLiteral("qdarkstyle"), QStringLiteral("blue_style")}) {
+            applySkin(app, skin);
+            QTest::qWait(150);
+            ok &= save(exam.window.get(), QStringLiteral("%1/%2_%3_io_auto_test.png").arg(out, language, skin));
+        }
+        ioPage->findChild<QPushButton*>(QStringLiteral("pbn_return"))->click();
+        QTest::qWait(200);
     }
     return ok ? 0 : 1;
 }

@@ -164,9 +164,7 @@ private slots:
         UploadEvents events(&upload);
         QCOMPARE(upload.uploadDingDing(QString()), -1);
         QCOMPARE(upload.uploadDingDing(QStringLiteral("report/a.txt")), -1);
-        QCOMPARE(upload.getUploadedFilenames(), -1);
-        QCOMPARE(events.events, (QStringList{"error: Filepath is empty.", "error: Network access failed.",
-                                             "error: Network access failed."}));
+        QCOMPARE(events.events, (QStringList{"error: Filepath is empty.", "error: Network access failed."}));
 
         // With the network known to be there, an empty path is still refused.
         QVERIFY(upload.isNetworkAccess());
@@ -194,6 +192,29 @@ private slots:
         QVERIFY(!unreachable.isNetworkAccess());
         QCOMPARE(log.find(QStringLiteral("Network request error: ")).type, QtWarningMsg);
         QCOMPARE(unreachable.uploadDingDing(QStringLiteral("report/a.txt")), -1);
+    }
+
+    // The report page lists the drive as it opens, before any upload run has
+    // checked the network; once a check has failed, listings are refused too.
+    void listingBeforeAnyNetworkCheck()
+    {
+        StandIn stand;
+        stand.set("STAND_IN_STDOUT", "{\"fileName\": \"re_a.txt\"}");
+        UploadData upload;
+        UploadEvents events(&upload);
+        QCOMPARE(upload.getUploadedFilenames(), 1);
+        QVERIFY(events.waitFor(1));
+        QCOMPARE(events.events, QStringList{"listing [re_a.txt]"});
+
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        kAccount.write(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        QVERIFY(!upload.isNetworkAccess());
+        QCOMPARE(upload.getUploadedFilenames(), -1);
+        QCOMPARE(events.events.last(), QStringLiteral("error: Network access failed."));
+        QCOMPARE(stand.runs().size(), 1);
     }
 
     // The program beside tovex gets the file and the account on its command

@@ -577,6 +577,187 @@
     </message>
 </context>
 <context>
+    <name>IoAutoTestForm</name>
+    <message>
+        <location filename="../code/app/src/io_auto_test_form.ui" line="+14"/>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>Two robots test each other, one is the master, the other is the slave, which can be selected through the interface. The IO of the master and slave devices are connected to each other, the master device is the test device, and the slave device is the tested device. We assume that the IO of the master device is normal, and the IO of the slave device (the tested device) may have problems.
+
+After connecting the master and slave robots, and the two control cabinets must be of the same type, the test can be carried out.</source>
+        <translation>Two robots test each other, one is the master, the other is the slave, which can be selected through the interface. The IO of the master and slave devices are connected to each other, the master device is the test device, and the slave device is the tested device. We assume that the IO of the master device is normal, and the IO of the slave device (the tested device) may have problems.
+
+After connecting the master and slave robots, and the two control cabinets must be of the same type, the test can be carried out.</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Robot-Robot test IO</source>
+        <translation>Robot-Robot test IO</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Robot-PLC test IO</source>
+        <translation>Robot-PLC test IO</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Start Test</source>
+        <translation>Start Test</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>Master Robot</source>
+        <translation>Master Robot</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <location line="+219"/>
+        <location line="+237"/>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <location line="-393"/>
+        <location line="+219"/>
+        <source>Control Box:</source>
+        <translation>Control Box:</translation>
+    </message>
+    <message>
+        <location line="-212"/>
+        <location line="+219"/>
+        <location line="+237"/>
+        <source>Disconnected</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <location line="-427"/>
+        <location line="+219"/>
+        <location line="+237"/>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location line="-407"/>
+        <source>Slave Robot</source>
+        <translation>Slave Robot</translation>
+    </message>
+    <message>
+        <location line="+237"/>
+        <source>PLC</source>
+        <translation>PLC</translation>
+    </message>
+    <message>
+        <location line="+134"/>
+        <source>PLC:</source>
+        <translation>PLC:</translation>
+    </message>
+    <message>
+        <location line="+98"/>
+        <source>Config</source>
+        <translation>Config</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Network timeout Settings:</source>
+        <translation>Network timeout Settings:</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>30</source>
+        <translation>30</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Voltage deviation:</source>
+        <translation>Voltage deviation:</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+40"/>
+        <source>0.1</source>
+        <translation>0.1</translation>
+    </message>
+    <message>
+        <location line="-33"/>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Current deviation:</source>
+        <translation>Current deviation:</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>mA</source>
+        <translation>mA</translation>
+    </message>
+    <message>
+        <location line="+93"/>
+        <source>Explain</source>
+        <translation>Explain</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>No test</source>
+        <translation>No test</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Pass test</source>
+        <translation>Pass test</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Return</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Save report</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <location line="+68"/>
+        <source>Safety IO</source>
+        <translation>Safety IO</translation>
+    </message>
+    <message>
+        <location line="+84"/>
+        <source>General IO</source>
+        <translation>General IO</translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>Testing</source>
+        <translation>Testing</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <location line="+14"/>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <source>/</source>
+        <translation>/</translation>
+    </message>
+</context>
+<context>
     <name>LogForm</name>
     <message>
         <location filename="../code/app/src/log_form.ui" line="+6"/>
@@ -947,12 +1128,12 @@
         <translation>Form</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>View Report</source>
         <translation>View Report</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+31"/>
         <source>Upload Status:</source>
         <translation>Upload Status:</translation>
     </message>
@@ -992,7 +1173,7 @@
         <translation>Controller</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-35"/>
         <source>Refresh</source>
         <translation>Refresh</translation>
     </message>
@@ -1849,7 +2030,7 @@
 <context>
     <name>kovo::tovex::HomeForm</name>
     <message>
-        <location filename="../code/app/src/exam_report.cpp" line="+171"/>
+        <location filename="../code/app/src/exam_report.cpp" line="+158"/>
         <source>Exam username: %1<byte value="xd"/>
 </source>
         <translation>Exam username: %1<byte value="xd"/>
@@ -2003,6 +2184,204 @@
         <location line="+4"/>
         <source>Manual</source>
         <translation>Manual</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::IoAutoTestForm</name>
+    <message>
+        <location filename="../code/app/src/io_auto_test_form.cpp" line="+276"/>
+        <location line="+17"/>
+        <location line="+10"/>
+        <location line="+7"/>
+        <location line="+21"/>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location line="-49"/>
+        <source>Connecting</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+4"/>
+        <location line="+6"/>
+        <location line="+11"/>
+        <source>Prompt</source>
+        <translation>Prompt</translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <source>SDK version unmatch.</source>
+        <translation>SDK version unmatch.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Failed to connecet to port %1. Please check port again.</source>
+        <translation>Failed to connecet to port %1. Please check port again.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Login failed!</source>
+        <translation>Login failed!</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Failed to connecet to ip %1. Please check ip address again.</source>
+        <translation>Failed to connecet to ip %1. Please check ip address again.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Disconnected</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <location line="+176"/>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location line="-176"/>
+        <source>Get control box type error.</source>
+        <translation>Get control box type error.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <location line="+50"/>
+        <location line="+98"/>
+        <location line="+8"/>
+        <location line="+34"/>
+        <location line="+68"/>
+        <location line="+10"/>
+        <source>Tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <location line="-267"/>
+        <source>The two control boxes are of different types and cannot be tested automatically.</source>
+        <translation>The two control boxes are of different types and cannot be tested automatically.</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>After connecting the master and slave robots, and the two control box must be of the same type, the test can be carried out.</source>
+        <translation>After connecting the master and slave robots, and the two control box must be of the same type, the test can be carried out.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Testing</source>
+        <translation>Testing</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>Finished</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>IO test failed!</source>
+        <translation>IO test failed!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>IO test success.</source>
+        <translation>IO test success.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>It is currently being tested. Returning will abort the test. Are you sure?</source>
+        <translation>It is currently being tested. Returning will abort the test. Are you sure?</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>The IO exam report was not saved: %1</source>
+        <translation>The IO exam report was not saved: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+8"/>
+        <source>the tested robot is not connected.</source>
+        <translation>the tested robot is not connected.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the serial number of a control box on the old protocol cannot be read.</source>
+        <translation>the serial number of a control box on the old protocol cannot be read.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the control box serial number could not be read (%1).</source>
+        <translation>the control box serial number could not be read (%1).</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Exam username: %1<byte value="xd"/>
+</source>
+        <translation>Exam username: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Report generation time: %1<byte value="xd"/>
+</source>
+        <translation>Report generation time: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Control box type: %1<byte value="xd"/>
+</source>
+        <translation>Control box type: %1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Missing control box serial number</source>
+        <translation>Missing control box serial number</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Control box type: %1(%2)<byte value="xd"/>
+</source>
+        <translation>Control box type: %1(%2)<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Tovex version: %1+%2<byte value="xd"/>
+</source>
+        <translation>Tovex version: %1+%2<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Overview of IO exam results</source>
+        <translation>Overview of IO exam results</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Report &apos;%1&apos; open failed: %2</source>
+        <translation>Report &apos;%1&apos; open failed: %2</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Report &apos;%1&apos; write failed: %2</source>
+        <translation>Report &apos;%1&apos; write failed: %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The IO exam file has been generated</source>
+        <translation>The IO exam file has been generated</translation>
     </message>
 </context>
 <context>
@@ -2487,7 +2866,7 @@
 <context>
     <name>kovo::tovex::Tovex</name>
     <message>
-        <location filename="../code/app/src/tovex.cpp" line="+58"/>
+        <location filename="../code/app/src/tovex.cpp" line="+59"/>
         <source>NoController</source>
         <comment>RobotModeType</comment>
         <translation>NoController</translation>

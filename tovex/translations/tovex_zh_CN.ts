@@ -577,6 +577,187 @@
     </message>
 </context>
 <context>
+    <name>IoAutoTestForm</name>
+    <message>
+        <location filename="../code/app/src/io_auto_test_form.ui" line="+14"/>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>Two robots test each other, one is the master, the other is the slave, which can be selected through the interface. The IO of the master and slave devices are connected to each other, the master device is the test device, and the slave device is the tested device. We assume that the IO of the master device is normal, and the IO of the slave device (the tested device) may have problems.
+
+After connecting the master and slave robots, and the two control cabinets must be of the same type, the test can be carried out.</source>
+        <translation>两台机器人互相测试，一台为主机，另一台为从机，可在界面上选择。主机与从机的 IO 相互连接，主机为测试设备，从机为被测设备。我们假定主机的 IO 正常，从机（被测设备）的 IO 可能存在问题。
+
+连接主机和从机机器人，且两台控制柜型号相同后，才能进行测试。</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Robot-Robot test IO</source>
+        <translation>机器人-机器人 IO 测试</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Robot-PLC test IO</source>
+        <translation>机器人-PLC IO 测试</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Start Test</source>
+        <translation>开始测试</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>Master Robot</source>
+        <translation>主机机器人</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <location line="+219"/>
+        <location line="+237"/>
+        <source>IP:</source>
+        <translation>IP：</translation>
+    </message>
+    <message>
+        <location line="-393"/>
+        <location line="+219"/>
+        <source>Control Box:</source>
+        <translation>控制柜：</translation>
+    </message>
+    <message>
+        <location line="-212"/>
+        <location line="+219"/>
+        <location line="+237"/>
+        <source>Disconnected</source>
+        <translation>已断开</translation>
+    </message>
+    <message>
+        <location line="-427"/>
+        <location line="+219"/>
+        <location line="+237"/>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <location line="-407"/>
+        <source>Slave Robot</source>
+        <translation>从机机器人</translation>
+    </message>
+    <message>
+        <location line="+237"/>
+        <source>PLC</source>
+        <translation>PLC</translation>
+    </message>
+    <message>
+        <location line="+134"/>
+        <source>PLC:</source>
+        <translation>PLC：</translation>
+    </message>
+    <message>
+        <location line="+98"/>
+        <source>Config</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Network timeout Settings:</source>
+        <translation>网络超时设置：</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>30</source>
+        <translation>30</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>s</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Voltage deviation:</source>
+        <translation>电压偏差：</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+40"/>
+        <source>0.1</source>
+        <translation>0.1</translation>
+    </message>
+    <message>
+        <location line="-33"/>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Current deviation:</source>
+        <translation>电流偏差：</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>mA</source>
+        <translation>mA</translation>
+    </message>
+    <message>
+        <location line="+93"/>
+        <source>Explain</source>
+        <translation>说明</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>No test</source>
+        <translation>未测试</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Pass test</source>
+        <translation>测试通过</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>NG</source>
+        <translation>NG</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Save report</source>
+        <translation>保存报告</translation>
+    </message>
+    <message>
+        <location line="+68"/>
+        <source>Safety IO</source>
+        <translation>安全 IO</translation>
+    </message>
+    <message>
+        <location line="+84"/>
+        <source>General IO</source>
+        <translation>通用 IO</translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>Testing</source>
+        <translation>测试中</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <location line="+14"/>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <location line="-7"/>
+        <source>/</source>
+        <translation>/</translation>
+    </message>
+</context>
+<context>
     <name>LogForm</name>
     <message>
         <location filename="../code/app/src/log_form.ui" line="+6"/>
@@ -947,12 +1128,12 @@
         <translation>窗体</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>View Report</source>
         <translation>查看报告</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+31"/>
         <source>Upload Status:</source>
         <translation>上传状态:</translation>
     </message>
@@ -992,7 +1173,7 @@
         <translation>控制柜</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-35"/>
         <source>Refresh</source>
         <translation>刷新</translation>
     </message>
@@ -1849,7 +2030,7 @@
 <context>
     <name>kovo::tovex::HomeForm</name>
     <message>
-        <location filename="../code/app/src/exam_report.cpp" line="+171"/>
+        <location filename="../code/app/src/exam_report.cpp" line="+158"/>
         <source>Exam username: %1<byte value="xd"/>
 </source>
         <translation>检测用户名：%1<byte value="xd"/>
@@ -2003,6 +2184,204 @@
         <location line="+4"/>
         <source>Manual</source>
         <translation>手动</translation>
+    </message>
+</context>
+<context>
+    <name>kovo::tovex::IoAutoTestForm</name>
+    <message>
+        <location filename="../code/app/src/io_auto_test_form.cpp" line="+276"/>
+        <location line="+17"/>
+        <location line="+10"/>
+        <location line="+7"/>
+        <location line="+21"/>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <location line="-49"/>
+        <source>Connecting</source>
+        <translation>连接中</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+4"/>
+        <location line="+6"/>
+        <location line="+11"/>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-21"/>
+        <source>SDK version unmatch.</source>
+        <translation>SDK 版本不匹配。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Failed to connecet to port %1. Please check port again.</source>
+        <translation>连接端口 %1 失败，请检查端口。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Login failed!</source>
+        <translation>登录失败！</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Failed to connecet to ip %1. Please check ip address again.</source>
+        <translation>连接 IP %1 失败，请检查 IP 地址。</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Disconnected</source>
+        <translation>已断开</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Disconnect</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <location line="+176"/>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <location line="-176"/>
+        <source>Get control box type error.</source>
+        <translation>获取控制柜型号出错。</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <location line="+50"/>
+        <location line="+98"/>
+        <location line="+8"/>
+        <location line="+34"/>
+        <location line="+68"/>
+        <location line="+10"/>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <location line="-267"/>
+        <source>The two control boxes are of different types and cannot be tested automatically.</source>
+        <translation>两台控制柜型号不同，无法进行自动测试。</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>After connecting the master and slave robots, and the two control box must be of the same type, the test can be carried out.</source>
+        <translation>连接主机和从机机器人，且两台控制柜型号相同后，才能进行测试。</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Testing</source>
+        <translation>测试中</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>Finished</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>IO test failed!</source>
+        <translation>IO 测试未通过！</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>IO test success.</source>
+        <translation>IO 测试通过。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>It is currently being tested. Returning will abort the test. Are you sure?</source>
+        <translation>正在测试中，返回将中止测试。确定要返回吗？</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>The IO exam report was not saved: %1</source>
+        <translation>IO 检测报告未保存：%1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+8"/>
+        <source>the tested robot is not connected.</source>
+        <translation>被测机器人未连接。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the serial number of a control box on the old protocol cannot be read.</source>
+        <translation>无法读取旧协议控制柜的序列号。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>the control box serial number could not be read (%1).</source>
+        <translation>无法读取控制柜序列号（%1）。</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Exam username: %1<byte value="xd"/>
+</source>
+        <translation>检测用户名：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Report generation time: %1<byte value="xd"/>
+</source>
+        <translation>报告生成时间：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Control box type: %1<byte value="xd"/>
+</source>
+        <translation>控制柜型号：%1<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Missing control box serial number</source>
+        <translation>缺少控制柜序列号</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Control box type: %1(%2)<byte value="xd"/>
+</source>
+        <translation>控制柜型号：%1(%2)<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Tovex version: %1+%2<byte value="xd"/>
+</source>
+        <translation>Tovex 版本：%1+%2<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Overview of IO exam results</source>
+        <translation>IO 检测结果概览</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Report &apos;%1&apos; open failed: %2</source>
+        <translation>报告“%1”打开失败：%2</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Report &apos;%1&apos; write failed: %2</source>
+        <translation>报告“%1”写入失败：%2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The IO exam file has been generated</source>
+        <translation>IO 检测文件已生成</translation>
     </message>
 </context>
 <context>
@@ -2487,7 +2866,7 @@
 <context>
     <name>kovo::tovex::Tovex</name>
     <message>
-        <location filename="../code/app/src/tovex.cpp" line="+58"/>
+        <location filename="../code/app/src/tovex.cpp" line="+59"/>
         <source>NoController</source>
         <comment>RobotModeType</comment>
         <translation>无控制器</translation>

@@ -362,6 +362,97 @@ TEST(Program, WithoutAScenarioEveryServiceStartsOnItsDefaults)
     EXPECT_EQ(program.terminate(), 0);
 }
 
+// Two controllers wired for the IO exam on 127.0.6.1 and 127.0.6.2: an
+// output set on one shows on the other's inputs, a stuck input keeps its level.
+TEST(Program, IoWiringMemberWiresTwoControllers)
+{
+    TempDir dir;
+    const json scenario = {
+        {"io_wiring",
+         {{"master", {{"address", "127.0.6.1"}, {"control_box_type", "CB_S1"}}},
+          {"slave", {{"address", "127.0.6.2"}}},
+          {"stuck", {{{"side", "slave"}, {"group", "configurable_digital"}, {"index", 2}, {"level", true}}}}}}};
+    Program program(writeScenario(dir, scenario));
+    ASSERT_FALSE(program.waitForLine(R"(io_wiring: master 127\.0\.6\.1 base port 30000, slave 127\.0\.6\.2 base port 30000)")
+                     .empty())
+        << program.output() << program.errors();
+
+    RpcClient rpc;
+    rpc.setRequestTimeout(3000);
+    ASSERT_EQ(rpc.connect("127.0.6.1", 30004), 0);
+    ASSERT_EQ(rpc.login("u", "p"), 0);
+    const auto robot = rpc.getRobotInterface("rob1");
+    EXPECT_EQ(robot->getRobotConfig()->getControlBoxType(), "CB_S1");
+    EXPECT_EQ(robot->getIoControl()->setStandardDigitalOutput(5, true), 0);
+    EXPECT_EQ(robot->getIoControl()->setStandardAnalogOutput(1, 9.0), 0);
+
+    RtdeClient rtde(0);
+    ASSERT_EQ(rtde.connect("127.0.6.2", 30010), 0);
+    ASSERT_EQ(rtde.login("u", "p"), 0);
+    const int chanel = rtde.setTopic(
+        false, {"R1_standard_digital_input_bits", "R1_configurable_digital_input_bits", "R1_standard_analog_input_values"},
+        50, 0);
+    ASSERT_GE(chanel, 0);
+    zorv_test::Collector<std::tuple<int64_t, int64_t, std::vector<double>>> frames;
+    rtde.subscribe(chanel, [&](InputParser &p) {
+        const int64_t standard = p.popInt64();
+        const int64_t configurable = p.popInt64();
+        frames.add({standard, configurable, p.popVectorDouble()});
+    });
+    ASSERT_TRUE(frames.waitFor(1));
+    const auto frame = frames.all()[0];
+    EXPECT_EQ(std::get<0>(frame), int64_t(1) << 5);
+    EXPECT_EQ(std::get<1>(frame), int64_t(1) << 2);
+    ASSERT_GE(std::get<2>(frame).size(), 2u);
+    EXPECT_EQ(std::get<2>(frame)[1], 9.0);
+    EXPECT_EQ(program.terminate(), 0) << program.errors();
+}
+
+// The IO exam scenarios beside the program start as they are (moved to
+// addresses of this test's own).
+TEST(Program, ShippedIoScenariosStart)
+{
+    for (const char *name : {"io_pair.json", "io_plc.json"}) {
+        SCOPED_TRACE(name);
+        std::ifstream file(std::string(FAKE_CONTROLLER_SCENARIOS) + "/" + name);
+        json scenario = json::parse(file);
+        scenario["io_wiring"]["master"]["address"] = "127.0.6.4";
+        if (scenario["io_wiring"].contains("slave")) {
+            scenario["io_wiring"]["slave"]["address"] = "127.0.6.5";
+        }
+        TempDir dir;
+        Program program(writeScenario(dir, scenario));
+        EXPECT_FALSE(program.waitForLine(R"(io_wiring: master 127\.0\.6\.4 base port 30000, (slave 127\.0\.6\.5 base port 30000|loopback))")
+                         .empty())
+            << program.errors();
+        EXPECT_EQ(program.terminate(), 0) << program.errors();
+    }
+}
+
+// The healthy robot that tovex's run command, demo and end-to-end test start
+// (moved to 127.0.11.5): custom parameters written as JSON in the scenario
+// are answered with their JSON text, texts as they are.
+TEST(Program, ShippedHealthyRobotStartsAndAnswersItsParameters)
+{
+    std::ifstream file(std::string(FAKE_CONTROLLER_SCENARIOS) + "/healthy_robot.json");
+    json scenario = json::parse(file);
+    scenario["controller"]["address"] = "127.0.11.5";
+    TempDir dir;
+    Program program(writeScenario(dir, scenario));
+    ASSERT_FALSE(program.waitForLine(R"(controller: 127\.0\.11\.5 base port 30000)").empty()) << program.errors();
+
+    RpcClient rpc;
+    rpc.setRequestTimeout(3000);
+    ASSERT_EQ(rpc.connect("127.0.11.5", 30004), 0);
+    ASSERT_EQ(rpc.login("tester", "any"), 0);
+    auto config = rpc.getRobotInterface("rob1")->getRobotConfig();
+    EXPECT_EQ(config->getHardwareCustomParameters("hardware_interface_version"), "ROBOT_DRIVER");
+    const json threshold = json::parse(config->getHardwareCustomParameters("base_func.collision_threshold"));
+    EXPECT_EQ(threshold, scenario["controller"]["custom_parameters"]["base_func.collision_threshold"]);
+    EXPECT_EQ(json::parse(config->getHardwareCustomParameters("joint_friction_params")).size(), 6u);
+    EXPECT_EQ(program.terminate(), 0) << program.errors();
+}
+
 TEST(Program, WrongTypedMemberEndsItNamingTheMember)
 {
     struct Case
@@ -384,7 +475,18 @@ TEST(Program, WrongTypedMemberEndsItNamingTheMember)
         {R"({"rpc": {"methods": {"a.b": 7}}})", R"(rpc.methods."a.b": must be an object)"},
         {R"({"script": {"socket_path": 1}})", "script.socket_path: must be a string"},
         {R"({"script": []})", "script: must be an object"},
+        {R"({"controller": {"address": "127.0.11.6", "custom_parameters": ["date"]}})",
+         "controller.custom_parameters: must be an object"},
         {R"([{"rpc": {}}])", "the scenario must be a JSON object"},
+        {R"({"io_wiring": {}})", "io_wiring.master: is missing"},
+        {R"({"io_wiring": {"master": {"address": "127.0.6.3"}, "stuck": [{"side": "slave", "group": "standard_digital", "index": 1, "level": true}]}})",
+         R"(io_wiring.stuck[0].side: must be "master", not "slave")"},
+        {R"({"io_wiring": {"master": {"address": "127.0.6.3"}, "stuck": [{"side": "master", "group": "tool", "index": 1, "level": true}]}})",
+         R"(io_wiring.stuck[0].group: must be)"},
+        {R"({"io_wiring": {"master": {"address": "127.0.6.3"}, "stuck": [{"side": "master", "group": "standard_digital", "index": 64, "level": true}]}})",
+         R"(io_wiring.stuck[0].index: fake io wiring: no digital input 64)"},
+        {R"({"io_wiring": {"master": {"address": "127.0.6.3", "control_box_type": 7}}})",
+         R"(io_wiring.master.control_box_type: must be a string)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.scenario);

@@ -12,6 +12,7 @@
 #include "settings.h"
 #include "test_item_interface.h"
 #include "toast_form.h"
+#include "utils.h"
 
 namespace kovo {
 namespace tovex {
@@ -28,20 +29,6 @@ constexpr int kWiredMarluId = 2;
 constexpr int kControlBoxTimeId = 5;
 constexpr int kSerialNumberId = 11;
 constexpr int kVersionUuidId = 12;
-
-QString safeFileNamePart(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        const ushort u = c.unicode();
-        const bool safe = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
-                          u == '_' || u == '.';
-        if (!safe) {
-            c = QLatin1Char('_');
-        }
-    }
-    return out;
-}
 
 // A short write is retried; the next attempt then fails with the cause.
 bool writeWhole(QSaveFile& file, const QByteArray& bytes)
@@ -96,7 +83,7 @@ QString ExamReport::serialFrom(const QString& info, const QString& unknown)
         const int open = info.indexOf(QLatin1Char('('));
         serial = open < 0 ? info.chopped(1) : info.mid(open + 1, info.size() - open - 2);
     }
-    return serial.isEmpty() ? unknown : safeFileNamePart(serial);
+    return serial.isEmpty() ? unknown : Utils::safeFileNamePart(serial);
 }
 
 TestItemInterface* ExamReport::item(int id) const

@@ -22,6 +22,7 @@
 #include "friction_test_item.h"
 #include "gear_motor_test_item.h"
 #include "home_form.h"
+#include "io_auto_test_form.h"
 #include "log_form.h"
 #include "marlu_conflict_test_item.h"
 #include "power_on_test_item.h"
@@ -164,9 +165,8 @@ void Tovex::createPages()
 
     homeForm_ = new HomeForm(relmo_, this);
     detailsForm_ = new DetailsForm(relmo_, this);
-    // The IO auto test page comes with the IO exam; until then its place
-    // holds an empty page.
-    ioAutoTestForm_ = new QWidget(this);
+    ioAutoTestForm_ = new IoAutoTestForm(relmo_, this);
+    connect(this, &Tovex::sigChangeExamMode, ioAutoTestForm_, &IoAutoTestForm::onReturned);
     auto* robotRun = new QWidget(this);
     logForm_ = new LogForm(this);
     settingForm_ = new SettingForm(this);
@@ -265,6 +265,7 @@ void Tovex::setUsername(QString name)
 {
     ui_->lbl_username->setText(name);
     homeForm_->setUsername(name);
+    ioAutoTestForm_->setUsername(name);
 }
 
 void Tovex::setExamMode(int mode)

@@ -24,6 +24,7 @@ namespace tovex {
 class AboutForm;
 class DetailsForm;
 class HomeForm;
+class IoAutoTestForm;
 class LogForm;
 class ReportForm;
 class SettingForm;
@@ -75,6 +76,7 @@ public:
     std::shared_ptr<zorv_sdk::Relmo> relmo() const { return relmo_; }
     HomeForm* homeForm() const { return homeForm_; }
     DetailsForm* detailsForm() const { return detailsForm_; }
+    IoAutoTestForm* ioAutoTestForm() const { return ioAutoTestForm_; }
     LogForm* logForm() const { return logForm_; }
     SettingForm* settingForm() const { return settingForm_; }
     ReportForm* reportForm() const { return reportForm_; }
@@ -107,7 +109,7 @@ private:
     int examMode_ = -1;
     HomeForm* homeForm_ = nullptr;
     DetailsForm* detailsForm_ = nullptr;
-    QWidget* ioAutoTestForm_ = nullptr;
+    IoAutoTestForm* ioAutoTestForm_ = nullptr;
     LogForm* logForm_ = nullptr;
     AboutForm* aboutForm_ = nullptr;
     QButtonGroup* navGroup_ = nullptr;

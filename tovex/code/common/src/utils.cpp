@@ -120,6 +120,20 @@ void Utils::showInExplorer(const QString& path)
     QProcess::startDetached(QStringLiteral("xdg-open"), {QDir::toNativeSeparators(folder)});
 }
 
+QString Utils::safeFileNamePart(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const ushort u = c.unicode();
+        const bool safe = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
+                          u == '_' || u == '.';
+        if (!safe) {
+            c = QLatin1Char('_');
+        }
+    }
+    return out;
+}
+
 void Utils::setWorkingDirectory(const QString& path)
 {
     QDir().mkpath(path);

@@ -36,6 +36,11 @@ public:
     // holding it (a file). Detached; a failure to start is not reported.
     static void showInExplorer(const QString& path);
 
+    // `text` made fit to be part of a file name: every character but ASCII
+    // letters, digits, "-", "_" and "." becomes "_", so that text from a
+    // controller can neither leave the report folder nor break the name.
+    static QString safeFileNamePart(const QString& text);
+
     // Creates `path` with all missing parents and makes it the current
     // directory. Failures are not reported.
     static void setWorkingDirectory(const QString& path);

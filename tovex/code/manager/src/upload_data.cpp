@@ -237,6 +237,7 @@ bool UploadData::isNetworkAccess()
         return networkAccess_;
     }
     cacheTimer_->start();
+    networkChecked_ = true;
     if (!isNetworkOnline()) {
         qWarning() << "Network offline.";
         networkAccess_ = false;
@@ -278,21 +279,32 @@ int UploadData::uploadDingDing(const QString& filepath)
         emit sigUploadError(QStringLiteral("Filepath is empty."));
         return -1;
     }
+    if (!networkAccess_) {
+        return refuseTask();
+    }
     return startTask(kUploadKind, {QStringLiteral("upload"), QStringLiteral("-f"), filepath});
 }
 
+// The report page lists the drive when it opens, before any upload run has
+// checked the network: refusing then would leave every report shown as not
+// uploaded, and Refresh doing nothing, until the first upload run.
 int UploadData::getUploadedFilenames()
 {
+    if (networkChecked_ && !networkAccess_) {
+        return refuseTask();
+    }
     return startTask(kListingKind, {QStringLiteral("get")});
+}
+
+int UploadData::refuseTask()
+{
+    qWarning() << "Network access fail.";
+    emit sigUploadError(QStringLiteral("Network access failed."));
+    return -1;
 }
 
 int UploadData::startTask(int kind, const QStringList& command)
 {
-    if (!networkAccess_) {
-        qWarning() << "Network access fail.";
-        emit sigUploadError(QStringLiteral("Network access failed."));
-        return -1;
-    }
     // The key and the secret go through the environment, never the command
     // line, where every local user could read them.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

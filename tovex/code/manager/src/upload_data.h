@@ -111,7 +111,9 @@ public:
     // Starts the upload of one file; the task id, or -1 (with sigUploadError)
     // for an empty path or while the cached network check is negative.
     int uploadDingDing(const QString& filepath);
-    // Starts a listing of the drive folder; the task id, or -1.
+    // Starts a listing of the drive folder; the task id, or -1 (with
+    // sigUploadError) once a network check has come out negative. Before any
+    // check the listing is tried: it fails by itself without a network.
     int getUploadedFilenames();
     // Whether the internet is reachable: the system's online state and a HEAD
     // request to the probe address (at most 10 s). Cached for 30 s.
@@ -125,6 +127,7 @@ signals:
 private:
     static bool isNetworkOnline();
     int startTask(int kind, const QStringList& arguments);
+    int refuseTask();
     // The task's kind, taken out of the map; 0 when unknown.
     int takeKind(int task_id);
     void onTaskFinished(int task_id, const QVariant& result);
@@ -135,6 +138,7 @@ private:
     QMutex mutex_;
     QMap<int, int> kinds_;
     bool networkAccess_ = false;
+    bool networkChecked_ = false;
     QTimer* cacheTimer_;
 };
 
