@@ -404,6 +404,12 @@ void RpcService::setHandler(Handler handler)
     handler_ = std::move(handler);
 }
 
+void RpcService::handle(const std::string &method, RpcHandler handler)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    handlers_[method] = std::move(handler);
+}
+
 void RpcService::setVersionCode(int code)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -544,6 +550,19 @@ RpcReply RpcService::plan(const std::string &payload, std::string &bytes)
                 } catch (const std::exception &e) {
                     reply = RpcReply::withError(-32603, e.what());
                 }
+            }
+        }
+        if (!reply) {
+            RpcHandler handler;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                auto it = handlers_.find(method);
+                if (it != handlers_.end()) {
+                    handler = it->second;
+                }
+            }
+            if (handler) {
+                reply = handler(request.is_object() ? request.value("params", json()) : json());
             }
         }
         if (!reply) {

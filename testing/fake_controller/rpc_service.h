@@ -66,6 +66,10 @@ struct RpcReply
     static RpcReply fromJson(const nlohmann::json &value);
 };
 
+/// Computes the answer to one call from the request's "params" (null when
+/// the request has none); runs on the service's I/O thread.
+using RpcHandler = std::function<RpcReply(const nlohmann::json &params)>;
+
 struct RpcServiceOptions
 {
     std::string address = "127.0.0.1";
@@ -113,6 +117,9 @@ public:
     void on(const std::string &method, RpcReply reply);
     /// The answer to the next call of `method` only; queued before `on`.
     void once(const std::string &method, RpcReply reply);
+    /// Answers the calls of a JSON-RPC method through the handler, after any
+    /// queued `once` reply and any `on` reply for it.
+    void handle(const std::string &method, RpcHandler handler);
     void setVersionCode(int code);
     /// Answers computed per request: called on the service thread with the
     /// method name and the "params" member (null when absent) of each JSON-RPC
@@ -165,6 +172,7 @@ private:
     std::map<std::string, RpcReply> replies_;
     std::map<std::string, std::deque<RpcReply>> onceReplies_;
     Handler handler_;
+    std::map<std::string, RpcHandler> handlers_;
     std::vector<std::string> received_;
     size_t repliesSent_ = 0;
     std::vector<std::shared_ptr<Session>> sessions_;  // kept until the service ends
