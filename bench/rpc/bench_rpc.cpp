@@ -1,15 +1,18 @@
 // bench_rpc: the cost of one typed call (int and six-double results) over the
-// link against the fake controller on loopback, compared with a raw TCP
-// ping-pong of the same request and reply bytes without the SDK (a blocking
-// client and a blocking server that answers each frame with the prepared
-// reply). Then four threads share one client for a second: calls per second
-// and how many calls found the link busy (-4). A raw client against the fake
-// controller shows the fake's own share.
+// link against the fake controller on loopback. The headline is its ratio to
+// a bare client (a blocking socket that writes the request frame and reads
+// the reply frame, nothing more) against the same fake controller; beside it
+// the ratio to a raw TCP ping-pong of the same bytes against a server that
+// answers at once. The three are sampled in turn, round by round, so that a
+// busy machine weighs on all of them alike. Then four threads share one
+// client for a second: calls per second and how many calls found the link
+// busy (-4).
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,8 +38,8 @@ using kovo::jsonrpc_client::JsonRpcClient;
 using kovo::jsonrpc_client::makeRequestId;
 using tcp = asio::ip::tcp;
 
-constexpr int kWarmup = 500;
-constexpr int kRounds = 5000;
+constexpr int kWarmup = 1000;
+constexpr int kRounds = 20000;  // enough samples for a steady 99th percentile
 
 struct Stats
 {
@@ -51,20 +54,37 @@ Stats percentiles(std::vector<double> micros)
     return {at(0.50), at(0.99)};
 }
 
-template <typename Call>
-Stats measure(Call call)
+double timed(const std::function<void()> &call)
+{
+    const auto start = Clock::now();
+    call();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// Each round times every call once, in turn.
+std::vector<Stats> measureInTurn(const std::vector<std::function<void()>> &calls)
 {
     for (int i = 0; i < kWarmup; ++i) {
-        call();
+        for (const auto &call : calls) {
+            call();
+        }
     }
-    std::vector<double> micros;
-    micros.reserve(kRounds);
+    std::vector<std::vector<double>> micros(calls.size());
+    for (auto &m : micros) {
+        m.reserve(kRounds);
+    }
     for (int i = 0; i < kRounds; ++i) {
-        const auto start = Clock::now();
-        call();
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        // Each call leads in turn, so that none always follows the same one.
+        for (size_t k = 0; k < calls.size(); ++k) {
+            const size_t c = (k + static_cast<size_t>(i)) % calls.size();
+            micros[c].push_back(timed(calls[c]));
+        }
     }
-    return percentiles(std::move(micros));
+    std::vector<Stats> stats;
+    for (auto &m : micros) {
+        stats.push_back(percentiles(std::move(m)));
+    }
+    return stats;
 }
 
 // A server that answers every frame of `requestSize` bytes with `reply`.
@@ -100,56 +120,44 @@ private:
     std::thread thread_;
 };
 
-// The baseline: the same request bytes out, the same reply bytes back.
-Stats rawPingPong(const std::string &requestText, const std::string &replyText)
+// A blocking client of one connection: writes a request frame, reads the
+// reply frame.
+class BareClient
 {
-    const std::string request = fake_controller::rpcFrame(requestText);
-    const std::string reply = fake_controller::rpcFrame(replyText);
-    Stats stats{};
+public:
+    explicit BareClient(uint16_t port) : socket_(io_)
     {
-        PongServer server(request.size(), reply);
-        asio::io_context io;
-        tcp::socket socket(io);
-        socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), server.port()));
-        socket.set_option(tcp::no_delay(true));
-        std::string buffer(reply.size(), '\0');
-        stats = measure([&] {
-            asio::write(socket, asio::buffer(request));
-            asio::read(socket, asio::buffer(&buffer[0], buffer.size()));
-        });
-    }  // the client closes first, which ends the server's loop
-    return stats;
-}
+        socket_.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+        socket_.set_option(tcp::no_delay(true));
+    }
 
-// The same raw client against the fake controller: how much of the typed
-// call's time the fake controller itself takes.
-Stats rawAgainstFake(uint16_t port, const std::string &method)
-{
-    asio::io_context io;
-    tcp::socket socket(io);
-    socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-    socket.set_option(tcp::no_delay(true));
-    const std::string request =
-        fake_controller::rpcFrame(jsonrpccxx::JsonRpcClient::BuildRequest(makeRequestId(), method, {}));
-    char header[8];
-    std::string payload;
-    return measure([&] {
-        asio::write(socket, asio::buffer(request));
-        asio::read(socket, asio::buffer(header));
+    void call(const std::string &frame)
+    {
+        asio::write(socket_, asio::buffer(frame));
+        char header[8];
+        asio::read(socket_, asio::buffer(header));
         const size_t length = (size_t(uint8_t(header[4])) << 24) | (size_t(uint8_t(header[5])) << 16) |
                               (size_t(uint8_t(header[6])) << 8) | size_t(uint8_t(header[7]));
-        payload.resize(length);
-        asio::read(socket, asio::buffer(&payload[0], length));
-    });
-}
+        payload_.resize(length);
+        asio::read(socket_, asio::buffer(&payload_[0], length));
+    }
 
-void report(const char *what, const Stats &sdk, const Stats &raw, const Stats &fake)
+private:
+    asio::io_context io_;
+    tcp::socket socket_;
+    std::string payload_;
+};
+
+void report(const char *what, const Stats &sdk, const Stats &bare, const Stats &raw)
 {
-    std::printf("%s\n  sdk typed call vs fake:  p50 %7.1f us  p99 %7.1f us\n"
-                "  raw ping-pong baseline:  p50 %7.1f us  p99 %7.1f us\n"
-                "  ratio sdk / baseline:    p50 %7.2f     p99 %7.2f\n"
-                "  (raw client vs fake:     p50 %7.1f us  p99 %7.1f us)\n",
-                what, sdk.p50, sdk.p99, raw.p50, raw.p99, sdk.p50 / raw.p50, sdk.p99 / raw.p99, fake.p50, fake.p99);
+    std::printf("%s\n"
+                "  ratio sdk / bare client vs the same fake:  p50 %5.2f   p99 %5.2f\n"
+                "  ratio sdk / raw ping-pong baseline:        p50 %5.2f   p99 %5.2f\n"
+                "    sdk typed call vs fake:   p50 %7.1f us  p99 %7.1f us\n"
+                "    bare client vs fake:      p50 %7.1f us  p99 %7.1f us\n"
+                "    raw ping-pong baseline:   p50 %7.1f us  p99 %7.1f us\n",
+                what, sdk.p50 / bare.p50, sdk.p99 / bare.p99, sdk.p50 / raw.p50, sdk.p99 / raw.p99, sdk.p50, sdk.p99,
+                bare.p50, bare.p99, raw.p50, raw.p99);
 }
 
 }  // namespace
@@ -179,19 +187,27 @@ int main()
     };
     const Case cases[] = {{"typed call, int", "Bench.getInt", 42}, {"typed call, six doubles", "Bench.getPose", pose}};
     for (const Case &c : cases) {
-        const Stats sdk = measure([&] {
-            if (c.result.is_number()) {
-                client.call<int>(makeRequestId(), c.method, {});
-            } else {
-                client.call<std::vector<double>>(makeRequestId(), c.method, {});
-            }
-        });
         // The same bytes: a request as the SDK writes it and the reply the
         // fake controller sends for it.
         const std::string id = makeRequestId();
-        const std::string request = jsonrpccxx::JsonRpcClient::BuildRequest(id, c.method, {});
-        const std::string reply = nlohmann::json{{"id", id}, {"jsonrpc", "2.0"}, {"result", c.result}}.dump();
-        report(c.what, sdk, rawPingPong(request, reply), rawAgainstFake(service.port(), c.method));
+        const std::string request = fake_controller::rpcFrame(jsonrpccxx::JsonRpcClient::BuildRequest(id, c.method, {}));
+        const std::string reply =
+            fake_controller::rpcFrame(nlohmann::json{{"id", id}, {"jsonrpc", "2.0"}, {"result", c.result}}.dump());
+        BareClient bare(service.port());
+        PongServer server(request.size(), reply);
+        BareClient pingPong(server.port());
+        const std::vector<Stats> stats = measureInTurn({
+            [&] {
+                if (c.result.is_number()) {
+                    client.call<int>(makeRequestId(), c.method, {});
+                } else {
+                    client.call<std::vector<double>>(makeRequestId(), c.method, {});
+                }
+            },
+            [&] { bare.call(request); },
+            [&] { pingPong.call(request); },
+        });
+        report(c.what, stats[0], stats[1], stats[2]);
     }
 
     constexpr int kThreads = 4;

@@ -184,7 +184,7 @@ void cost()
     std::vector<uint8_t> wire;
     kovo::zorv_sdk::packFrame(0, payload, wire);
 
-    kovo::zorv_sdk::RtdeLogSink sink("bench");
+    kovo::zorv_sdk::RtdeLogSink sink;
     sink.set([](int, const char *, int, const std::string &) {});
     kovo::zorv_sdk::PayloadDispatcher dispatcher(kovo::zorv_sdk::RtdeTransportKind::Tcp, sink);
     double checksum = 0;

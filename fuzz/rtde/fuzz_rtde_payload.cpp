@@ -50,7 +50,7 @@ void popEverything(InputParser &p)
 
 struct Receiver
 {
-    explicit Receiver(RtdeTransportKind kind) : sink("fuzz_rtde_payload.cpp"), dispatcher(kind, sink)
+    explicit Receiver(RtdeTransportKind kind) : dispatcher(kind, sink)
     {
         sink.set([](int, const char *, int, const std::string &) {});
         for (int chanel = -2; chanel <= 101; ++chanel)

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         logged += text.size();
     };
     ScriptReplyReader reader((setup & 1) ? ScriptReplyReader::Transport::Local : ScriptReplyReader::Transport::Tcp,
-                             handler, "fuzz", kLimit);
+                             handler, kLimit);
     std::size_t delivered = 0;
     if (setup & 2) {
         reader.variableUpdate = [&](const std::string &name, const std::string &value) {

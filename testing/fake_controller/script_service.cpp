@@ -115,6 +115,11 @@ void ScriptService::listenTcp(const std::string &host, std::uint16_t port)
     }
     int on = 1;
     ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    // A fixed receive buffer (inherited by accepted sockets) keeps the kernel
+    // from growing the window: a peer that stops reading stalls a long write
+    // whatever the host's buffer limits.
+    int receiveBuffer = 1024 * 1024;  // the kernel doubles it
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
@@ -257,11 +262,15 @@ void ScriptService::readFrom(const std::shared_ptr<Connection> &connection)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         received_.append(buffer, static_cast<std::size_t>(n));
+        // Only the new bytes (and a marker's start before them) are searched:
+        // a long script arrives in many reads.
+        const std::size_t known = connection->partial.size();
         connection->partial.append(buffer, static_cast<std::size_t>(n));
-        std::size_t at;
-        while ((at = connection->partial.find(kMarker)) != std::string::npos) {
+        std::size_t at = connection->partial.find(kMarker, known < kMarker.size() ? 0 : known - (kMarker.size() - 1));
+        while (at != std::string::npos) {
             complete.push_back(connection->partial.substr(0, at));
             connection->partial.erase(0, at + kMarker.size());
+            at = connection->partial.find(kMarker);
         }
         scripts_.insert(scripts_.end(), complete.begin(), complete.end());
         handler = scriptHandler_;

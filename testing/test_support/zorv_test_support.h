@@ -5,7 +5,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -45,6 +49,39 @@ inline bool eventually(const std::function<bool()> &condition, std::chrono::mill
     return condition();
 }
 
+/// Runs f on a thread of its own and waits at most `timeout` for it. False
+/// when it has not finished: a hang, for which the test fails (the thread is
+/// left behind, as nothing can end it).
+inline bool finishesWithin(std::function<void()> f, std::chrono::milliseconds timeout = kWait)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    std::thread([f = std::move(f), done] {
+        f();
+        done->set_value();
+    }).detach();
+    return finished.wait_for(timeout) == std::future_status::ready;
+}
+
+/// Line `line` (from 1) of the one source file called `name` under `root`;
+/// empty when there is no such file or line.
+inline std::string sourceLine(const std::string &root, const std::string &name, int line)
+{
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().filename() == name) {
+            std::ifstream in(entry.path());
+            std::string text;
+            for (int n = 1; std::getline(in, text); ++n) {
+                if (n == line) {
+                    return text;
+                }
+            }
+            return {};
+        }
+    }
+    return {};
+}
+
 /// Values handed over from any thread, with bounded waits.
 template <class T>
 class Collector
@@ -52,10 +89,10 @@ class Collector
 public:
     void add(T value)
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            values_.push_back(std::move(value));
-        }
+        // Notified under the lock: a waiter that wakes may destroy the
+        // collector as soon as it can take the lock.
+        std::lock_guard<std::mutex> lock(mutex_);
+        values_.push_back(std::move(value));
         changed_.notify_all();
     }
 

@@ -99,8 +99,8 @@ private slots:
     {
         MarkedTranslations marked;
         CpuPerformanceTestItem item(18);
-        QCOMPARE(item.name(),
-                 QStringLiteral("<kovo::tovex::CpuPerformanceTestItem:CPU's scalang-governor configuration is performance>"));
+        QCOMPARE(item.name(), QStringLiteral("<kovo::tovex::CpuPerformanceTestItem:CPU's scalang-governor "
+                                             "configuration is performance>"));
         QCOMPARE(item.title(), QStringLiteral("<kovo::tovex::CpuPerformanceTestItem:Cpu Performance>"));
         QCOMPARE(labelText(item, "label"), QStringLiteral("<CpuPerformanceTestItem:Tips:>"));
         QCOMPARE(labelText(item, "lbl_status"), QStringLiteral("<QObject/test_item:No Test>"));

@@ -35,9 +35,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // One joint's 17 members, the model value `fc`.
 json joint(double fc, const json& changes = json::object())
 {
-    json j{{"Fc", fc},  {"Fs", fc},       {"Ft1", 0},  {"Ft2", 0},     {"Ft3", 0},   {"Fv0", 0},
-           {"Fv1", 0},  {"Fv2", 0},       {"Fv3", 0},  {"Vs", 1},      {"c1", 0},    {"c2", 0},
-           {"constant", 0.5}, {"frac", 0.25}, {"miu", 1}, {"mode", 1}, {"pre_friction", 0.0123456}};
+    json j{{"Fc", fc},       {"Fs", fc},      {"Ft1", 0}, {"Ft2", 0},  {"Ft3", 0},
+           {"Fv0", 0},        {"Fv1", 0},      {"Fv2", 0}, {"Fv3", 0},  {"Vs", 1},
+           {"c1", 0},         {"c2", 0},       {"constant", 0.5},       {"frac", 0.25},
+           {"miu", 1},        {"mode", 1},     {"pre_friction", 0.0123456}};
     j.update(changes);
     return j;
 }
@@ -354,7 +355,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&item));
         QCOMPARE(item.title(), QStringLiteral("<kovo::tovex::FrictionTestItem:Friction>"));
         QCOMPARE(labelText(item, "lbl"), QStringLiteral("<FrictionTestItem:Tips:>"));
-        QCOMPARE(labelText(item, "lbl_tbw_friction_top_left_"), QStringLiteral("<kovo::tovex::FrictionTestItem:Friction>"));
+        QCOMPARE(labelText(item, "lbl_tbw_friction_top_left_"),
+                 QStringLiteral("<kovo::tovex::FrictionTestItem:Friction>"));
         auto* table = item.findChild<QTableWidget*>(QStringLiteral("tbw_friction"));
         QVERIFY(table);
         QCOMPARE(table->rowCount(), 17);

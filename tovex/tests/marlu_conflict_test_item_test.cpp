@@ -81,7 +81,8 @@ private slots:
     {
         MarkedTranslations marked;
         MarluConflictTestItem item(4);
-        QCOMPARE(item.name(), QStringLiteral("<kovo::tovex::MarluConflictTestItem:WiredMarlu and WebMarlu do not conflict>"));
+        QCOMPARE(item.name(),
+                 QStringLiteral("<kovo::tovex::MarluConflictTestItem:WiredMarlu and WebMarlu do not conflict>"));
         QCOMPARE(item.title(), QStringLiteral("<kovo::tovex::MarluConflictTestItem:Marlu do not conflict>"));
         QCOMPARE(labelText(item, "lbl_tips_title"), QStringLiteral("<MarluConflictTestItem:Tips:>"));
         QVERIFY(!shown(item, "frm_tips"));

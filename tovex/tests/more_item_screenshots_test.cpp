@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLayout>
 #include <QSet>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -23,6 +24,7 @@
 #include "release_brakes_test_item.h"
 #include "rt_kernel_test_item.h"
 #include "skin.h"
+#include "utils.h"
 #include "wired_marlu_test_item.h"
 #include "wireless_test_item.h"
 #include "wireless_wifi_test_item.h"
@@ -190,6 +192,35 @@ private slots:
         wifi.setWebMarluTestItem(&web);
         QCOMPARE(runItem(wifi, relmo), TestItemInterface::Warning);
         shoot(QStringLiteral("wireless_wifi_warning"), wifi, 420);
+    }
+
+    // The items' texts in the Chinese pack that the build stages.
+    void chineseTexts()
+    {
+        QTranslator pack;
+        QVERIFY(pack.load(kovo::tovex::Utils::getAppRootPath() + QStringLiteral("/translations/tovex_zh_CN.qm")));
+        QCoreApplication::installTranslator(&pack);
+        ItemRig rig(235, pendants(235));
+        rig.controller().setCustomParameter("hardware_interface_version", "ROBOT_DRIVER");
+        rig.controller().setCustomParameter("get_cb_serial", "CBS1-2401WXYZ");
+        rig.controller().http().on("/api/network/get-wireless-config",
+                                   HttpAnswer::json({{"success", true}, {"data", {{"ssid", "Deziz-X7-2401-WXYA"}}}}));
+        auto relmo = rig.relmo();
+        QVERIFY(relmo);
+        auto* info = rig.withDescriptions();
+        QVERIFY(info && info->setControlboxType(QStringLiteral("CB_S1")));
+        kovo::tovex::WirelessTestItem web(3);
+        QCOMPARE(runItem(web, relmo), TestItemInterface::PassTest);
+        kovo::tovex::WirelessWifiTestItem wifi(8);
+        QCOMPARE(wifi.title(), QStringLiteral("WIFI"));
+        wifi.setWebMarluTestItem(&web);
+        QCOMPARE(runItem(wifi, relmo), TestItemInterface::NG);
+        shoot(QStringLiteral("wireless_wifi_zh_CN"), wifi, 420);
+        kovo::tovex::FrictionTestItem friction(15);
+        QCOMPARE(friction.title(), QString::fromUtf8("\xe6\x91\xa9\xe6\x93\xa6\xe5\x8a\x9b")); // 摩擦力
+        QCOMPARE(runItem(friction, relmo), TestItemInterface::NG);
+        shoot(QStringLiteral("friction_zh_CN"), friction, 760);
+        QCoreApplication::removeTranslator(&pack);
     }
 };
 

@@ -67,7 +67,8 @@ private slots:
         QTest::newRow("version read refused")
             << 13 << true
             << TuneController([](Controller& c) {
-                   c.rpc().on("SystemInfo.getControlSoftwareFullVersion", RpcReply::withError(-32601, "no such method"));
+                   c.rpc().on("SystemInfo.getControlSoftwareFullVersion",
+                              RpcReply::withError(-32601, "no such method"));
                })
             << ng << "SystemInfo.getControlSoftwareFullVersion--32601: no such method" << 0;
     }

@@ -132,6 +132,44 @@ private slots:
         QVERIFY(!shown(item, "frm_tips"));
     }
 
+    // Robot and control box give a verdict each; the control box's comes
+    // after the form has shown the robot's (its type read is slow), with the
+    // same status: the form shows it all the same.
+    void secondVerdictOfTheSameStatus_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("robotSerial");
+        QTest::addColumn<QString>("boxSerial");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("boxTips");
+        QTest::newRow("both pass") << 116 << kRobotSerial << kBoxSerial << int(TestItemInterface::PassTest) << "";
+        QTest::newRow("both old") << 117 << "<no support>" << "<no support>" << int(TestItemInterface::Warning)
+                                  << "cb_s1(Old type)";
+    }
+
+    void secondVerdictOfTheSameStatus()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, robotSerial);
+        QFETCH(QString, boxSerial);
+        QFETCH(int, status);
+        QFETCH(QString, boxTips);
+        ItemRig rig(n);
+        auto relmo = rig.relmo();
+        QVERIFY(relmo);
+        rig.controller().setCustomParameter("get_robot_serial", robotSerial.toStdString());
+        rig.controller().setCustomParameter("get_cb_serial", boxSerial.toStdString());
+        RpcReply slowType = RpcReply::withResult("cb_s1");
+        slowType.delay = std::chrono::milliseconds(60);
+        rig.controller().rpc().on("rob1.RobotConfig.getControlBoxType", slowType);
+        SerialNumberTestItem item(11);
+        QCOMPARE(int(runItem(item, relmo)), status);
+        QCOMPARE(labelText(item, "lbl_control_tips"), boxTips);
+        QCOMPARE(shown(item, "frm_control_tips"), !boxTips.isEmpty());
+        QCOMPARE(labelText(item, "lbl_control_info"), QStringLiteral("cb_s1(%1)").arg(boxSerial));
+        QVERIFY(shown(item, "frm_control_info"));
+    }
+
     // An old robot with a good control box: its warning stands, and the
     // details and report texts carry its tip.
     void warningStandsInTheTexts()

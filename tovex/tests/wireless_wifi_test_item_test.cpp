@@ -76,7 +76,8 @@ TuneController ssid(const char* name)
 
 TuneController cbSerial(const char* serial, const char* name)
 {
-    return answers(HttpAnswer::json(config(name)), [serial](Controller& c) { c.setCustomParameter("get_cb_serial", serial); });
+    return answers(HttpAnswer::json(config(name)),
+                   [serial](Controller& c) { c.setCustomParameter("get_cb_serial", serial); });
 }
 
 } // namespace

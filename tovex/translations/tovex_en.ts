@@ -1367,7 +1367,7 @@
 <context>
     <name>kovo::tovex::BluetoothTestItem</name>
     <message>
-        <location filename="../code/test_items/src/bluetooth_test_item.cpp" line="+19"/>
+        <location filename="../code/test_items/src/bluetooth_test_item.cpp" line="+20"/>
         <source>The system bluetooth service check</source>
         <translation>The system bluetooth service check</translation>
     </message>
@@ -1512,7 +1512,7 @@
 <context>
     <name>kovo::tovex::CpuPerformanceTestItem</name>
     <message>
-        <location filename="../code/test_items/src/cpu_performance_test_item.cpp" line="+29"/>
+        <location filename="../code/test_items/src/cpu_performance_test_item.cpp" line="+30"/>
         <source>CPU&apos;s scalang-governor configuration is performance</source>
         <translation>CPU&apos;s scalang-governor configuration is performance</translation>
     </message>
@@ -1678,7 +1678,7 @@
 <context>
     <name>kovo::tovex::FrictionTestItem</name>
     <message>
-        <location filename="../code/test_items/src/friction_test_item.cpp" line="+103"/>
+        <location filename="../code/test_items/src/friction_test_item.cpp" line="+104"/>
         <source>Friction parameters have been written and conform to specifications</source>
         <translation>Friction parameters have been written and conform to specifications</translation>
     </message>
@@ -1731,7 +1731,7 @@
         <translation>Friction data for joint %1 is not compliant</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>and the c1 and c2 of joint %1 are not all 0</source>
         <translation>and the c1 and c2 of joint %1 are not all 0</translation>
     </message>
@@ -2121,7 +2121,7 @@
 <context>
     <name>kovo::tovex::RTKernelTestItem</name>
     <message>
-        <location filename="../code/test_items/src/rt_kernel_test_item.cpp" line="+26"/>
+        <location filename="../code/test_items/src/rt_kernel_test_item.cpp" line="+27"/>
         <source>The system is real-time kernel</source>
         <translation>The system is real-time kernel</translation>
     </message>
@@ -2388,7 +2388,7 @@
         <translation>Controlbox: %1</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+106"/>
         <source>Robot not login.</source>
         <translation>Robot not login.</translation>
     </message>
@@ -2769,7 +2769,7 @@
 <context>
     <name>kovo::tovex::WirelessTestItem</name>
     <message>
-        <location filename="../code/test_items/src/wireless_test_item.cpp" line="+25"/>
+        <location filename="../code/test_items/src/wireless_test_item.cpp" line="+26"/>
         <source>WebMarlu is already running</source>
         <translation>WebMarlu is already running</translation>
     </message>

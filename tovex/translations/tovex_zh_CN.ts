@@ -19,17 +19,17 @@
     <message>
         <location filename="../code/test_items/src/bluetooth_test_item.ui" line="+50"/>
         <source>The system bluetooth service check:</source>
-        <translation>The system bluetooth service check:</translation>
+        <translation>系统蓝牙服务检查：</translation>
     </message>
     <message>
         <location line="+54"/>
         <source>No Test</source>
-        <translation>No Test</translation>
+        <translation>未测试</translation>
     </message>
     <message>
         <location line="+28"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
 </context>
 <context>
@@ -103,17 +103,17 @@
     <message>
         <location filename="../code/test_items/src/cpu_performance_test_item.ui" line="+50"/>
         <source>The scaling of the system CPU is configured as performance and meets the requirements:</source>
-        <translation>The scaling of the system CPU is configured as performance and meets the requirements:</translation>
+        <translation>系统 CPU 调频策略配置为 performance，符合要求：</translation>
     </message>
     <message>
         <location line="+54"/>
         <source>No Test</source>
-        <translation>No Test</translation>
+        <translation>未测试</translation>
     </message>
     <message>
         <location line="+28"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
 </context>
 <context>
@@ -222,22 +222,22 @@
     <message>
         <location filename="../code/test_items/src/enable_collision_detection_test_item.ui" line="+53"/>
         <source>Enable collision detection, write threshold to base and compliant with specifications:</source>
-        <translation>Enable collision detection, write threshold to base and compliant with specifications:</translation>
+        <translation>已启用碰撞检测，阈值已写入基座且符合规范：</translation>
     </message>
     <message>
         <location line="+54"/>
         <source>No Test</source>
-        <translation>No Test</translation>
+        <translation>未测试</translation>
     </message>
     <message>
         <location line="+31"/>
         <source>Collision threshold: </source>
-        <translation>Collision threshold: </translation>
+        <translation>碰撞阈值：</translation>
     </message>
     <message>
         <location line="+47"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
 </context>
 <context>
@@ -397,47 +397,47 @@
     <message>
         <location filename="../code/test_items/src/friction_test_item.ui" line="+50"/>
         <source>Friction</source>
-        <translation>Friction</translation>
+        <translation>摩擦力</translation>
     </message>
     <message>
         <location line="+54"/>
         <source>No Test</source>
-        <translation>No Test</translation>
+        <translation>未测试</translation>
     </message>
     <message>
         <location line="+28"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <location line="+133"/>
         <source>Joint 1</source>
-        <translation>Joint 1</translation>
+        <translation>关节 1</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Joint 2</source>
-        <translation>Joint 2</translation>
+        <translation>关节 2</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Joint 3</source>
-        <translation>Joint 3</translation>
+        <translation>关节 3</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Joint 4</source>
-        <translation>Joint 4</translation>
+        <translation>关节 4</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Joint 5</source>
-        <translation>Joint 5</translation>
+        <translation>关节 5</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Joint 6</source>
-        <translation>Joint 6</translation>
+        <translation>关节 6</translation>
     </message>
 </context>
 <context>
@@ -657,17 +657,17 @@
     <message>
         <location filename="../code/test_items/src/marlu_conflict_test_item.ui" line="+50"/>
         <source>WiredMarlu and WebMarlu do not conflict:</source>
-        <translation>WiredMarlu and WebMarlu do not conflict:</translation>
+        <translation>WiredMarlu 与 WebMarlu 不冲突：</translation>
     </message>
     <message>
         <location line="+54"/>
         <source>No Test</source>
-        <translation>No Test</translation>
+        <translation>未测试</translation>
     </message>
     <message>
         <location line="+28"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
 </context>
 <context>
@@ -908,17 +908,17 @@
     <message>
         <location filename="../code/test_items/src/rt_kernel_test_item.ui" line="+53"/>
         <source>The system is real-time kernel:</source>
-        <translation>The system is real-time kernel:</translation>
+        <translation>系统为实时内核：</translation>
     </message>
     <message>
         <location line="+54"/>
         <source>No Test</source>
-        <translation>No Test</translation>
+        <translation>未测试</translation>
     </message>
     <message>
         <location line="+28"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
 </context>
 <context>
@@ -926,17 +926,17 @@
     <message>
         <location filename="../code/test_items/src/release_brakes_test_item.ui" line="+53"/>
         <source>Release the brake successfully:</source>
-        <translation>Release the brake successfully:</translation>
+        <translation>松开抱闸成功：</translation>
     </message>
     <message>
         <location line="+54"/>
         <source>No Test</source>
-        <translation>No Test</translation>
+        <translation>未测试</translation>
     </message>
     <message>
         <location line="+28"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
 </context>
 <context>
@@ -1277,22 +1277,22 @@
     <message>
         <location filename="../code/test_items/src/wired_marlu_test_item.ui" line="+50"/>
         <source>WiredMarlu is already running:</source>
-        <translation>WiredMarlu is already running:</translation>
+        <translation>WiredMarlu 已在运行：</translation>
     </message>
     <message>
         <location line="+54"/>
         <source>No Test</source>
-        <translation>No Test</translation>
+        <translation>未测试</translation>
     </message>
     <message>
         <location line="+28"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <location line="+47"/>
         <source>Plugins version:</source>
-        <translation>Plugins version:</translation>
+        <translation>插件版本：</translation>
     </message>
 </context>
 <context>
@@ -1300,17 +1300,17 @@
     <message>
         <location filename="../code/test_items/src/wireless_test_item.ui" line="+50"/>
         <source>WebMarlu is already running:</source>
-        <translation>WebMarlu is already running:</translation>
+        <translation>WebMarlu 已在运行：</translation>
     </message>
     <message>
         <location line="+54"/>
         <source>No Test</source>
-        <translation>No Test</translation>
+        <translation>未测试</translation>
     </message>
     <message>
         <location line="+28"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
 </context>
 <context>
@@ -1318,22 +1318,22 @@
     <message>
         <location filename="../code/test_items/src/wireless_wifi_test_item.ui" line="+53"/>
         <source>Wireless network compliance:</source>
-        <translation>Wireless network compliance:</translation>
+        <translation>无线网络符合规范：</translation>
     </message>
     <message>
         <location line="+54"/>
         <source>No Test</source>
-        <translation>No Test</translation>
+        <translation>未测试</translation>
     </message>
     <message>
         <location line="+31"/>
         <source>SSID:</source>
-        <translation>SSID:</translation>
+        <translation>SSID：</translation>
     </message>
     <message>
         <location line="+54"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
 </context>
 <context>
@@ -1367,45 +1367,45 @@
 <context>
     <name>kovo::tovex::BluetoothTestItem</name>
     <message>
-        <location filename="../code/test_items/src/bluetooth_test_item.cpp" line="+19"/>
+        <location filename="../code/test_items/src/bluetooth_test_item.cpp" line="+20"/>
         <source>The system bluetooth service check</source>
-        <translation>The system bluetooth service check</translation>
+        <translation>系统蓝牙服务检查</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Bluetooth service</source>
-        <translation>Bluetooth service</translation>
+        <translation>蓝牙服务</translation>
     </message>
     <message>
         <location line="+51"/>
         <location line="+14"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>The system bluetooth service is closed.</source>
-        <translation>The system bluetooth service is closed.</translation>
+        <translation>系统蓝牙服务已关闭。</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>Robot login failed.</source>
-        <translation>Robot login failed.</translation>
+        <translation>机器人登录失败。</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>The KOVO version does not support this bluetooth test item. The minimum supported versions are 0.29.6-rc.27 and 0.31.0-rc.62 and 0.32.0-alpha.252 .</source>
-        <translation>The KOVO version does not support this bluetooth test item. The minimum supported versions are 0.29.6-rc.27 and 0.31.0-rc.62 and 0.32.0-alpha.252 .</translation>
+        <translation>当前 KOVO 版本不支持此蓝牙测试项。最低支持版本为 0.29.6-rc.27、0.31.0-rc.62 和 0.32.0-alpha.252。</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The system bluetooth service is opened. Please close bluetooth service.</source>
-        <translation>The system bluetooth service is opened. Please close bluetooth service.</translation>
+        <translation>系统蓝牙服务已开启，请关闭蓝牙服务。</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>The system bluetooth service lookup command error. Please initialize the system.</source>
-        <translation>The system bluetooth service lookup command error. Please initialize the system.</translation>
+        <translation>系统蓝牙服务查询命令出错，请初始化系统。</translation>
     </message>
 </context>
 <context>
@@ -1512,40 +1512,40 @@
 <context>
     <name>kovo::tovex::CpuPerformanceTestItem</name>
     <message>
-        <location filename="../code/test_items/src/cpu_performance_test_item.cpp" line="+29"/>
+        <location filename="../code/test_items/src/cpu_performance_test_item.cpp" line="+30"/>
         <source>CPU&apos;s scalang-governor configuration is performance</source>
-        <translation>CPU&apos;s scalang-governor configuration is performance</translation>
+        <translation>CPU 调频策略配置为 performance</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Cpu Performance</source>
-        <translation>Cpu Performance</translation>
+        <translation>CPU 性能</translation>
     </message>
     <message>
         <location line="+51"/>
         <location line="+14"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>The CPU&apos;s scalang-governor configuration is set to performance.</source>
-        <translation>The CPU&apos;s scalang-governor configuration is set to performance.</translation>
+        <translation>CPU 调频策略已设置为 performance。</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>Robot not login.</source>
-        <translation>Robot not login.</translation>
+        <translation>机器人未登录。</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>The KOVO version does not support this cpu_performance test item. The minimum supported versions are 0.29.6-rc.27 and 0.31.0-rc.62 and 0.32.0-alpha.252 .</source>
-        <translation>The KOVO version does not support this cpu_performance test item. The minimum supported versions are 0.29.6-rc.27 and 0.31.0-rc.62 and 0.32.0-alpha.252 .</translation>
+        <translation>当前 KOVO 版本不支持此 CPU 性能测试项。最低支持版本为 0.29.6-rc.27、0.31.0-rc.62 和 0.32.0-alpha.252。</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>CPU&apos;s scalang-governor configuration is not performance. Please initialize the system.</source>
-        <translation>CPU&apos;s scalang-governor configuration is not performance. Please initialize the system.</translation>
+        <translation>CPU 调频策略不是 performance，请初始化系统。</translation>
     </message>
 </context>
 <context>
@@ -1621,124 +1621,124 @@
     <message>
         <location filename="../code/test_items/src/enable_collision_detection_test_item.cpp" line="+32"/>
         <source>Enable collision detection, write threshold to base and compliant with specifications</source>
-        <translation>Enable collision detection, write threshold to base and compliant with specifications</translation>
+        <translation>已启用碰撞检测，阈值已写入基座且符合规范</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Collision detection</source>
-        <translation>Collision detection</translation>
+        <translation>碰撞检测</translation>
     </message>
     <message>
         <location line="+76"/>
         <source>Collision threshold: %1.</source>
-        <translation>Collision threshold: %1.</translation>
+        <translation>碰撞阈值：%1。</translation>
     </message>
     <message>
         <location line="+14"/>
         <location line="+18"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>The new protocol control box has collision detection enabled.</source>
-        <translation>The new protocol control box has collision detection enabled.</translation>
+        <translation>新协议控制柜已启用碰撞检测。</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>The old protocol control box has not enabled collision detection.</source>
-        <translation>The old protocol control box has not enabled collision detection.</translation>
+        <translation>旧协议控制柜未启用碰撞检测。</translation>
     </message>
     <message>
         <location line="+51"/>
         <source>Robot login failed.</source>
-        <translation>Robot login failed.</translation>
+        <translation>机器人登录失败。</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.115 and 0.29.2-beta.19.</source>
-        <translation>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.115 and 0.29.2-beta.19.</translation>
+        <translation>当前 KOVO 版本不支持此测试项。最低支持版本为 0.31.0-alpha.115 和 0.29.2-beta.19。</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>The new protocol control box has not enabled collision detection.</source>
-        <translation>The new protocol control box has not enabled collision detection.</translation>
+        <translation>新协议控制柜未启用碰撞检测。</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>The collision detection threshold is not written to the base.</source>
-        <translation>The collision detection threshold is not written to the base.</translation>
+        <translation>碰撞检测阈值未写入基座。</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>The old protocol control box has collision detection enabled.</source>
-        <translation>The old protocol control box has collision detection enabled.</translation>
+        <translation>旧协议控制柜已启用碰撞检测。</translation>
     </message>
 </context>
 <context>
     <name>kovo::tovex::FrictionTestItem</name>
     <message>
-        <location filename="../code/test_items/src/friction_test_item.cpp" line="+103"/>
+        <location filename="../code/test_items/src/friction_test_item.cpp" line="+104"/>
         <source>Friction parameters have been written and conform to specifications</source>
-        <translation>Friction parameters have been written and conform to specifications</translation>
+        <translation>摩擦力参数已写入且符合规范</translation>
     </message>
     <message>
         <location line="+1"/>
         <location line="+24"/>
         <source>Friction</source>
-        <translation>Friction</translation>
+        <translation>摩擦力</translation>
     </message>
     <message>
         <location line="+92"/>
         <location line="+14"/>
         <source>Tips: </source>
-        <translation>Tips: </translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>Robot not login.</source>
-        <translation>Robot not login.</translation>
+        <translation>机器人未登录。</translation>
     </message>
     <message>
         <location line="+33"/>
         <source>The old protocol robotic arm cannot read the friction parameters</source>
-        <translation>The old protocol robotic arm cannot read the friction parameters</translation>
+        <translation>旧协议机械臂无法读取摩擦力参数</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Json error: %1.</source>
-        <translation>Json error: %1.</translation>
+        <translation>JSON 错误：%1。</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>The number of friction data does not match the number of joint Dof.</source>
-        <translation>The number of friction data does not match the number of joint Dof.</translation>
+        <translation>摩擦力数据的组数与关节自由度数不一致。</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Friction data numbers is error.</source>
-        <translation>Friction data numbers is error.</translation>
+        <translation>摩擦力数据的个数错误。</translation>
     </message>
     <message>
         <location line="+34"/>
         <source>The joint_max_velocity size:%1 or joint_max_torque size:%2 is less than array size:%3</source>
-        <translation>The joint_max_velocity size:%1 or joint_max_torque size:%2 is less than array size:%3</translation>
+        <translation>joint_max_velocity 个数 %1 或 joint_max_torque 个数 %2 小于数组个数 %3</translation>
     </message>
     <message>
         <location line="+28"/>
         <location line="+3"/>
         <source>Friction data for joint %1 is not compliant</source>
-        <translation>Friction data for joint %1 is not compliant</translation>
+        <translation>关节 %1 的摩擦力数据不符合规范</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>and the c1 and c2 of joint %1 are not all 0</source>
-        <translation>and the c1 and c2 of joint %1 are not all 0</translation>
+        <translation>且关节 %1 的 c1 和 c2 不全为 0</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>The c1 and c2 of joint %1 are not all 0</source>
-        <translation>The c1 and c2 of joint %1 are not all 0</translation>
+        <translation>关节 %1 的 c1 和 c2 不全为 0</translation>
     </message>
 </context>
 <context>
@@ -2036,33 +2036,33 @@
     <message>
         <location filename="../code/test_items/src/marlu_conflict_test_item.cpp" line="+25"/>
         <source>WiredMarlu and WebMarlu do not conflict</source>
-        <translation>WiredMarlu and WebMarlu do not conflict</translation>
+        <translation>WiredMarlu 与 WebMarlu 不冲突</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Marlu do not conflict</source>
-        <translation>Marlu do not conflict</translation>
+        <translation>Marlu 不冲突</translation>
     </message>
     <message>
         <location line="+51"/>
         <location line="+14"/>
         <source>Tips: </source>
-        <translation>Tips: </translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>Failed to obtain WiredMarlu or WebMarlu test items.</source>
-        <translation>Failed to obtain WiredMarlu or WebMarlu test items.</translation>
+        <translation>获取 WiredMarlu 或 WebMarlu 测试项失败。</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>WiredMarlu and WebMarlu run simultaneously.</source>
-        <translation>WiredMarlu and WebMarlu run simultaneously.</translation>
+        <translation>WiredMarlu 与 WebMarlu 同时运行。</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Neither WiredMarlu nor WebMarlu is running.</source>
-        <translation>Neither WiredMarlu nor WebMarlu is running.</translation>
+        <translation>WiredMarlu 与 WebMarlu 均未运行。</translation>
     </message>
 </context>
 <context>
@@ -2121,45 +2121,45 @@
 <context>
     <name>kovo::tovex::RTKernelTestItem</name>
     <message>
-        <location filename="../code/test_items/src/rt_kernel_test_item.cpp" line="+26"/>
+        <location filename="../code/test_items/src/rt_kernel_test_item.cpp" line="+27"/>
         <source>The system is real-time kernel</source>
-        <translation>The system is real-time kernel</translation>
+        <translation>系统为实时内核</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>RT Kernel</source>
-        <translation>RT Kernel</translation>
+        <translation>实时内核</translation>
     </message>
     <message>
         <location line="+51"/>
         <location line="+14"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>The system is a real-time kernel.</source>
-        <translation>The system is a real-time kernel.</translation>
+        <translation>系统为实时内核。</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>Robot login failed.</source>
-        <translation>Robot login failed.</translation>
+        <translation>机器人登录失败。</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The KOVO version does not support this test item. The minimum supported versions are 0.29.5-rc.7.</source>
-        <translation>The KOVO version does not support this test item. The minimum supported versions are 0.29.5-rc.7.</translation>
+        <translation>当前 KOVO 版本不支持此测试项。最低支持版本为 0.29.5-rc.7。</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.129 and 0.29.2-beta.25.</source>
-        <translation>The KOVO version does not support this test item. The minimum supported versions are 0.31.0-alpha.129 and 0.29.2-beta.25.</translation>
+        <translation>当前 KOVO 版本不支持此测试项。最低支持版本为 0.31.0-alpha.129 和 0.29.2-beta.25。</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The current system is not a real-time kernel. Please investigate and reinstall the system.</source>
-        <translation>The current system is not a real-time kernel. Please investigate and reinstall the system.</translation>
+        <translation>当前系统不是实时内核，请排查并重新安装系统。</translation>
     </message>
 </context>
 <context>
@@ -2167,32 +2167,32 @@
     <message>
         <location filename="../code/test_items/src/release_brakes_test_item.cpp" line="+30"/>
         <source>Release the brake successfully</source>
-        <translation>Release the brake successfully</translation>
+        <translation>松开抱闸成功</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Release breakes</source>
-        <translation>Release breakes</translation>
+        <translation>松开抱闸</translation>
     </message>
     <message>
         <location line="+46"/>
         <source>Tips:</source>
-        <translation>Tips:</translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <location line="+24"/>
         <source>power on robot FAILED: not connected.</source>
-        <translation>power on robot FAILED: not connected.</translation>
+        <translation>机器人上电失败：未连接。</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>power on robot FAILED: not login.</source>
-        <translation>power on robot FAILED: not login.</translation>
+        <translation>机器人上电失败：未登录。</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Power on error [%1]</source>
-        <translation>Power on error [%1]</translation>
+        <translation>上电错误 [%1]</translation>
     </message>
 </context>
 <context>
@@ -2388,7 +2388,7 @@
         <translation>控制柜：%1</translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+106"/>
         <source>Robot not login.</source>
         <translation>机器人未登录。</translation>
     </message>
@@ -2722,7 +2722,7 @@
     <message>
         <location filename="../code/test_items/src/wired_marlu_test_item.cpp" line="+38"/>
         <source>WiredMarlu is already running</source>
-        <translation>WiredMarlu is already running</translation>
+        <translation>WiredMarlu 已在运行</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2732,46 +2732,46 @@
     <message>
         <location line="+54"/>
         <source>Plugin info: %1</source>
-        <translation>Plugin info: %1</translation>
+        <translation>插件信息：%1</translation>
     </message>
     <message>
         <location line="+12"/>
         <location line="+14"/>
         <source>Tips: </source>
-        <translation>Tips: </translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>R/OR/BQE/BQN controlbox not support WiredMarluTestItem.</source>
-        <translation>R/OR/BQE/BQN controlbox not support WiredMarluTestItem.</translation>
+        <translation>R/OR/BQE/BQN 控制柜不支持 WiredMarlu 测试项。</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Failed to connect: </source>
-        <translation>Failed to connect: </translation>
+        <translation>连接失败：</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Failed to receive response. </source>
-        <translation>Failed to receive response. </translation>
+        <translation>未收到响应。</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>Error parsing json</source>
-        <translation>Error parsing json</translation>
+        <translation>JSON 解析错误</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>No Plugin</source>
-        <translation>No Plugin</translation>
+        <translation>无插件</translation>
     </message>
 </context>
 <context>
     <name>kovo::tovex::WirelessTestItem</name>
     <message>
-        <location filename="../code/test_items/src/wireless_test_item.cpp" line="+25"/>
+        <location filename="../code/test_items/src/wireless_test_item.cpp" line="+26"/>
         <source>WebMarlu is already running</source>
-        <translation>WebMarlu is already running</translation>
+        <translation>WebMarlu 已在运行</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2781,22 +2781,22 @@
     <message>
         <location line="+51"/>
         <source>Tips: </source>
-        <translation>Tips: </translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>Network error.</source>
-        <translation>Network error.</translation>
+        <translation>网络错误。</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Error parsing json</source>
-        <translation>Error parsing json</translation>
+        <translation>JSON 解析错误</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Data error</source>
-        <translation>Data error</translation>
+        <translation>数据错误</translation>
     </message>
 </context>
 <context>
@@ -2804,7 +2804,7 @@
     <message>
         <location filename="../code/test_items/src/wireless_wifi_test_item.cpp" line="+70"/>
         <source>Wireless network compliance</source>
-        <translation>Wireless network compliance</translation>
+        <translation>无线网络符合规范</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2814,73 +2814,73 @@
     <message>
         <location line="+51"/>
         <source>SSID: %1.</source>
-        <translation>SSID: %1.</translation>
+        <translation>SSID：%1。</translation>
     </message>
     <message>
         <location line="+12"/>
         <location line="+14"/>
         <source>Tips: </source>
-        <translation>Tips: </translation>
+        <translation>提示：</translation>
     </message>
     <message>
         <location line="+16"/>
         <source>Failed to retrieve WIFI information, possibly because the %1 file does not exist, causing %2 to fail in proper configuration and startup.</source>
-        <translation>Failed to retrieve WIFI information, possibly because the %1 file does not exist, causing %2 to fail in proper configuration and startup.</translation>
+        <translation>获取 WIFI 信息失败，可能是 %1 文件不存在，导致 %2 未能正确配置和启动。</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Data field is missing or invalid.</source>
-        <translation>Data field is missing or invalid.</translation>
+        <translation>data 字段缺失或无效。</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>The format of the WIFI name does not comply with the specifications.</source>
-        <translation>The format of the WIFI name does not comply with the specifications.</translation>
+        <translation>WIFI 名称格式不符合规范。</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Format: %1, Name: %2.</source>
-        <translation>Format: %1, Name: %2.</translation>
+        <translation>格式：%1，名称：%2。</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>The WIFI name does not comply with the specifications. The fourth segment does not match the last 4 digits of the control cabinet serial number.</source>
-        <translation>The WIFI name does not comply with the specifications. The fourth segment does not match the last 4 digits of the control cabinet serial number.</translation>
+        <translation>WIFI 名称不符合规范：第四段与控制柜序列号的后 4 位不一致。</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The WIFI name does not comply with the specifications. The third segment does not match the production date (year and month) of the control cabinet.</source>
-        <translation>The WIFI name does not comply with the specifications. The third segment does not match the production date (year and month) of the control cabinet.</translation>
+        <translation>WIFI 名称不符合规范：第三段与控制柜的生产日期（年月）不一致。</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Failed to obtain WebMarlu test items.</source>
-        <translation>Failed to obtain WebMarlu test items.</translation>
+        <translation>获取 WebMarlu 测试项失败。</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Neither WebMarlu is running.</source>
-        <translation>Neither WebMarlu is running.</translation>
+        <translation>WebMarlu 未运行。</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>The control box does not have an integrated wireless network card.</source>
-        <translation>The control box does not have an integrated wireless network card.</translation>
+        <translation>控制柜未集成无线网卡。</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>Network error.</source>
-        <translation>Network error.</translation>
+        <translation>网络错误。</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Error parsing json</source>
-        <translation>Error parsing json</translation>
+        <translation>JSON 解析错误</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>The old protocol does not support Wi-Fi name detection.</source>
-        <translation>The old protocol does not support Wi-Fi name detection.</translation>
+        <translation>旧协议不支持 Wi-Fi 名称检测。</translation>
     </message>
 </context>
 </TS>

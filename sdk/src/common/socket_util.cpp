@@ -1,5 +1,6 @@
 #include "common/socket_util.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -8,25 +9,40 @@
 namespace kovo {
 namespace zorv_sdk {
 
+std::string portOutOfRange(int port)
+{
+    return "port " + std::to_string(port) + " is outside 1 to 65535";
+}
+
 asio::error_code peekConnection(int fd)
 {
-    char byte = 0;
-    for (;;) {
-        const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (n > 0) {
-            return {};
-        }
-        if (n == 0) {
-            return asio::error::eof;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            return {};
-        }
+    // The peer's end shows here even behind unread bytes, which a peek
+    // would take for a live connection.
+    pollfd state{fd, POLLIN | POLLRDHUP, 0};
+    int ready;
+    do {
+        ready = ::poll(&state, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0) {
         return asio::error_code(errno, asio::system_category());
     }
+    if (ready == 0) {
+        return {};  // nothing waiting, nothing ended
+    }
+    if (state.revents & POLLNVAL) {
+        return asio::error::bad_descriptor;
+    }
+    if (state.revents & POLLERR) {
+        int error = 0;
+        socklen_t length = sizeof(error);
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error != 0) {
+            return asio::error_code(error, asio::system_category());
+        }
+    }
+    if (state.revents & (POLLRDHUP | POLLHUP | POLLERR)) {
+        return asio::error::eof;
+    }
+    return {};  // bytes waiting on a live connection
 }
 
 std::error_code setSocketTimeouts(int fd, int milliseconds)

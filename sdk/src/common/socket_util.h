@@ -2,6 +2,7 @@
 
 // Socket steps the RPC, real-time and script links share.
 
+#include <string>
 #include <system_error>
 
 #include <asio/error.hpp>
@@ -9,10 +10,20 @@
 namespace kovo {
 namespace zorv_sdk {
 
+/// A port a connection can go to; anything else is refused rather than cut
+/// to 16 bits.
+constexpr bool validPort(int port)
+{
+    return port >= 1 && port <= 65535;
+}
+
+/// "port <n> is outside 1 to 65535", for the refusal's log line or error.
+std::string portOutOfRange(int port);
+
 /// Looks at a stream socket without waiting and without taking a byte out of
 /// it (its blocking mode stays as it is): no error while the connection is
-/// alive, with or without data waiting; eof once the peer has closed it;
-/// otherwise the receive's error.
+/// alive, with or without data waiting; eof once the peer has closed it, also
+/// while unread data waits; the socket's pending error when it failed.
 asio::error_code peekConnection(int fd);
 
 /// Sets the socket's receive and send time-outs (SO_RCVTIMEO, SO_SNDTIMEO),

@@ -1,6 +1,12 @@
 #include "connector_asio/connector_asio.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <system_error>
 #include <vector>
@@ -8,8 +14,6 @@
 #include <asio/ip/address.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/local/stream_protocol.hpp>
-#include <asio/steady_timer.hpp>
-#include <asio/write.hpp>
 
 #include "common/log_macros.h"
 #include "common/socket_util.h"
@@ -38,16 +42,16 @@ std::string &localPath()
     return path;
 }
 
-struct TimerGuard
+using Clock = std::chrono::steady_clock;
+
+// The reply the last Send on this thread returned, as the link parsed it for
+// its id check; the typed call takes it instead of parsing the text again.
+struct ParsedReply
 {
-    asio::steady_timer &request;
-    asio::steady_timer &write;
-    ~TimerGuard()
-    {
-        request.cancel();
-        write.cancel();
-    }
+    const ConnectorAsio *link = nullptr;
+    nlohmann::json value;
 };
+thread_local ParsedReply parsedReply;
 
 }  // namespace
 
@@ -123,6 +127,7 @@ public:
 
     bool acquired() const { return acquired_; }
     bool held() const { return acquired_ || reentrant_; }
+    bool reentrant() const { return reentrant_; }
 
 private:
     ConnectorAsio &link_;
@@ -130,14 +135,52 @@ private:
     bool reentrant_ = false;
 };
 
-ConnectorAsio::ConnectorAsio() = default;
+ConnectorAsio::ConnectorAsio() : wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+{
+    if (wakeFd_ < 0) {
+        throw std::system_error(errno, std::system_category(), "eventfd");
+    }
+}
 
 ConnectorAsio::~ConnectorAsio()
 {
-    // The socket goes before the event loop it was made on.
-    std::lock_guard<std::mutex> lock(linkMutex_);
-    socket_.reset();
-    ioContext_.reset();
+    {
+        // The socket goes before the event loop it was made on.
+        std::lock_guard<std::mutex> lock(linkMutex_);
+        socket_.reset();
+        ioContext_.reset();
+    }
+    ::close(wakeFd_);
+}
+
+void ConnectorAsio::wake()
+{
+    woken_ = true;
+    const uint64_t one = 1;
+    ssize_t ignored = ::write(wakeFd_, &one, sizeof(one));
+    (void)ignored;
+}
+
+void ConnectorAsio::drainWake()
+{
+    // Read only when a wake-up was sent: a request that nobody woke pays no
+    // system call for it. One sent after this look comes back as a spurious
+    // wake-up of the next wait, which looks at the link and goes on.
+    if (woken_.exchange(false)) {
+        uint64_t count = 0;
+        ssize_t ignored = ::read(wakeFd_, &count, sizeof(count));
+        (void)ignored;
+    }
+}
+
+bool ConnectorAsio::takeParsedReply(nlohmann::json &reply)
+{
+    if (parsedReply.link != this) {
+        return false;
+    }
+    parsedReply.link = nullptr;
+    reply = std::move(parsedReply.value);
+    return true;
 }
 
 void ConnectorAsio::setLogHandler(LogHandler handler)
@@ -193,8 +236,14 @@ std::string ConnectorAsio::readFailed(const std::string &request, const asio::er
 
 int ConnectorAsio::connect(const std::string &host, int port)
 {
-    RequestLock lock(*this);
     const bool local = host.empty() && port == 0;
+    if (!local && !validPort(port)) {
+        // Refused before anything changes: the link stays as it is.
+        ZORV_LOG(getLogHandler(), kLogError)
+            << "Connect to " << host << ":" << port << " FAILED: " << portOutOfRange(port);
+        return ec::kConnectFailed;
+    }
+    RequestLock lock(*this);
     const std::string target = local ? rpcLocalSocketPath() : host + ":" + std::to_string(port);
 
     bool hadSocket = false;
@@ -216,8 +265,6 @@ int ConnectorAsio::connect(const std::string &host, int port)
         socket_ = socket;
         ioContext_ = io;
         local_ = local;
-        readPending_ = false;
-        writePending_ = false;
     };
 
     asio::error_code error;
@@ -266,8 +313,8 @@ bool ConnectorAsio::shutDown(bool haveLock, asio::error_code &cancelError)
             cancelError = error;
         }
     }
-    if (wasConnected && ioContext_) {
-        ioContext_->stop();
+    if (wasConnected && !haveLock) {
+        wake();  // a request running on another thread ends
     }
     return wasConnected;
 }
@@ -291,8 +338,9 @@ asio::error_code ConnectorAsio::dropSocket()
     return cancelError;
 }
 
-int ConnectorAsio::disconnectWith(bool haveLock)
+int ConnectorAsio::disconnectWith(bool haveLock, bool &lost)
 {
+    lost = false;
     asio::error_code cancelError;
     if (!shutDown(haveLock, cancelError)) {
         if (haveLock) {
@@ -304,35 +352,67 @@ int ConnectorAsio::disconnectWith(bool haveLock)
         return ec::kNotConnected;
     }
     ZORV_LOG(getLogHandler(), kLogInfo) << "RPC client disconnected.";
-    notify(1);
+    lost = true;
     return 0;
+}
+
+void ConnectorAsio::closeDuringRequest()
+{
+    bool lost = false;
+    disconnectWith(true, lost);
+    eventDue_ = eventDue_ || lost;
+}
+
+bool ConnectorAsio::owesEvent(const RequestLock &lock, bool lost)
+{
+    if (lost && lock.reentrant()) {
+        // Called back on the thread whose request holds the link: that
+        // request reports the loss once it has let the link go.
+        eventDue_ = true;
+        return false;
+    }
+    return lost;
 }
 
 int ConnectorAsio::disconnect()
 {
-    RequestLock lock(*this, kLockWait);
-    return disconnectWith(lock.held());
+    bool lost = false;
+    int result = 0;
+    {
+        RequestLock lock(*this, kLockWait);
+        result = disconnectWith(lock.held(), lost);
+        lost = owesEvent(lock, lost);
+    }
+    // Last, with no lock held: the handler may reconnect or destroy the client.
+    if (lost) {
+        notify(1);
+    }
+    return result;
 }
 
 bool ConnectorAsio::hasConnected()
 {
-    RequestLock lock(*this, kLockWait);
-    if (!connected_) {
-        return false;
-    }
-    asio::error_code error = asio::error::bad_descriptor;
+    bool lost = false;
     {
-        std::lock_guard<std::mutex> guard(linkMutex_);
-        if (socket_ && socket_->is_open()) {
-            error = peekConnection(socket_->native_handle());
+        RequestLock lock(*this, kLockWait);
+        if (!connected_) {
+            return false;
         }
+        asio::error_code error = asio::error::bad_descriptor;
+        {
+            std::lock_guard<std::mutex> guard(linkMutex_);
+            if (socket_ && socket_->is_open()) {
+                error = peekConnection(socket_->native_handle());
+            }
+        }
+        if (!error) {
+            return true;
+        }
+        ZORV_LOG(getLogHandler(), kLogDebug) << "Check connection with server FAILED: " << error.message();
+        asio::error_code ignored;
+        lost = owesEvent(lock, shutDown(lock.held(), ignored));
     }
-    if (!error) {
-        return true;
-    }
-    ZORV_LOG(getLogHandler(), kLogDebug) << "Check connection with server FAILED: " << error.message();
-    asio::error_code ignored;
-    if (shutDown(lock.held(), ignored)) {
+    if (lost) {
         notify(1);
     }
     return false;
@@ -386,6 +466,25 @@ void ConnectorAsio::forceLogined(bool forced)
 
 std::string ConnectorAsio::Send(const std::string &request)
 {
+    parsedReply.link = nullptr;
+    bool lost = false;
+    std::string reply;
+    try {
+        reply = sendLocked(request, lost);
+    } catch (...) {
+        if (lost) {
+            notify(1);  // after the link was let go; the handler may reconnect
+        }
+        throw;
+    }
+    if (lost) {
+        notify(1);
+    }
+    return reply;
+}
+
+std::string ConnectorAsio::sendLocked(const std::string &request, bool &lost)
+{
     RequestLock lock(*this, kLockWait);
     if (!connected_) {
         logined_ = false;
@@ -397,12 +496,12 @@ std::string ConnectorAsio::Send(const std::string &request)
     if (!forced_ && !logined_) {
         throw ZorvException(ec::kNotLogined, "RPC client has not logined");
     }
-    bool hasSocket = false;
+    std::shared_ptr<Socket> socket;
     {
         std::lock_guard<std::mutex> guard(linkMutex_);
-        hasSocket = socket_ != nullptr;
+        socket = socket_;
     }
-    if (!hasSocket) {
+    if (!socket) {
         connected_ = false;
         logined_ = false;
         throw ZorvException(ec::kSocketNotOpen, "RPC client socket has not open");
@@ -415,157 +514,153 @@ std::string ConnectorAsio::Send(const std::string &request)
 
     setLastRequest(request);
     reader_.begin(request);
+    // Runs before the lock goes, on every way out.
     struct Release
     {
         ConnectorAsio &link;
-        ~Release() { link.releaseClosedSocket(); }
-    } release{*this};
-    return this->request(request, requestTimeout_);
+        bool &lost;
+        ~Release()
+        {
+            link.releaseClosedSocket();
+            lost = link.eventDue_;
+            link.eventDue_ = false;
+        }
+    } release{*this, lost};
+    std::string reply = this->request(request, requestTimeout_, *socket);
+    if (reader_.takeParsed(parsedReply.value)) {
+        parsedReply.link = this;
+    }
+    return reply;
 }
 
-void ConnectorAsio::setupNoDelay()
+ConnectorAsio::Wait ConnectorAsio::waitFor(int fd, short events, std::chrono::steady_clock::time_point deadline)
 {
-    if (!local_ && socket_) {
-        socket_->set_option(asio::ip::tcp::no_delay(true));
+    for (;;) {
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            return Wait::TimedOut;
+        }
+        // Rounded up, so that the deadline has passed when poll runs out.
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        pollfd fds[2] = {{fd, events, 0}, {wakeFd_, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, static_cast<int>(std::min<decltype(ms)>(ms, 1 << 30)));
+        if (ready <= 0) {
+            continue;  // interrupted, or the time is up: looked at above
+        }
+        if (fds[1].revents != 0) {
+            woken_ = false;
+            uint64_t count = 0;
+            ssize_t ignored = ::read(wakeFd_, &count, sizeof(count));
+            (void)ignored;
+            return Wait::Woken;
+        }
+        return Wait::Ready;  // also an error or hang-up, which the next call on the socket reports
     }
 }
 
-std::string ConnectorAsio::request(const std::string &text, int timeoutMs)
+[[noreturn]] void ConnectorAsio::failSend(const asio::error_code &error)
 {
-    auto frame = std::make_shared<std::vector<uint8_t>>();
-    packFrame(1, text, *frame);
+    // Part of the frame may be out: the stream cannot carry another request,
+    // so the link is closed.
+    closeDuringRequest();
+    throw ZorvException(ec::kSendFailed, "RPC send failed: " + error.message());
+}
 
-    std::shared_ptr<asio::io_context> io;
-    std::shared_ptr<Socket> socket;
-    {
-        std::lock_guard<std::mutex> guard(linkMutex_);
-        io = ioContext_;
-        socket = socket_;
-    }
-    setupNoDelay();
-    io->restart();
+// The calling thread drives the socket itself: it writes the frame, then
+// waits in poll for the reply's bytes, the request's deadline, or another
+// thread closing the link (which wakes the poll).
+std::string ConnectorAsio::request(const std::string &text, int timeoutMs, Socket &socket)
+{
+    drainWake();  // a wake-up left by a close that no request saw
     if (!connected_) {
-        // Closed from another thread just before the loop was made runnable.
+        // Closed from another thread just before the request began.
         throw ZorvException(ec::kRecvFailed, readFailed(text, asio::error::operation_aborted));
     }
+    const int fd = socket.native_handle();
+    frame_.clear();
+    packFrame(1, text, frame_);
 
-    lastResponse_.clear();
-    timerResult_.reset();
-    readResult_.reset();
-    writeTimedOut_ = false;
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::milliseconds(timeoutMs);
+    // The socket's send time-out does not apply to these non-blocking
+    // writes: a write still running when this passes has stalled.
+    const auto writeDeadline = start + std::chrono::milliseconds(std::min(timeoutMs, kSocketTimeoutMs));
+    const auto aborted = [&] {
+        return ZorvException(ec::kRecvFailed, readFailed(text, asio::error::operation_aborted));
+    };
 
-    const int number = ++requestCount_;
-    asio::steady_timer timer(*io);
-    timer.expires_after(std::chrono::milliseconds(timeoutMs));
-    timer.async_wait([this, number](const asio::error_code &error) {
-        if (number == requestCount_) {
-            timerResult_ = error;
+    for (size_t sent = 0; sent < frame_.size();) {
+        const ssize_t n = ::send(fd, frame_.data() + sent, frame_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) {
+            sent += static_cast<size_t>(n);
+            continue;
         }
-    });
-    // asio ignores the socket's send time-out: a write still running when
-    // this expires has stalled.
-    asio::steady_timer writeTimer(*io);
-    writeTimer.expires_after(std::chrono::milliseconds(std::min(timeoutMs, kSocketTimeoutMs)));
-    writeTimer.async_wait([this, number](const asio::error_code &error) {
-        if (!error && number == requestCount_ && writePending_) {
-            writeTimedOut_ = true;
+        if (errno == EINTR) {
+            continue;
         }
-    });
-    TimerGuard guard{timer, writeTimer};
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            failSend(asio::error_code(errno, asio::system_category()));
+        }
+        const Wait wait = waitFor(fd, POLLOUT, writeDeadline);
+        if (wait == Wait::TimedOut) {
+            failSend(asio::error::timed_out);
+        }
+        if (wait == Wait::Woken && !connected_) {
+            throw aborted();
+        }
+    }
 
-    const auto start = std::chrono::steady_clock::now();
-    writePending_ = true;
-    asio::async_write(*socket, asio::buffer(*frame),
-                      [this, frame](const asio::error_code &error, std::size_t) { writeHandler(error); });
-
+    // Reading stops at the end of the stream, at a bad frame mark, and after
+    // a chunk that ends outside a frame without a reply; the request then
+    // ends by its time-out (or by a close).
+    bool reading = true;
+    bool haveLog = false;
+    LogHandler log;
     for (;;) {
-        if (io->run_one() == 0) {
-            break;  // stopped
+        if (!connected_ || !socket.is_open()) {
+            throw aborted();  // closed by another thread, or by a handler on this one
         }
-        if (readResult_) {
-            break;
-        }
-        if (writeTimedOut_ || (timerResult_ && writePending_)) {
-            // Part of the frame may be out: the stream cannot carry another
-            // request, so the link is closed.
-            disconnectWith(true);
-            readResult_ = asio::error::timed_out;
-            throw ZorvException(ec::kSendFailed,
-                                "RPC send failed: " + asio::error_code(asio::error::timed_out).message());
-        }
-        if (timerResult_) {
-            const auto elapsed =
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const Wait wait = waitFor(reading ? fd : -1, POLLIN, deadline);
+        if (wait == Wait::TimedOut) {
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
             throw ZorvException(ec::kRequestTimeout, "RPC request timeout. request: " + redactRequest(text) +
-                                                         " timer ec:" + timerResult_->message() +
+                                                         " timer ec:" + asio::error_code().message() +
                                                          " time: " + std::to_string(elapsed.count()) + " ms");
         }
+        if (wait == Wait::Woken) {
+            continue;
+        }
+        const ssize_t n = ::recv(fd, recvBuffer_.data(), recvBuffer_.size(), MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) {
+                continue;
+            }
+            const asio::error_code error(errno, asio::system_category());
+            closeDuringRequest();
+            throw ZorvException(ec::kRecvFailed, "RPC client recv package failed: " + error.message());
+        }
+        if (n == 0) {
+            reading = false;  // end of stream
+            continue;
+        }
+        const auto bytes = static_cast<size_t>(n);
+        if (!haveLog) {
+            log = getLogHandler();
+            haveLog = true;
+        }
+        const int result = reader_.feed(recvBuffer_.data(), bytes, log);
+        std::string reply;
+        if (reader_.takeReply(reply)) {
+            return reply;
+        }
+        if (result < 0 || (result == 0 && reader_.state() == 0) || !connected_) {
+            reading = false;
+            continue;
+        }
+        ZORV_LOG(log, kLogDebug) << "Read more ...";
+        const auto *chunk = reinterpret_cast<const char *>(recvBuffer_.data());
+        ZORV_LOG(log, kLogDebug) << std::string(chunk, strnlen(chunk, bytes));
     }
-    if (!readResult_) {
-        throw ZorvException(ec::kRecvFailed, readFailed(text, asio::error::operation_aborted));
-    }
-    if (*readResult_) {
-        throw ZorvException(ec::kRecvFailed, readFailed(text, *readResult_));
-    }
-    return lastResponse_;
-}
-
-void ConnectorAsio::writeHandler(const asio::error_code &error)
-{
-    writePending_ = false;
-    if (error) {
-        disconnectWith(true);
-        readResult_ = error;
-        throw ZorvException(ec::kSendFailed, "RPC send failed: " + error.message());
-    }
-    // A read left outstanding by a timed-out request serves this one too.
-    if (!readPending_) {
-        readSome();
-    }
-}
-
-void ConnectorAsio::readSome()
-{
-    if (!socket_) {
-        return;
-    }
-    setupNoDelay();
-    recvBuffer_.fill(0);
-    readPending_ = true;
-    socket_->async_read_some(asio::buffer(recvBuffer_),
-                             [this](const asio::error_code &error, std::size_t bytes) { onReceive(error, bytes); });
-}
-
-void ConnectorAsio::onReceive(const asio::error_code &error, std::size_t bytes)
-{
-    readPending_ = false;
-    if (error == asio::error::eof) {
-        return;  // the request ends by its time-out
-    }
-    if (error) {
-        disconnectWith(true);
-        readResult_ = error;
-        throw ZorvException(ec::kRecvFailed, "RPC client recv package failed: " + error.message());
-    }
-
-    const LogHandler log = getLogHandler();
-    const int result = reader_.feed(recvBuffer_.data(), bytes, log);
-    if (reader_.takeReply(lastResponse_)) {
-        readResult_ = asio::error_code();
-    }
-    if (result < 0) {
-        return;  // a bad frame mark: the request ends by its time-out
-    }
-    if (result == 0 && reader_.state() == 0) {
-        return;
-    }
-    if (!connected_) {
-        return;
-    }
-    ZORV_LOG(log, kLogDebug) << "Read more ...";
-    const auto *text = reinterpret_cast<const char *>(recvBuffer_.data());
-    ZORV_LOG(log, kLogDebug) << std::string(text, strnlen(text, recvBuffer_.size()));
-    readSome();
 }
 
 }  // namespace zorv_sdk

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -14,6 +13,7 @@
 #include <asio/error_code.hpp>
 #include <asio/generic/stream_protocol.hpp>
 #include <asio/io_context.hpp>
+#include <nlohmann/json.hpp>
 
 #include "connector_asio/connector.h"
 #include "connector_asio/reply_reader.h"
@@ -26,16 +26,16 @@ namespace zorv_sdk {
 std::string rpcLocalSocketPath();
 void setRpcLocalSocketPath(const std::string &path);
 
-/// The link over asio: TCP (IPv4, numeric addresses only) or a local stream
-/// socket. It has no thread of its own: the thread that sends a request runs
-/// the event loop until the reply with the request's id, a failure, or the
-/// request time-out.
+/// The link: TCP (IPv4, numeric addresses only) or a local stream socket,
+/// opened through asio. It has no thread of its own: the thread that sends a
+/// request writes it and waits for the socket itself until the reply with
+/// the request's id, a failure, or the request time-out.
 ///
 /// Threads: requests are serialised by the request lock (a caller waits at
-/// most 100 ms, else -4). Only the lock's holder touches the socket. A
-/// disconnect or a failed probe from another thread while a request runs
-/// marks the link closed and stops the event loop; the request then ends with
-/// -7 and its thread releases the socket.
+/// most 100 ms, else -4). Only the lock's holder reads and writes the
+/// socket. A disconnect or a failed probe from another thread while a
+/// request runs marks the link closed and wakes the waiting request, which
+/// then ends with -7 and releases the socket.
 class ConnectorAsio : public Connector
 {
 public:
@@ -63,6 +63,9 @@ public:
     int disconnect() override;
     void forceLogined(bool forced) override;
     LogHandler getLogHandler() override;
+    /// The reply that the last Send on this thread returned, as parsed for
+    /// its id check; false when there is none (a control text's reply).
+    bool takeParsedReply(nlohmann::json &reply) override;
 
     /// Socket time-outs set at connect; the write of a request is also
     /// bounded by the send time-out.
@@ -86,19 +89,32 @@ private:
         bool locked_ = false;
     };
 
-    std::string request(const std::string &text, int timeoutMs);
-    void writeHandler(const asio::error_code &error);
-    void readSome();
-    void onReceive(const asio::error_code &error, std::size_t bytes);
-    void setupNoDelay();
+    // Send's work under the request lock; `lost` tells whether the link was
+    // closed on the way, so that Send reports it once the lock is released.
+    std::string sendLocked(const std::string &request, bool &lost);
+    std::string request(const std::string &text, int timeoutMs, Socket &socket);
+
+    enum class Wait { Ready, TimedOut, Woken };
+    // Waits until `fd` (-1: none) is ready for `events`, the deadline passes,
+    // or another thread wakes the link.
+    Wait waitFor(int fd, short events, std::chrono::steady_clock::time_point deadline);
+    void wake();
+    void drainWake();
+    [[noreturn]] void failSend(const asio::error_code &error);
 
     // Marks the link closed. With the request lock the socket is cancelled,
-    // closed and released and the event loop stopped; without it only the
-    // event loop is stopped, so that a running request ends and its thread
-    // releases the socket. False when the link was already closed.
+    // closed and released; without it a running request is woken, ends and
+    // its thread releases the socket. False when the link was already closed.
     bool shutDown(bool haveLock, asio::error_code &cancelError);
-    // disconnect's work once the lock question is settled.
-    int disconnectWith(bool haveLock);
+    // disconnect's work once the lock question is settled; `lost` is set
+    // when this call closed the link and event 1 is owed. Never calls the
+    // event handler: that happens only once no lock is held.
+    int disconnectWith(bool haveLock, bool &lost);
+    // Inside a request: closes the link and leaves the event to Send.
+    void closeDuringRequest();
+    // Whether the caller reports a loss itself; false (and the request on
+    // this thread reports it) when the lock was only re-entered.
+    bool owesEvent(const RequestLock &lock, bool lost);
     // With the request lock: releases a socket left behind by a close that
     // happened without the lock.
     void releaseClosedSocket();
@@ -115,7 +131,7 @@ private:
     std::atomic<std::thread::id> owner_{};  // thread holding requestMutex_
 
     mutable std::mutex linkMutex_;  // socket_ and ioContext_ pointers, and closing the socket
-    std::shared_ptr<asio::io_context> ioContext_;
+    std::shared_ptr<asio::io_context> ioContext_;  // what the socket is made on; never run
     std::shared_ptr<Socket> socket_;
     bool local_ = false;
 
@@ -123,20 +139,17 @@ private:
     LogHandler logHandler_;
     EventHandler eventHandler_;
 
-    ReplyReader reader_;
-    std::array<uint8_t, 10240> recvBuffer_{};
-
     mutable std::mutex lastRequestMutex_;
     std::string lastRequest_;
 
     // Used only by the thread that holds the request lock.
-    std::string lastResponse_;
-    std::optional<asio::error_code> timerResult_;
-    std::optional<asio::error_code> readResult_;
-    int requestCount_ = 0;
-    bool readPending_ = false;
-    bool writePending_ = false;
-    bool writeTimedOut_ = false;
+    ReplyReader reader_;
+    std::array<uint8_t, 10240> recvBuffer_;
+    std::vector<uint8_t> frame_;  // the request's frame, reused
+    bool eventDue_ = false;       // the link was closed during the request
+
+    const int wakeFd_;  // an eventfd that ends a request's wait
+    std::atomic<bool> woken_{false};
 
     std::atomic<bool> connected_{false};
     std::atomic<bool> logined_{false};

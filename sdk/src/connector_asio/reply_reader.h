@@ -26,6 +26,7 @@ public:
     ReplyReader();
 
     /// A new request: any frame in progress is dropped, no reply is held.
+    /// The request text must outlive the request.
     void begin(const std::string &request);
 
     /// Feeds one chunk and returns the frame parser's result for it (the
@@ -40,16 +41,21 @@ public:
 
     /// Moves the taken reply out; false when none was taken since begin().
     bool takeReply(std::string &reply);
+    /// Moves the taken reply's JSON value out, when it was parsed (a JSON
+    /// reply, not a control text's); false otherwise.
+    bool takeParsed(nlohmann::json &value);
 
 private:
     int onPayload(const uint8_t *payload, size_t length, const LogHandler &log);
 
     FrameParser parser_;
-    std::string request_;
+    const std::string *request_ = nullptr;
     bool idKnown_ = false;
     std::optional<nlohmann::json> requestId_;  // empty for a control text
     bool hasReply_ = false;
     std::string reply_;
+    bool hasParsed_ = false;
+    nlohmann::json parsed_;
 };
 
 }  // namespace zorv_sdk

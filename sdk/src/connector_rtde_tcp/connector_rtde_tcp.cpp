@@ -32,7 +32,7 @@ const std::string kPing("__ping__\0", 9);
 }  // namespace
 
 AsioTcp::AsioTcp()
-    : RtdeStreamConnector(RtdeTransportKind::Tcp, fileName(__FILE__), kTexts), pingTimer_(loop_), statsTimer_(loop_)
+    : RtdeStreamConnector(RtdeTransportKind::Tcp, kTexts), pingTimer_(loop_), statsTimer_(loop_)
 {
 }
 
@@ -43,6 +43,10 @@ AsioTcp::~AsioTcp()
 
 std::shared_ptr<AsioTcp::Socket> AsioTcp::openConnection(const std::string &host, int port)
 {
+    if (!validPort(port)) {
+        RTDE_LOG(log_, kLogError) << "RTDE client connect info FAILED: " << portOutOfRange(port);
+        return nullptr;
+    }
     closeSocketSafely();
     auto socket = std::make_shared<Socket>(loop_);
     asio::error_code error;

@@ -35,7 +35,7 @@ constexpr size_t kMaxAnswer = 32768;
 
 }  // namespace
 
-AsioUdp::AsioUdp() : RtdeConnector(RtdeTransportKind::Udp, fileName(__FILE__), kTexts), retryTimer_(loop_) {}
+AsioUdp::AsioUdp() : RtdeConnector(RtdeTransportKind::Udp, kTexts), retryTimer_(loop_) {}
 
 AsioUdp::~AsioUdp()
 {
@@ -70,6 +70,8 @@ std::string AsioUdp::receiveAnswer(Link &link)
 int AsioUdp::connect(const std::string &host, int port)
 {
     const asio::ip::address address = asio::ip::make_address(host);  // raises for a name
+    if (!validPort(port))
+        throw asio::system_error(asio::error::invalid_argument, "RTDE UDP client " + portOutOfRange(port));
     std::lock_guard<std::recursive_mutex> lock(lock_);
     closeSocketSafely();
     auto link = std::make_shared<Link>(loop_);

@@ -25,7 +25,7 @@ const RtdeTexts kTexts = {
 
 }  // namespace
 
-AsioUds::AsioUds() : RtdeStreamConnector(RtdeTransportKind::Uds, fileName(__FILE__), kTexts) {}
+AsioUds::AsioUds() : RtdeStreamConnector(RtdeTransportKind::Uds, kTexts) {}
 
 AsioUds::~AsioUds()
 {
@@ -46,10 +46,14 @@ std::shared_ptr<AsioUds::Socket> AsioUds::openConnection(const std::string &, in
     } else {
         RTDE_LOG(log_, kLogInfo) << "connecting to " << path_;
     }
+    // Opened before it becomes the current socket, which the polling thread
+    // looks at; connect would open it too, but then under the thread's eyes.
     auto socket = std::make_shared<Socket>(loop_);
-    install(socket);
     asio::error_code error;
-    socket->connect(asio::local::stream_protocol::endpoint(path_), error);
+    socket->open(asio::local::stream_protocol(), error);
+    install(socket);
+    if (!error)
+        socket->connect(asio::local::stream_protocol::endpoint(path_), error);
     if (error) {
         RTDE_LOG(log_, kLogError) << "Connect to " << kSocketPath << " FAILED: " << error.message();
         return nullptr;

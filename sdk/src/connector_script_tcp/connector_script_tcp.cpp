@@ -16,7 +16,6 @@ constexpr int kSocketTimeoutMs = 10000;
 
 const ConnectorScriptStream::Profile kTcpProfile = {
     true,
-    "connector_script_tcp.cpp",
     "Script Client login",
     "RTDE client login TIMEOUT: ",
     "Script Tcp Client logout",
@@ -41,10 +40,14 @@ ConnectorScriptTcp::~ConnectorScriptTcp() = default;
 
 int ConnectorScriptTcp::connect(const std::string &address, int port)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex());
-    if (hasConnected()) {
-        ZORV_LOG(logHandler(), kLogWarning) << "SCRIPT client already connected";
-        return 1;
+    const auto self = keepAlive();
+    std::unique_lock<std::recursive_mutex> lock;
+    if (const int early = beginConnect("SCRIPT client already connected", lock)) {
+        return early;
+    }
+    if (!validPort(port)) {
+        ZORV_LOG(logHandler(), kLogError) << "SCRIPT client connected FAILED: " << portOutOfRange(port);
+        return -1;
     }
     auto link = newLink();
 

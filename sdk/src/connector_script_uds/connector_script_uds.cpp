@@ -14,7 +14,6 @@ namespace {
 
 const ConnectorScriptStream::Profile kUdsProfile = {
     false,
-    "connector_script_uds.cpp",
     "Script Uds Client login",
     "Script Uds client login TIMEOUT: ",
     "Script Uds Client logout",
@@ -54,10 +53,10 @@ void ConnectorScriptUds::setSocketPathForTesting(const std::string &path)
 
 int ConnectorScriptUds::connect(const std::string &address, int)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex());
-    if (hasConnected()) {
-        ZORV_LOG(logHandler(), kLogWarning) << "RTDE client already connected";
-        return 1;
+    const auto self = keepAlive();
+    std::unique_lock<std::recursive_mutex> lock;
+    if (const int early = beginConnect("RTDE client already connected", lock)) {
+        return early;
     }
     auto link = newLink();
 

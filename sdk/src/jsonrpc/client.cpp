@@ -44,21 +44,56 @@ JsonRpcClient::JsonRpcClient(IClientConnector &connector, version v) : connector
 {
 }
 
-std::string JsonRpcClient::BuildRequest(const std::string &id, const std::string &name, const named_parameter &params)
+namespace {
+
+// A string as the JSON library writes it. Plain ASCII without quotes,
+// backslashes or control characters goes as it is; anything else through
+// the library, which escapes it or throws for bytes that are not UTF-8.
+void appendString(std::string &out, const std::string &text)
 {
-    json request = json::object();
-    request["id"] = id;
-    request["jsonrpc"] = "2.0";
-    request["method"] = name;
-    if (!params.empty()) {
-        json &object = request["params"] = json::object();
-        for (const auto &param : params) {
-            object[param.first] = param.second;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\') {
+            out += json(text).dump();
+            return;
         }
     }
-    // Compact, members sorted (the object type is an ordered map), strict
-    // UTF-8: a string that is not UTF-8 throws here, before anything is sent.
-    return request.dump();
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+}  // namespace
+
+std::string JsonRpcClient::BuildRequest(const std::string &id, const std::string &name, const named_parameter &params)
+{
+    // What the library's compact dump of the request object writes, written
+    // member by member without building the object: "id", "jsonrpc",
+    // "method" and "params" in this (sorted) order, the parameters in their
+    // map's ascending key order, strict UTF-8 (a string that is not UTF-8
+    // throws here, before anything is sent).
+    std::string text;
+    text.reserve(64 + id.size() + name.size() + 32 * params.size());
+    text += "{\"id\":";
+    appendString(text, id);
+    text += ",\"jsonrpc\":\"2.0\",\"method\":";
+    appendString(text, name);
+    if (!params.empty()) {
+        text += ",\"params\":{";
+        bool first = true;
+        for (const auto &param : params) {
+            if (!first) {
+                text += ',';
+            }
+            first = false;
+            appendString(text, param.first);
+            text += ':';
+            text += param.second.dump();
+        }
+        text += '}';
+    }
+    text += '}';
+    return text;
 }
 
 json JsonRpcClient::CheckReply(const std::string &reply)
@@ -69,7 +104,11 @@ json JsonRpcClient::CheckReply(const std::string &reply)
     } catch (const json::parse_error &e) {
         throw JsonRpcException(parse_error, std::string("invalid JSON response from server: ") + e.what());
     }
+    return CheckReplyValue(std::move(value));
+}
 
+json JsonRpcClient::CheckReplyValue(json value)
+{
     if (value.is_object()) {
         const auto error = value.find("error");
         if (error != value.end() && error->is_object()) {

@@ -35,6 +35,8 @@ public:
 
     /// Checks a reply text and returns its "result"; throws JsonRpcException.
     static json CheckReply(const std::string &reply);
+    /// The same checks of a reply already parsed, after the parse step.
+    static json CheckReplyValue(json value);
 
 protected:
     IClientConnector &connector_;

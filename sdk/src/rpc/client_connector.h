@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "jsonrpc/client_connector.h"
 
 namespace kovo {
@@ -14,6 +16,16 @@ class IClientConnector : public jsonrpccxx::IClientConnector
 {
 public:
     std::atomic<bool> exceptionFree{false};
+
+    /// The reply text that the last Send on the calling thread returned,
+    /// already parsed by the transport (the same value a parse of the text
+    /// gives), so that the call need not parse it again; taken once. False
+    /// when the transport has none.
+    virtual bool takeParsedReply(nlohmann::json &reply)
+    {
+        (void)reply;
+        return false;
+    }
 };
 
 }  // namespace jsonrpc_client

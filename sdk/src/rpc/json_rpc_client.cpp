@@ -35,12 +35,23 @@ int sdkCodeOf(int jsonRpcCode)
     }
 }
 
-JsonRpcClient::JsonRpcClient(IClientConnector &connector, jsonrpccxx::version v)
-    : jsonrpccxx::JsonRpcClient(connector, v), sdkConnector_(connector)
+JsonRpcClient::JsonRpcClient(IClientConnector &connector, jsonrpccxx::version v, CallOwner *owner)
+    : jsonrpccxx::JsonRpcClient(connector, v), sdkConnector_(connector), owner_(owner)
 {
 }
 
 JsonRpcClient::~JsonRpcClient() = default;
+
+nlohmann::json JsonRpcClient::roundTrip(const std::string &id, const std::string &method,
+                                        const jsonrpccxx::named_parameter &params)
+{
+    const std::string reply = sdkConnector_.Send(BuildRequest(id, method, params));
+    nlohmann::json parsed;
+    if (sdkConnector_.takeParsedReply(parsed)) {
+        return CheckReplyValue(std::move(parsed));
+    }
+    return CheckReply(reply);
+}
 
 int JsonRpcClient::setExceptionFree(bool enable)
 {

@@ -15,12 +15,26 @@ namespace jsonrpc_client {
 /// controller sends to -13.
 int sdkCodeOf(int jsonRpcCode);
 
+/// What a call keeps alive while it runs: the last handle on the client may
+/// go from an event handler called back inside the call.
+class CallOwner
+{
+public:
+    virtual void hold() = 0;
+    /// May free the owner.
+    virtual void release() = 0;
+
+protected:
+    ~CallOwner() = default;
+};
+
 /// The typed call layer of one connection. Keeps no state between calls;
 /// every thread may call at once.
 class JsonRpcClient : public jsonrpccxx::JsonRpcClient
 {
 public:
-    JsonRpcClient(IClientConnector &connector, jsonrpccxx::version v);
+    /// `owner` (optional) is held for the length of every call.
+    JsonRpcClient(IClientConnector &connector, jsonrpccxx::version v, CallOwner *owner = nullptr);
     ~JsonRpcClient() override;
 
     /// Calls `method` with the named parameters and returns the reply's
@@ -31,6 +45,7 @@ public:
     template <typename T>
     T call(const std::string &id, const std::string &method, const jsonrpccxx::named_parameter &params)
     {
+        const Hold hold(owner_);
         try {
             return callOrThrow<T>(id, method, params);
         } catch (const common_interface::ZorvException &) {
@@ -46,8 +61,9 @@ public:
     template <typename T>
     T callOrThrow(const std::string &id, const std::string &method, const jsonrpccxx::named_parameter &params)
     {
+        const Hold hold(owner_);
         try {
-            return CallMethodNamed(id, method, params).template get<T>();
+            return roundTrip(id, method, params).template get<T>();
         } catch (...) {
             throwFailure(method);
         }
@@ -63,11 +79,36 @@ public:
     static void setErrorCode(int code);
 
 private:
+    // The kit's call: the request out, the reply's "result" back; the reply
+    // is parsed once, by the link when it already did so.
+    nlohmann::json roundTrip(const std::string &id, const std::string &method,
+                             const jsonrpccxx::named_parameter &params);
+
+    struct Hold
+    {
+        explicit Hold(CallOwner *o) : owner(o)
+        {
+            if (owner) {
+                owner->hold();
+            }
+        }
+        ~Hold()
+        {
+            if (owner) {
+                owner->release();
+            }
+        }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+        CallOwner *owner;
+    };
+
     // Called inside a catch block: stores the SDK code of the exception being
     // handled and throws the matching ZorvException.
     [[noreturn]] void throwFailure(const std::string &method);
 
     IClientConnector &sdkConnector_;
+    CallOwner *owner_;
 };
 
 }  // namespace jsonrpc_client

@@ -18,6 +18,23 @@ namespace {
 // Major part of kInterfaceVersion; minor and patch are not compared.
 constexpr int kInterfaceMajor = 0;
 
+// Keeps the record for the length of one operation: the event handler,
+// called back inside it, may drop the last handle and even free the
+// RpcClient itself, so an operation works on its own pointer.
+class Use
+{
+public:
+    explicit Use(jsonrpc_client::ZorvApiImpl *record) : record_(record) { record_->hold(); }
+    ~Use() { record_->release(); }
+    Use(const Use &) = delete;
+    Use &operator=(const Use &) = delete;
+
+    jsonrpc_client::ZorvApiImpl *operator->() const { return record_; }
+
+private:
+    jsonrpc_client::ZorvApiImpl *record_;
+};
+
 }  // namespace
 
 RpcClient::RpcClient(int)
@@ -47,21 +64,26 @@ RpcClient::~RpcClient()
 
 void RpcClient::release()
 {
-    if (d_ && --d_->handles == 0) {
-        d_->link().logout();
-        d_->link().disconnect();
-        delete d_;
-    }
+    jsonrpc_client::ZorvApiImpl *const record = d_;
     d_ = nullptr;
+    if (record && --record->handles == 0) {
+        record->link().logout();
+        record->link().disconnect();
+        record->release();
+    }
 }
 
 int RpcClient::connect(const std::string &host, int port)
 {
-    Connector &link = d_->link();
-    if (link.hasConnected() && d_->versionAccepted) {
+    const Use d(d_);
+    Connector &link = d->link();
+    if (link.hasConnected() && d->versionAccepted) {
         return 0;
     }
-    d_->versionAccepted = false;
+    if (d->handles == 0) {
+        return ec::kConnectFailed;  // the client was destroyed by the handler of a loss found just now
+    }
+    d->versionAccepted = false;
     const int result = link.connect(host, port);
     if (result != 0) {
         return result;
@@ -72,7 +94,7 @@ int RpcClient::connect(const std::string &host, int port)
     int code = 0;
     link.forceLogined(true);
     try {
-        code = d_->client().callOrThrow<int>(jsonrpc_client::makeRequestId(), "SystemInfo.getInterfaceVersionCode", {});
+        code = d->client().callOrThrow<int>(jsonrpc_client::makeRequestId(), "SystemInfo.getInterfaceVersionCode", {});
     } catch (const ZorvException &e) {
         link.forceLogined(false);
         ZORV_LOG(link.getLogHandler(), kLogInfo) << "SDK getInterfaceVersionCode error: " << e.what();
@@ -98,27 +120,30 @@ int RpcClient::connect(const std::string &host, int port)
         link.disconnect();
         return ec::kVersionMismatch;
     }
-    d_->versionAccepted = true;
+    d->versionAccepted = true;
     return 0;
 }
 
 int RpcClient::disconnect()
 {
-    return d_->link().disconnect();
+    const Use d(d_);
+    return d->link().disconnect();
 }
 
 bool RpcClient::hasConnected() const
 {
-    return d_->link().hasConnected();
+    const Use d(d_);
+    return d->link().hasConnected();
 }
 
 int RpcClient::login(const std::string &user, const std::string &password)
 {
-    const int result = d_->link().login(user, password);
+    const Use d(d_);
+    const int result = d->link().login(user, password);
     if (result != 0) {
         return result;  // refused before anything was sent
     }
-    d_->updateNames();
+    d->updateNames();
     return result;
 }
 
@@ -160,19 +185,21 @@ int RpcClient::errorCode() const
 
 int RpcClient::shutdown()
 {
-    if (!d_->link().hasLogined()) {
+    const Use d(d_);
+    if (!d->link().hasLogined()) {
         return 0;
     }
-    d_->link().Send("__tp_shutdown__");
+    d->link().Send("__tp_shutdown__");
     return 0;
 }
 
 int RpcClient::enableServerRpcLogging(bool enable)
 {
-    if (!d_->link().hasLogined()) {
+    const Use d(d_);
+    if (!d->link().hasLogined()) {
         return 0;
     }
-    d_->link().Send(std::string("__enable_server_logging__\n") + (enable ? "true" : "false"));
+    d->link().Send(std::string("__enable_server_logging__\n") + (enable ? "true" : "false"));
     return 0;
 }
 

@@ -44,7 +44,7 @@ ZorvException nameUpdateError(const char *method)
 
 ZorvApiImpl::ZorvApiImpl(std::shared_ptr<IClientConnector> connector, bool mock)
     : connector_(std::move(connector)),
-      client_(*connector_, jsonrpccxx::version::v2),
+      client_(*connector_, jsonrpccxx::version::v2, this),
       mock_(mock),
       math_(std::make_shared<Math1>(&client_, mock_)),
       socket_(std::make_shared<Socket1>(&client_, mock_)),
@@ -57,6 +57,18 @@ ZorvApiImpl::ZorvApiImpl(std::shared_ptr<IClientConnector> connector, bool mock)
 }
 
 ZorvApiImpl::~ZorvApiImpl() = default;
+
+void ZorvApiImpl::hold()
+{
+    shares_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ZorvApiImpl::release()
+{
+    if (shares_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete this;
+    }
+}
 
 zorv_sdk::Connector &ZorvApiImpl::link()
 {

@@ -37,11 +37,16 @@ namespace jsonrpc_client {
 ///
 /// Lock order: mutex_ first, then the link's request lock (the name update
 /// holds mutex_ across its two remote calls).
-class ZorvApiImpl
+class ZorvApiImpl final : public CallOwner
 {
 public:
     ZorvApiImpl(std::shared_ptr<IClientConnector> connector, bool mock);
     ~ZorvApiImpl();
+
+    /// The record counts one share for all its handles and one for each call
+    /// running on it; release frees a record made with new at the last one.
+    void hold() override;
+    void release() override;
 
     ZorvApiImpl(const ZorvApiImpl &) = delete;
     ZorvApiImpl &operator=(const ZorvApiImpl &) = delete;
@@ -78,7 +83,8 @@ public:
     /// Forgets the robot names and objects; the axes stay.
     void forgetRobots();
 
-    /// Handles (RpcClient copies) sharing this record.
+    /// Handles (RpcClient copies) sharing this record; together they hold
+    /// one share.
     std::atomic<int> handles{1};
     /// Set when the controller's interface version was accepted on the
     /// current connection; connect returns early only then.
@@ -104,6 +110,7 @@ private:
     std::map<std::string, std::shared_ptr<common_interface::AxisInterface>> axes_;
     std::shared_ptr<common_interface::AxisInterface> mockAxis_;
     std::mutex mutex_;
+    std::atomic<int> shares_{1};
 };
 
 }  // namespace jsonrpc_client

@@ -34,6 +34,10 @@ public:
         connector->logout();
         if (!udp())
             connector->disconnect();
+        // Destroyed from a subscriber or the event handler: the polling
+        // thread is inside the connector and frees it on its way out.
+        if (connector->onPollingThread())
+            connector.release()->retireOnPollingThread();
     }
 
     bool udp() const { return mode != kModeTcp && mode != kModeUds; }

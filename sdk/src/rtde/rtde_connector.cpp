@@ -49,10 +49,9 @@ asio::error_code waitReadable(int fd, std::chrono::steady_clock::time_point dead
     return asio::error_code();
 }
 
-RtdeConnector::RtdeConnector(RtdeTransportKind kind, const char *file, const RtdeTexts &texts)
+RtdeConnector::RtdeConnector(RtdeTransportKind kind, const RtdeTexts &texts)
     : kind_(kind),
       texts_(texts),
-      log_(file),
       dispatcher_(kind, log_),
       frameParser_([this](const uint8_t *payload, size_t length, uint8_t) {
           return dispatcher_.onPayload(payload, length, loggedIn_);
@@ -61,7 +60,11 @@ RtdeConnector::RtdeConnector(RtdeTransportKind kind, const char *file, const Rtd
 {
     resetState();
     std::lock_guard<std::recursive_mutex> lock(lock_);
-    pollingThread_ = std::thread([this] { pollLoop(); });
+    pollingThread_ = std::thread([this] {
+        pollLoop();
+        if (freeOnExit_)
+            delete this;  // handed over by retireOnPollingThread; nothing of it is used after this
+    });
     pollingThreadId_ = pollingThread_.get_id();
 }
 
@@ -70,7 +73,7 @@ RtdeConnector::~RtdeConnector()
     stopPolling();
 }
 
-void RtdeConnector::stopPolling()
+void RtdeConnector::stopFlags()
 {
     {
         std::lock_guard<std::recursive_mutex> lock(lock_);
@@ -80,12 +83,30 @@ void RtdeConnector::stopPolling()
         wake_.notify_all();
     }
     loop_.stop();
-    if (pollingThread_.joinable()) {
-        if (onPollingThread())
-            pollingThread_.detach();  // destroyed from its own callback: nothing to wait for
-        else
-            pollingThread_.join();
+}
+
+void RtdeConnector::stopPolling()
+{
+    stopFlags();
+    if (pollingThread_.joinable())
+        pollingThread_.join();
+}
+
+void RtdeConnector::retireOnPollingThread()
+{
+    stopFlags();
+    // The client is gone: nothing more reaches the program's handlers,
+    // subscribers or log.
+    {
+        std::lock_guard<std::recursive_mutex> lock(lock_);
+        eventHandler_ = nullptr;
     }
+    dispatcher_.clear();
+    log_.silence();
+    // The thread is inside a callback of this connector: it frees the
+    // connector once it has left the loop, and is never joined.
+    freeOnExit_ = true;
+    pollingThread_.detach();
 }
 
 // ---------------------------------------------------------------------------
@@ -324,6 +345,12 @@ int RtdeConnector::login(const std::string &, const std::string &)
         pollingStarted_ = false;
         wake_.notify_all();
     }
+    if (onPollingThread()) {
+        // A handler or subscriber logging in again: the thread reads once
+        // it is back from the callback; waiting here would only time out.
+        RTDE_LOG(log_, kLogInfo) << texts_.loginSucceed;
+        return 0;
+    }
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         if (pollingStarted_) {
@@ -349,29 +376,33 @@ int RtdeConnector::logout()
 
 int RtdeConnector::disconnect()
 {
-    std::lock_guard<std::recursive_mutex> lock(lock_);
-    if (!connected_)
-        return 0;
-    loggedIn_ = false;
-    connected_ = false;
-    ++session_;
-    ++epoch_;
-    const asio::error_code error = closeSocketSafely();
-    if (onPollingThread() || !inLoop_)
-        failWrites();
-    else
-        asio::post(loop_, [this] { failWrites(); });
-    resetState();
-    if (error) {
-        RTDE_LOG(log_, kLogError) << texts_.disconnectFailed << error.message();
-        return -1;
+    std::function<void(int)> handler;
+    {
+        std::lock_guard<std::recursive_mutex> lock(lock_);
+        if (!connected_)
+            return 0;
+        loggedIn_ = false;
+        connected_ = false;
+        ++session_;
+        ++epoch_;
+        const asio::error_code error = closeSocketSafely();
+        if (onPollingThread() || !inLoop_)
+            failWrites();
+        else
+            asio::post(loop_, [this] { failWrites(); });
+        resetState();
+        if (error) {
+            RTDE_LOG(log_, kLogError) << texts_.disconnectFailed << error.message();
+            return -1;
+        }
+        RTDE_LOG(log_, kLogInfo) << texts_.disconnected;
+        wake_.notify_one();
+        handler = eventHandler_;
     }
-    RTDE_LOG(log_, kLogInfo) << texts_.disconnected;
-    wake_.notify_one();
-    if (eventHandler_) {
-        auto handler = eventHandler_;
+    // Last, with no lock held: the handler may reconnect, or destroy the
+    // client (and with it this connector).
+    if (handler)
         handler(1);
-    }
     return 0;
 }
 

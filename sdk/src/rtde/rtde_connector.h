@@ -107,7 +107,7 @@ asio::error_code waitReadable(int fd, std::chrono::steady_clock::time_point dead
 class RtdeConnector
 {
 public:
-    RtdeConnector(RtdeTransportKind kind, const char *file, const RtdeTexts &texts);
+    RtdeConnector(RtdeTransportKind kind, const RtdeTexts &texts);
     virtual ~RtdeConnector();
 
     RtdeConnector(const RtdeConnector &) = delete;
@@ -138,6 +138,13 @@ public:
     RtdeTimings timings;  ///< read at connect, login, send and each timer tick
     RtdeLogSink &log() { return log_; }
 
+    /// True on the polling thread, where subscribers and handlers run.
+    bool onPollingThread() const { return std::this_thread::get_id() == pollingThreadId_; }
+    /// For a connector (made with new) whose owner goes from a callback on
+    /// the polling thread: stops the thread, which frees the connector when
+    /// it is back from the callback. The owner forgets the connector.
+    void retireOnPollingThread();
+
 protected:
     /// Ends the polling thread; every connector's destructor calls it first,
     /// while its own members still live.
@@ -164,7 +171,6 @@ protected:
 
     /// True on UDP, which has no connected state.
     bool connectionless() const { return kind_ == RtdeTransportKind::Udp; }
-    bool onPollingThread() const { return std::this_thread::get_id() == pollingThreadId_; }
     /// Closes the socket on the right thread.
     asio::error_code closeSocketSafely();
     /// Hands received bytes to the frame parser (and so to the subscribers).
@@ -218,6 +224,8 @@ protected:
     std::vector<uint8_t> receiveBuffer_;
 
 private:
+    void stopFlags();
+
     struct PendingWrite
     {
         std::shared_ptr<std::vector<uint8_t>> bytes;
@@ -234,6 +242,7 @@ private:
     size_t writeBytes_ = 0;
     bool writing_ = false;
     bool loopStarted_ = false;
+    bool freeOnExit_ = false;  // polling thread only
     std::thread::id pollingThreadId_;
     std::thread pollingThread_;
 };

@@ -6,8 +6,8 @@ namespace kovo {
 namespace zorv_sdk {
 
 template <typename Protocol>
-RtdeStreamConnector<Protocol>::RtdeStreamConnector(RtdeTransportKind kind, const char *file, const RtdeTexts &texts)
-    : RtdeConnector(kind, file, texts)
+RtdeStreamConnector<Protocol>::RtdeStreamConnector(RtdeTransportKind kind, const RtdeTexts &texts)
+    : RtdeConnector(kind, texts)
 {
 }
 

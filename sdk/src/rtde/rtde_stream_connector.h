@@ -22,7 +22,7 @@ public:
 protected:
     using Socket = typename Protocol::socket;
 
-    RtdeStreamConnector(RtdeTransportKind kind, const char *file, const RtdeTexts &texts);
+    RtdeStreamConnector(RtdeTransportKind kind, const RtdeTexts &texts);
 
     /// Closes the old socket and connects a new one, installed as the
     /// current one even when its connect fails; null (logged) on failure.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "zorv_sdk/common/log.h"
@@ -32,6 +33,11 @@ public:
         std::function<void(const std::string &data, const std::string &traceback)> callback) = 0;
     virtual int subscribeScriptError(std::function<void(const std::string &data)> callback) = 0;
     virtual int setEventHandler(std::function<void(int)> handler) = 0;
+
+    /// The owner lets go of the transport (`self`, its last share but for
+    /// any operation running), possibly from inside one of the transport's
+    /// own callbacks; the transport then lives on until that callback is over.
+    virtual void letGo(std::shared_ptr<ConnectorScript> self) { self.reset(); }
 };
 
 }  // namespace zorv_sdk

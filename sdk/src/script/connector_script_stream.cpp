@@ -10,6 +10,7 @@
 
 #include <asio/ip/tcp.hpp>
 
+#include "common/log_macros.h"
 #include "common/socket_util.h"
 #include "script/detail_script_writer.h"
 
@@ -22,15 +23,20 @@ const std::string kMarker = "\r\n\r\n";
 
 }  // namespace
 
-// Log lines carry the transport's file name.
-#define SCRIPT_LOG(level) ::kovo::Log(logHandler_).Get((level), profile_.logFile, __LINE__)
+#define SCRIPT_LOG(level) ZORV_LOG(logHandler_, (level))
 
 ConnectorScriptStream::ConnectorScriptStream(const Profile &profile)
     : profile_(profile),
-      reader_(profile.tcp ? ScriptReplyReader::Transport::Tcp : ScriptReplyReader::Transport::Local, logHandler_,
-              profile.logFile)
+      reader_(profile.tcp ? ScriptReplyReader::Transport::Tcp : ScriptReplyReader::Transport::Local, logHandler_)
 {
-    thread_ = std::thread([this] { recvPolling(); });
+    std::lock_guard<std::recursive_mutex> lock(mutex_);  // the thread starts by taking it
+    thread_ = std::thread([this] {
+        recvPolling();
+        // Let go of from a callback on this thread: the transport goes here,
+        // with nothing of it used afterwards.
+        std::shared_ptr<ConnectorScript> last = std::move(retired_);
+    });
+    threadId_ = thread_.get_id();
 }
 
 ConnectorScriptStream::~ConnectorScriptStream()
@@ -51,8 +57,65 @@ ConnectorScriptStream::~ConnectorScriptStream()
         }
     }
     if (thread_.joinable()) {
-        thread_.join();
+        if (onReceiveThread()) {
+            thread_.detach();  // freed by the receive thread itself, as it ends
+        } else {
+            thread_.join();
+        }
     }
+}
+
+void ConnectorScriptStream::letGo(std::shared_ptr<ConnectorScript> self)
+{
+    abandoned_ = true;
+    if (!onReceiveThread()) {
+        return;  // `self` goes here, or with the last operation that holds a share
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        running_ = false;
+        logined_ = false;
+        wakeup_.notify_all();
+    }
+    // The client is gone: nothing more reaches the program's handlers,
+    // callbacks or log.
+    {
+        std::lock_guard<std::mutex> lock(handlerMutex_);
+        eventHandler_ = nullptr;
+    }
+    reader_.variableUpdate = nullptr;
+    reader_.scriptError = nullptr;
+    reader_.scriptError2 = nullptr;
+    logHandler_ = [](int, const char *, int, const std::string &) {};
+    retired_ = std::move(self);
+}
+
+void ConnectorScriptStream::reportLoss()
+{
+    std::function<void(int)> handler;
+    {
+        std::lock_guard<std::mutex> lock(handlerMutex_);
+        handler = eventHandler_;
+    }
+    if (handler) {
+        handler(1);
+    }
+}
+
+int ConnectorScriptStream::beginConnect(const char *warning, std::unique_lock<std::recursive_mutex> &lock)
+{
+    // The probe runs before the lock is taken: its event handler may call
+    // back (reconnect, or let go of the transport).
+    const bool up = hasConnected();
+    lock = std::unique_lock<std::recursive_mutex>(mutex_);
+    if (abandoned_) {
+        return -1;
+    }
+    if (up || connected_) {
+        SCRIPT_LOG(kLogWarning) << warning;
+        return 1;
+    }
+    return 0;
 }
 
 void ConnectorScriptStream::setLogHandler(LogHandler handler)
@@ -64,6 +127,7 @@ void ConnectorScriptStream::setLogHandler(LogHandler handler)
 
 int ConnectorScriptStream::setEventHandler(std::function<void(int)> handler)
 {
+    std::lock_guard<std::mutex> lock(handlerMutex_);
     eventHandler_ = std::move(handler);
     return 0;
 }
@@ -94,8 +158,8 @@ std::shared_ptr<ConnectorScriptStream::Link> ConnectorScriptStream::currentLink(
 
 std::shared_ptr<ConnectorScriptStream::Link> ConnectorScriptStream::newLink()
 {
-    auto fresh = std::make_shared<Link>();
     std::lock_guard<std::mutex> lock(linkMutex_);
+    auto fresh = std::make_shared<Link>(++links_);
     if (link_) {
         std::error_code ignored;
         link_->socket.close(ignored);
@@ -138,9 +202,7 @@ bool ConnectorScriptStream::hasConnected()
         }
     }
     logined_ = false;
-    if (eventHandler_) {
-        eventHandler_(1);
-    }
+    reportLoss();
     return false;
 }
 
@@ -154,6 +216,12 @@ int ConnectorScriptStream::login(const std::string &, const std::string &)
         logined_ = true;
         polling_ = false;
         wakeup_.notify_all();
+    }
+    if (onReceiveThread()) {
+        // The event handler logging in again after a reconnect: the thread
+        // reads once it is back from the handler.
+        SCRIPT_LOG(kLogInfo) << profile_.loginDone;
+        return 0;
     }
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
@@ -185,28 +253,29 @@ int ConnectorScriptStream::logout()
 
 int ConnectorScriptStream::disconnect()
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!connected_.exchange(false)) {
-        return 0;
-    }
-    std::error_code cancelError;
     {
-        std::lock_guard<std::mutex> linkLock(linkMutex_);
-        if (link_) {
-            cancelError = cancelAndClose(link_->socket);
-            link_.reset();
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (!connected_.exchange(false)) {
+            return 0;
         }
+        std::error_code cancelError;
+        {
+            std::lock_guard<std::mutex> linkLock(linkMutex_);
+            if (link_) {
+                cancelError = cancelAndClose(link_->socket);
+                link_.reset();
+            }
+        }
+        logined_ = false;
+        if (cancelError) {
+            SCRIPT_LOG(kLogInfo) << profile_.disconnectFailed << cancelError.message();
+            return -1;
+        }
+        SCRIPT_LOG(kLogInfo) << "SCRIPT Tcp client disconnected.";
+        wakeup_.notify_all();
     }
-    logined_ = false;
-    if (cancelError) {
-        SCRIPT_LOG(kLogInfo) << profile_.disconnectFailed << cancelError.message();
-        return -1;
-    }
-    SCRIPT_LOG(kLogInfo) << "SCRIPT Tcp client disconnected.";
-    wakeup_.notify_all();
-    if (eventHandler_) {
-        eventHandler_(1);
-    }
+    // Last, with no lock held: the handler may reconnect or destroy the client.
+    reportLoss();
     return 0;
 }
 
@@ -240,6 +309,9 @@ void ConnectorScriptStream::readSession()
     doRead(link);
     SCRIPT_LOG(kLogInfo) << "Start zorv_script recv polling...";
     while (logined_) {
+        if (link != currentLink()) {
+            break;  // connected anew (by a handler on this thread): read there
+        }
         if (!link || link->context.run_one() == 0) {
             // Nothing left to wait for: the link is closed or gone.
             logined_ = false;
@@ -294,6 +366,12 @@ void ConnectorScriptStream::onReceive(Link *link, const std::error_code &error, 
             SCRIPT_LOG(kLogError) << profile_.recvFailed << error.message();
         }
     } else if (bytes > 0) {
+        if (link->number != readerLink_) {
+            // A batch cut short by the end of an earlier connection is no
+            // part of this one's replies.
+            reader_.reset();
+            readerLink_ = link->number;
+        }
         reader_.feed(readBuffer_.data(), bytes);
         bytesReceived_ += bytes;
         ++chunksReceived_;
@@ -336,7 +414,7 @@ std::error_code ConnectorScriptStream::writeAll(Socket &socket, const std::strin
 }
 
 int ConnectorScriptStream::sendText(const std::string &text, const Profile::SendTexts &texts, bool checkMarker,
-                                    bool reportLoss)
+                                    bool &lost)
 {
     if (checkMarker) {
         auto at = text.find(kMarker);
@@ -352,15 +430,12 @@ int ConnectorScriptStream::sendText(const std::string &text, const Profile::Send
         return 0;
     }
     SCRIPT_LOG(kLogError) << texts.writeFailed << error.message();
-    const bool wasConnected = connected_.exchange(false);
+    lost = connected_.exchange(false);
     if (link) {
         std::lock_guard<std::mutex> lock(linkMutex_);
         // The closed socket stays until the next connect; the receive thread
         // finds it closed and clears the logged-in flag.
         link->socket.close();
-    }
-    if (reportLoss && wasConnected && eventHandler_) {
-        eventHandler_(1);
     }
     return -1;
 }
@@ -384,26 +459,35 @@ int ConnectorScriptStream::sendString(const std::string &script)
     if (!readyToSend(profile_.sendString)) {
         return -1;
     }
-    return sendText(script, profile_.sendString, true, false);
+    bool lost = false;  // not reported for a script text
+    return sendText(script, profile_.sendString, true, lost);
 }
 
 int ConnectorScriptStream::sendFile(const std::string &path)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!readyToSend(profile_.sendFile)) {
-        return -1;
-    }
-    std::ostringstream content;
-    std::ifstream file(path);
-    char piece[512];
-    while (file) {
-        file.read(piece, sizeof(piece));
-        if (file.gcount() <= 0) {
-            break;
+    bool lost = false;
+    int result = -1;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        if (!readyToSend(profile_.sendFile)) {
+            return -1;
         }
-        content.write(piece, file.gcount());
+        std::ostringstream content;
+        std::ifstream file(path);
+        char piece[512];
+        while (file) {
+            file.read(piece, sizeof(piece));
+            if (file.gcount() <= 0) {
+                break;
+            }
+            content.write(piece, file.gcount());
+        }
+        result = sendText(content.str(), profile_.sendFile, true, lost);
     }
-    return sendText(content.str(), profile_.sendFile, true, true);
+    if (lost) {
+        reportLoss();  // last, with no lock held
+    }
+    return result;
 }
 
 int ConnectorScriptStream::send(const std::string &name, std::function<int(ScriptWriter &)> writer)
@@ -414,7 +498,8 @@ int ConnectorScriptStream::send(const std::string &name, std::function<int(Scrip
     }
     detail::ScriptWriter scriptWriter(name);
     writer(scriptWriter);
-    return sendText(scriptWriter.str(), profile_.send, false, false);
+    bool lost = false;  // not reported for a written script
+    return sendText(scriptWriter.str(), profile_.send, false, lost);
 }
 
 #undef SCRIPT_LOG

@@ -23,14 +23,13 @@ namespace zorv_sdk {
 /// The derived transport opens and connects the socket of a fresh link
 /// (newLink) inside its connect, with mutex() held, and then calls
 /// setConnected().
-class ConnectorScriptStream : public ConnectorScript
+class ConnectorScriptStream : public ConnectorScript, public std::enable_shared_from_this<ConnectorScriptStream>
 {
 public:
     /// The texts and settings in which the two transports differ.
     struct Profile
     {
         bool tcp;
-        const char *logFile;
         const char *loginDone;
         const char *loginTimeout;
         const char *logout;
@@ -65,6 +64,7 @@ public:
     int subscribeScriptError2(ScriptError2Callback callback) override;
     int subscribeScriptError(ScriptErrorCallback callback) override;
     int setEventHandler(std::function<void(int)> handler) override;
+    void letGo(std::shared_ptr<ConnectorScript> self) override;
 
     /// For tests: reads started, and chunks received and fully handled
     /// (callbacks included), so far.
@@ -82,6 +82,8 @@ protected:
     /// One connection: its event loop and its socket (destroyed first).
     struct Link
     {
+        explicit Link(std::uint64_t n) : number(n) {}
+        const std::uint64_t number;  // counts the connections of this transport
         asio::io_context context;
         Socket socket{context};
     };
@@ -93,6 +95,17 @@ protected:
     /// Closes and releases the current link and installs a fresh one.
     std::shared_ptr<Link> newLink();
     void setConnected() { connected_ = true; }
+    /// A share of this transport for the length of an operation that calls
+    /// the event handler and goes on afterwards (empty when the transport is
+    /// not owned through a shared pointer).
+    std::shared_ptr<ConnectorScriptStream> keepAlive() { return weak_from_this().lock(); }
+    /// The owner has let go: an operation that called the event handler
+    /// stops there.
+    bool abandoned() const { return abandoned_; }
+    /// Connect's first step: probes the link, then takes `lock` on mutex().
+    /// 1 (the warning logged) when the link is up, -1 when the owner let go
+    /// of the transport meanwhile, 0 to go on.
+    int beginConnect(const char *warning, std::unique_lock<std::recursive_mutex> &lock);
 
 private:
     std::shared_ptr<Link> currentLink();
@@ -102,7 +115,12 @@ private:
     void onReceive(Link *link, const std::error_code &error, std::size_t bytes);
     /// Connected and logged in; otherwise logs the operation's refusal.
     bool readyToSend(const Profile::SendTexts &texts);
-    int sendText(const std::string &text, const Profile::SendTexts &texts, bool checkMarker, bool reportLoss);
+    // Writes the script; `lost` is set when a failed write closed the link.
+    int sendText(const std::string &text, const Profile::SendTexts &texts, bool checkMarker, bool &lost);
+    bool onReceiveThread() const { return std::this_thread::get_id() == threadId_; }
+    // Calls the event handler with 1, with no lock held; nothing of the
+    // transport may be used after it by an operation that holds no share.
+    void reportLoss();
     std::error_code writeAll(Socket &socket, const std::string &bytes);
 
     const Profile profile_;
@@ -113,7 +131,13 @@ private:
     // event loop (cancel, close, starting a read, the probe). Short holds only.
     std::mutex linkMutex_;
     std::shared_ptr<Link> link_;
+    std::uint64_t links_ = 0;  // under linkMutex_
     std::thread thread_;
+    std::thread::id threadId_;
+    // Set by letGo on the receive thread: the thread frees the transport as
+    // it ends.
+    std::shared_ptr<ConnectorScript> retired_;
+    std::atomic<bool> abandoned_{false};
     LogHandler logHandler_;
     std::atomic<bool> running_{true};
     std::atomic<bool> connected_{false};
@@ -124,6 +148,8 @@ private:
     std::shared_ptr<Link> readingLink_;
     std::array<char, 65536> readBuffer_{};
     ScriptReplyReader reader_;
+    std::uint64_t readerLink_ = 0;  // number of the link whose bytes the reader holds
+    std::mutex handlerMutex_;
     std::function<void(int)> eventHandler_;
 
     std::atomic<std::uint64_t> readsStarted_{0};

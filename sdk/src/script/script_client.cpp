@@ -43,6 +43,9 @@ ScriptClient::~ScriptClient()
     if (d_->connector) {
         d_->connector->logout();
         d_->connector->disconnect();
+        // May be destroyed from the transport's own event handler.
+        auto connector = std::move(d_->connector);
+        connector->letGo(std::move(connector));
     }
 }
 

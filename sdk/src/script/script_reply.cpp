@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "common/log_macros.h"
+
 namespace kovo {
 namespace zorv_sdk {
 
@@ -56,9 +58,8 @@ std::string valueToScriptText(const nlohmann::json &value)
     }
 }
 
-ScriptReplyReader::ScriptReplyReader(Transport transport, const LogHandler &handler, const char *logFile,
-                                     std::size_t maxPendingText)
-    : transport_(transport), logHandler_(handler), logFile_(logFile), maxPendingText_(maxPendingText)
+ScriptReplyReader::ScriptReplyReader(Transport transport, const LogHandler &handler, std::size_t maxPendingText)
+    : transport_(transport), logHandler_(handler), maxPendingText_(maxPendingText)
 {
 }
 
@@ -73,6 +74,13 @@ bool ScriptReplyReader::completesBatch(const char *data, std::size_t size) const
     return size < kMarkerSize || endsWithMarker;
 }
 
+void ScriptReplyReader::reset()
+{
+    pendingText_.clear();
+    discarding_ = false;
+    updateDelivered_ = false;
+}
+
 void ScriptReplyReader::feed(const char *data, std::size_t size)
 {
     if (size == 0) {
@@ -83,7 +91,7 @@ void ScriptReplyReader::feed(const char *data, std::size_t size)
             return;
         }
         if (pendingText_.size() + size > maxPendingText_) {
-            Log(logHandler_).Get(kLogError, logFile_, __LINE__)
+            ZORV_LOG(logHandler_, kLogError)
                 << "Script reply exceeds " << maxPendingText_ << " bytes without an end marker, dropped";
             pendingText_.clear();
             pendingText_.shrink_to_fit();
@@ -170,19 +178,21 @@ int ScriptReplyReader::processReply(std::string text)
             std::string value = valueToScriptText(member("value"));
             updateDelivered_ = true;
             std::string name = member("name").get<std::string>();
-            variableUpdate(name, value);
+            const VariableUpdateCallback callback = variableUpdate;  // the callback may replace it
+            callback(name, value);
         }
         if (*event == "error") {
-            if (scriptError2) {
+            // Copies: a callback may replace itself.
+            if (const ScriptError2Callback callback = scriptError2) {
                 auto traceback = reply.find("traceback");
-                scriptError2(member("data").dump(), traceback == reply.end() ? std::string() : traceback->dump());
-            } else if (scriptError) {
-                scriptError(member("data").dump());
+                callback(member("data").dump(), traceback == reply.end() ? std::string() : traceback->dump());
+            } else if (const ScriptErrorCallback callback = scriptError) {
+                callback(member("data").dump());
             }
         }
         return 0;
     } catch (const std::exception &e) {
-        Log(logHandler_).Get(kLogWarning, logFile_, __LINE__)
+        ZORV_LOG(logHandler_, kLogWarning)
             << "Parse json string |" << text << "| FAILED:" << e.what();
         return -1;
     }

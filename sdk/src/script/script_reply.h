@@ -33,13 +33,13 @@ public:
     /// Replies nested deeper than this are refused.
     static constexpr int kMaxNesting = 512;
 
-    /// handler is read at each log line (the transport may replace it);
-    /// logFile names the transport in those lines.
-    ScriptReplyReader(Transport transport, const LogHandler &handler, const char *logFile,
-                      std::size_t maxPendingText = kMaxPendingText);
+    /// handler is read at each log line (the transport may replace it).
+    ScriptReplyReader(Transport transport, const LogHandler &handler, std::size_t maxPendingText = kMaxPendingText);
 
     /// Handles one chunk as read from the socket.
     void feed(const char *data, std::size_t size);
+    /// Forgets a batch in progress: a new connection starts afresh.
+    void reset();
     /// Handles one object text; 0 handled, -1 failed (logged as a warning).
     int processReply(std::string text);
 
@@ -55,7 +55,6 @@ private:
 
     Transport transport_;
     const LogHandler &logHandler_;
-    const char *logFile_;
     std::size_t maxPendingText_;
     std::string pendingText_;
     bool discarding_ = false;       // dropping the rest of an oversized batch

@@ -57,8 +57,8 @@ TEST(ErrorStack, TableShape)
         if (i > 0) {
             EXPECT_LT(es::kErrorCodeTable[i - 1].code, e.code);
         }
+        // Groups 0 to 6; the rows themselves are pinned by the golden list.
         EXPECT_GE(e.code, 0);
-        EXPECT_LT(e.code % 10000, 10000);
         EXPECT_LE(e.code / 10000, 6);
         // The lookup hands out the table's own constant.
         EXPECT_EQ(es::errorCodeMessage(e.code), e.message) << e.code;

@@ -12,6 +12,8 @@
 
 #include "connector_asio/connector_asio.h"
 #include "connector_asio/login_text.h"
+#include "connector_asio/reply_reader.h"
+#include "rpc_frames.h"
 #include "rpc_service.h"
 #include "zorv_sdk/common/zorv_exception.h"
 #include "zorv_test_support.h"
@@ -62,6 +64,9 @@ protected:
     {
         link.setLogHandler(capture.handler());
         link.setEventHandler([this](int event) { events.add(event); });
+        // Room for a slow machine (or a sanitizer); the cases that wait for a
+        // time-out set the default of 100 ms again.
+        link.setRequestTimeout(1000);
     }
 
     void open()
@@ -110,6 +115,22 @@ TEST_F(Link, ConnectFailures)
     EXPECT_EQ(sendFailure(link, request("a")).code(), -1);
 }
 
+// A port outside 1 to 65535 is refused, never cut to 16 bits (which would
+// reach the service at port + 65536).
+TEST_F(Link, PortOutsideTheRangeIsRefused)
+{
+    for (const int port : {0, -1, 65536, int(service.port()) + 65536, int(service.port()) - 65536}) {
+        SCOPED_TRACE(port);
+        EXPECT_EQ(link.connect("127.0.0.1", port), -8);
+        EXPECT_EQ(capture.find(containing("Connect to 127.0.0.1:" + std::to_string(port) + " FAILED: port " +
+                                          std::to_string(port) + " is outside 1 to 65535"))
+                      .level,
+                  kovo::kLogError);
+    }
+    EXPECT_EQ(service.connections(), 0u);
+    EXPECT_EQ(sendFailure(link, request("a")).code(), -1);
+}
+
 TEST_F(Link, BusyWhileAnotherThreadHoldsTheLink)
 {
     open();
@@ -132,6 +153,7 @@ TEST_F(Link, BusyWhileAnotherThreadHoldsTheLink)
 TEST_F(Link, LateReplyIsDroppedByTheNextRequest)
 {
     open();
+    link.setRequestTimeout(100);
     RpcReply late = RpcReply::withResult(1);
     late.delay = std::chrono::milliseconds(250);
     service.once("m", late);
@@ -154,6 +176,7 @@ TEST_F(Link, LateReplyIsDroppedByTheNextRequest)
 TEST_F(Link, RepliesWithAnotherIdAreDropped)
 {
     open();
+    link.setRequestTimeout(100);
     struct Case
     {
         const char *what;
@@ -224,6 +247,7 @@ TEST_F(Link, SplitMergedAndNoisyReplies)
 TEST_F(Link, EndOfStreamDuringARequest)
 {
     open();
+    link.setRequestTimeout(100);
     service.once("m", RpcReply::closeConnection());
     EXPECT_EQ(sendFailure(link, request("a")).code(), -6);
     EXPECT_TRUE(events.all().empty());
@@ -252,6 +276,7 @@ TEST_F(Link, ResetDuringARequestClosesTheLink)
 TEST_F(Link, ProbeLeavesPendingBytesInTheStream)
 {
     open();
+    link.setRequestTimeout(100);
     // The first request times out; its reply arrives while nobody reads.
     RpcReply late = RpcReply::withResult(5);
     late.delay = std::chrono::milliseconds(200);
@@ -347,8 +372,43 @@ TEST_F(Link, ControlTextReplies)
     EXPECT_EQ(link.Send("__enable_server_logging__\ntrue"), "__enable_server_logging__\nOK");
     EXPECT_EQ(link.Send("__tp_shutdown__"), "__tp_shutdown__\nOK");
     // A JSON reply with an id during a control text belongs to nobody.
+    link.setRequestTimeout(100);
     service.once("__tp_shutdown__", RpcReply::withResult(1));
     EXPECT_EQ(sendFailure(link, "__tp_shutdown__").code(), -6);
+}
+
+// The request's "id" as the JSON value it is, however the request text
+// writes it: a reply is taken only when its "id" equals it.
+TEST(ReplyIds, MatchedByValue)
+{
+    struct Case
+    {
+        const char *request;
+        const char *taken;    // reply text that is taken
+        const char *dropped;  // reply text that is dropped
+    };
+    const Case cases[] = {
+        {R"({"id":"a","jsonrpc":"2.0","method":"m"})", R"({"id":"a","result":1})", R"({"id":"b","result":1})"},
+        {R"({"id":"a\"b","jsonrpc":"2.0","method":"m"})", R"({"id":"a\"b","result":1})", R"({"id":"a","result":1})"},
+        {R"({"id":"\u0061","method":"m"})", R"({"id":"a","result":1})", R"({"id":"\\u0061","result":1})"},
+        {R"({"id":"\u00e9"})", "{\"id\":\"\xc3\xa9\",\"result\":1}", R"({"id":"e","result":1})"},
+        {R"({"id" : "a"})", R"({"id":"a","result":1})", R"({"id":" a","result":1})"},
+        {R"({"id":7,"method":"m"})", R"({"id":7.0,"result":1})", R"({"id":"7","result":1})"},
+        {R"({"method":"m","id":"z"})", R"({"id":"z","result":1})", R"({"id":null,"result":1})"},
+    };
+    const kovo::LogHandler quiet = [](int, const char *, int, const std::string &) {};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.request);
+        const std::string request = c.request;
+        for (const bool take : {true, false}) {
+            kovo::zorv_sdk::ReplyReader reader;
+            reader.begin(request);
+            const std::string frame = fake_controller::rpcFrame(take ? c.taken : c.dropped);
+            reader.feed(reinterpret_cast<const uint8_t *>(frame.data()), frame.size(), quiet);
+            std::string reply;
+            EXPECT_EQ(reader.takeReply(reply), take) << (take ? c.taken : c.dropped);
+        }
+    }
 }
 
 TEST(LoginText, DigestDigitsAndSettings)
@@ -418,6 +478,7 @@ TEST_F(LinkLogin, DigestNeverQuoted)
     const std::string redacted = "__login__\noperator\n***\n0.26.0\n";
 
     // A login whose reply is late: the time-out message is logged.
+    link.setRequestTimeout(100);
     RpcReply late = RpcReply::rawText("__login__\nSUCCEED");
     late.delay = std::chrono::milliseconds(600);
     service.once("__login__", late);
@@ -425,16 +486,21 @@ TEST_F(LinkLogin, DigestNeverQuoted)
     const std::string line = capture.find(containing("login Send exception: ")).message;
     EXPECT_TRUE(startsWith(line, "login Send exception: RPC request timeout. request: " + redacted)) << line;
 
-    // The late login reply is still on its way: the next request holds the
-    // link, and a request from another thread quotes it in its busy message.
-    link.setRequestTimeout(2000);
+    // A login whose reply takes its time holds the link; a request from
+    // another thread quotes it in its busy message. A fresh connection, so
+    // that the late reply above cannot answer this login.
+    ASSERT_EQ(link.disconnect(), 0);
+    ASSERT_EQ(link.connect("127.0.0.1", service.port()), 0);
+    RpcReply slow = RpcReply::rawText("__login__\nSUCCEED");
+    slow.delay = std::chrono::milliseconds(800);
+    service.once("__login__", slow);
+    link.setRequestTimeout(3000);
     auto login = std::async(std::launch::async, [&] { link.login("operator", "secret"); });
     ASSERT_TRUE(service.waitForRequests(2, 2s));
     const ZorvException busy = sendFailure(link, request("b"));
     login.get();
-    if (busy.code() == -4) {
-        EXPECT_EQ(std::string(busy.what()), "RPC client is busy(" + redacted + ")");
-    }
+    EXPECT_EQ(busy.code(), -4);
+    EXPECT_EQ(std::string(busy.what()), "RPC client is busy(" + redacted + ")");
     for (const auto &l : capture.lines()) {
         EXPECT_FALSE(contains(l.message, digest)) << l.message;
     }

@@ -2,6 +2,7 @@
 // connection.
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -53,6 +54,47 @@ TEST(JsonRpcRequest, GoldenTexts)
 TEST(JsonRpcRequest, InvalidUtf8CannotBeWritten)
 {
     EXPECT_THROW(JsonRpcClient::BuildRequest(kId, "m", {{"s", "\xff\xfe"}}), json::type_error);
+}
+
+// The request text is the JSON library's compact dump of the request object,
+// byte for byte, and fails as that dump fails, whatever the id, method and
+// keys hold.
+TEST(JsonRpcRequest, TextIsTheDumpOfTheRequestObject)
+{
+    const auto reference = [](const std::string &id, const std::string &method,
+                              const jsonrpccxx::named_parameter &params) {
+        json request = {{"id", id}, {"jsonrpc", "2.0"}, {"method", method}};
+        if (!params.empty()) {
+            request["params"] = json(params);
+        }
+        return request.dump();
+    };
+    const auto outcome = [](const std::function<std::string()> &write) {
+        try {
+            return write();
+        } catch (const std::exception &e) {
+            return std::string("threw: ") + e.what();
+        }
+    };
+    const std::vector<std::string> texts = {"", "plain", "q\"uote", "back\\slash", "line\nfeed", "\x01\x1f\x7f",
+                                            "\xc3\xa9\xe2\x84\x83", "bad \xff here", "cut \xc3", "/slash"};
+    for (const auto &text : texts) {
+        for (const int where : {0, 1, 2, 3}) {
+            const std::string id = where == 0 ? text : kId;
+            const std::string method = where == 1 ? text : "rob1.M.op";
+            jsonrpccxx::named_parameter params;
+            if (where == 2) {
+                params[text] = 1;
+                params["z"] = json::array({text});
+            } else if (where == 3) {
+                params["a"] = text;
+                params["b"] = json{{text, text}};
+            }
+            SCOPED_TRACE(std::to_string(where) + " " + json(text).dump(-1, ' ', true, json::error_handler_t::replace));
+            EXPECT_EQ(outcome([&] { return JsonRpcClient::BuildRequest(id, method, params); }),
+                      outcome([&] { return reference(id, method, params); }));
+        }
+    }
 }
 
 TEST(JsonRpcReply, Checks)

@@ -44,6 +44,9 @@ protected:
     {
         client.setLogHandler(capture.handler());
         client.setEventHandler([this](int event) { events.add(event); });
+        // Room for a slow machine (or a sanitizer); the default's own cases
+        // use clients of their own.
+        client.setRequestTimeout(1000);
     }
 
     int connect() { return client.connect("127.0.0.1", service.port()); }
@@ -258,6 +261,76 @@ TEST_F(Client, CreateAndDestroy)
     EXPECT_EQ(made->connect("127.0.0.1", service.port()), 0);
     destroyRpcClient(made);
     destroyRpcClient(nullptr);
+}
+
+// An event handler that calls back into its client, for each way the link
+// can be found closed: the program's disconnect, a failed probe, and a read
+// failure inside a remote call (the handler then runs on the calling thread).
+TEST(ClientHandler, CallsBackIntoItsClient)
+{
+    enum class Trigger { Disconnect, Probe, CallFails };
+    enum class Action { Reconnect, Disconnect, Destroy };
+    const std::string kCall = "SystemInfo.getControlSoftwareVersionCode";
+    for (const Trigger trigger : {Trigger::Disconnect, Trigger::Probe, Trigger::CallFails}) {
+        for (const Action action : {Action::Reconnect, Action::Disconnect, Action::Destroy}) {
+            SCOPED_TRACE("trigger " + std::to_string(int(trigger)) + ", action " + std::to_string(int(action)));
+            RpcService service;
+            LogCapture log;
+            RpcClient *client = createRpcClient(0);
+            client->setLogHandler(log.handler());
+            Collector<int> inHandler;  // what the handler's own calls returned
+            client->setEventHandler([&](int) {
+                if (action == Action::Reconnect) {
+                    inHandler.add(client->connect("127.0.0.1", service.port()));
+                    inHandler.add(client->login("u", "p"));
+                } else if (action == Action::Disconnect) {
+                    inHandler.add(client->disconnect());
+                } else {
+                    destroyRpcClient(client);
+                    client = nullptr;
+                    inHandler.add(0);
+                }
+            });
+            ASSERT_EQ(client->connect("127.0.0.1", service.port()), 0);
+            ASSERT_EQ(client->login("u", "p"), 0);
+
+            const bool finished = finishesWithin([&] {
+                if (trigger == Trigger::Disconnect) {
+                    EXPECT_EQ(client->disconnect(), 0);
+                } else if (trigger == Trigger::Probe) {
+                    service.closeConnections();
+                    EXPECT_TRUE(eventually([&] { return !inHandler.all().empty() || !client->hasConnected(); }));
+                } else {
+                    service.once(kCall, RpcReply::resetConnection());
+                    try {
+                        client->getSystemInfo()->getControlSoftwareVersionCode();
+                        ADD_FAILURE() << "the call did not fail";
+                    } catch (const ZorvException &e) {
+                        EXPECT_EQ(e.code(), -7);
+                    }
+                }
+            });
+            ASSERT_TRUE(finished) << "hangs";
+            ASSERT_TRUE(inHandler.waitFor(1));
+            for (int result : inHandler.all()) {
+                EXPECT_EQ(result, 0);
+            }
+            if (action == Action::Reconnect) {
+                // The new connection works.
+                service.once(kCall, RpcReply::withResult(5));
+                EXPECT_TRUE(client->hasConnected());
+                EXPECT_EQ(client->getSystemInfo()->getControlSoftwareVersionCode(), 5);
+            }
+            if (action == Action::Disconnect) {
+                EXPECT_FALSE(client->hasConnected());
+                EXPECT_EQ(inHandler.size(), 1u) << "one event";
+            }
+            if (client) {
+                client->setEventHandler(nullptr);
+                destroyRpcClient(client);
+            }
+        }
+    }
 }
 
 TEST(ClientLocalSocket, EmptyHostAndPortZero)

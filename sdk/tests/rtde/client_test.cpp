@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <future>
+#include <set>
 #include <system_error>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,29 @@ TEST_P(RtdeClientTest, HostMustBeANumericAddress)
     EXPECT_TRUE(log.lines().empty());
 }
 
+// A port outside 1 to 65535 is refused, never cut to 16 bits (which would
+// reach the service at port + 65536). The local socket has no port.
+TEST_P(RtdeClientTest, PortOutsideTheRangeIsRefused)
+{
+    if (transport() == RtdeTransport::Uds)
+        GTEST_SKIP() << "no port";
+    auto service = startService();
+    auto client = makeClient(*service);
+    for (const int port : {0, -1, 65536, int(service->port()) + 65536}) {
+        SCOPED_TRACE(port);
+        if (udp()) {
+            EXPECT_THROW(client->connect("127.0.0.1", port), std::system_error);
+        } else {
+            EXPECT_EQ(client->connect("127.0.0.1", port), -1);
+            EXPECT_EQ(log.count("RTDE client connect info FAILED: port " + std::to_string(port) +
+                                " is outside 1 to 65535"),
+                      1);
+        }
+    }
+    EXPECT_EQ(service->connections(), 0);
+    EXPECT_FALSE(client->hasConnected());
+}
+
 TEST_P(RtdeClientTest, TopicsSendTheirExactRecipes)
 {
     auto service = startService();
@@ -207,6 +231,29 @@ TEST_P(RtdeClientTest, TopicsSendTheirExactRecipes)
     EXPECT_EQ(service->recipes().size(), 5U);
     EXPECT_EQ(client->getRegisteredOutputRecipe().count(3), 0U);
     EXPECT_EQ(client->setTopic(false, {"out_q"}, 10, 3), 3) << "the removed chanel is free again";
+}
+
+// Removing an output topic also drops its subscriber: a frame the server
+// still sends on that chanel finds nobody.
+TEST_P(RtdeClientTest, RemovingAnOutputTopicDropsItsSubscriber)
+{
+    auto service = startService();
+    auto client = connectedClient(*service);
+    Inbox inbox;
+    Inbox inputSide;
+    ASSERT_EQ(client->setTopic(false, {"out_flag"}, 0, 4), 4);
+    ASSERT_EQ(client->setTopic(true, {"in_a"}, 0, 5), 5);
+    client->subscribe(4, [&](InputParser &p) { inbox.add(p.popBool()); });
+    client->subscribe(5, [&](InputParser &p) { inputSide.add(p.popInt32()); });
+    ASSERT_TRUE(service->sendPayload(json::array({4, true})));
+    ASSERT_TRUE(inbox.waitFor(1));
+
+    ASSERT_EQ(client->removeTopic(false, 4), 0);
+    ASSERT_EQ(client->removeTopic(true, 5), 0);
+    ASSERT_TRUE(service->sendPayloads({json::array({4, false}), json::array({5, 7})}));
+    EXPECT_TRUE(log.waitFor("Cannot find chanel 4"));
+    EXPECT_TRUE(inputSide.waitFor(1)) << "an input topic's removal leaves the subscriber";
+    EXPECT_EQ(inbox.size(), 1U);
 }
 
 TEST_P(RtdeClientTest, TheHundredAndFirstChanelFails)
@@ -320,6 +367,7 @@ TEST_P(RtdeClientTest, PublishFromASubscriberTimesOutWithoutHanging)
     auto future = result.get_future();
     ASSERT_EQ(future.wait_for(3s), std::future_status::ready);
     EXPECT_EQ(future.get(), -1);
+    EXPECT_EQ(log.count(udp() ? "RTDE UDP send TIMEOUT" : "RTDE send TIMEOUT"), 1);
     // The write left in the queue still goes out whole, in order.
     EXPECT_EQ(client->publish(6, [](OutputBuilder &b) { b.push(2); }), 0);
     ASSERT_TRUE(service->waitForInputs(6, 2, 2000ms));
@@ -451,6 +499,7 @@ TEST_P(RtdeClientTest, LostConnectionIsReportedOnce)
         GTEST_SKIP() << "UDP has no connection to lose";
     for (bool reset : {false, true}) {
         SCOPED_TRACE(reset ? "reset" : "end of stream");
+        log.clear();  // the lines of the client of the round before
         auto service = startService();
         std::atomic<int> events{0};
         auto client = makeClient(*service);
@@ -463,6 +512,12 @@ TEST_P(RtdeClientTest, LostConnectionIsReportedOnce)
         else
             service->closeClient();
         EXPECT_TRUE(eventually([&] { return events == 1; }, 5s));
+        EXPECT_EQ(log.count(tcp() ? "RTDE client disconnected." : "RTDE Uds client disconnected."), 1) << log.dump();
+        if (reset && tcp()) {
+            // The failed read is not enough on its own: the ping that follows
+            // fails and ends the link.
+            EXPECT_EQ(log.count("RTDE send failed: "), 1);
+        }
         EXPECT_FALSE(client->hasConnected());
         EXPECT_FALSE(client->hasLogined());
         EXPECT_EQ(client->publish(1, [](OutputBuilder &b) { b.push(1); }), -1);
@@ -473,6 +528,21 @@ TEST_P(RtdeClientTest, LostConnectionIsReportedOnce)
         // And the client can come back.
         ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0);
         EXPECT_EQ(client->login("u", "p"), 0);
+    }
+}
+
+// Quick rounds of connect, login and disconnect while the polling thread
+// runs: the thread checker watches the socket hand-over.
+TEST_P(RtdeClientTest, QuickReconnects)
+{
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to close";
+    auto service = startService();
+    auto client = makeClient(*service);
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0) << "round " << round;
+        ASSERT_EQ(client->login("u", "p"), 0) << "round " << round;
+        EXPECT_EQ(client->disconnect(), 0);
     }
 }
 
@@ -494,6 +564,75 @@ TEST_P(RtdeClientTest, DestroyingALoggedInClientDisconnects)
     }
 }
 
+// The event handler and a subscriber may call back into their client:
+// reconnect, disconnect or destroy it, on the program's thread or on the
+// polling thread.
+TEST_P(RtdeClientTest, CallbacksCallBackIntoTheClient)
+{
+    enum class Trigger { ProgramDisconnects, ServerCloses, Subscriber };
+    enum class Action { Reconnect, Disconnect, Destroy };
+    for (const Trigger trigger : {Trigger::ProgramDisconnects, Trigger::ServerCloses, Trigger::Subscriber}) {
+        if (udp() && trigger != Trigger::Subscriber)
+            continue;  // no connection, no event
+        for (const Action action : {Action::Reconnect, Action::Disconnect, Action::Destroy}) {
+            SCOPED_TRACE("trigger " + std::to_string(int(trigger)) + ", action " + std::to_string(int(action)));
+            auto service = startService();
+            Inbox inbox;  // outlives the client, whose subscriber fills it
+            RtdeClient *client = connectedClient(*service).release();
+            zorv_test::Collector<int> results;  // what the callback's own calls returned
+            std::atomic<bool> acted{false};
+            auto act = [&] {
+                if (acted.exchange(true))
+                    return;
+                if (action == Action::Reconnect) {
+                    if (trigger == Trigger::Subscriber && !udp())
+                        results.add(client->disconnect());
+                    results.add(client->connect("127.0.0.1", service->port()));
+                    results.add(client->login("u", "p"));
+                } else if (action == Action::Disconnect) {
+                    results.add(client->disconnect() == (udp() ? -1 : 0) ? 0 : 1);
+                } else {
+                    destroyRtdeClient(client);
+                    client = nullptr;
+                    results.add(0);
+                }
+            };
+            if (trigger == Trigger::Subscriber)
+                client->subscribe(6, [&](InputParser &) { act(); });
+            else
+                client->setEventHandler([&](int) { act(); });
+
+            ASSERT_TRUE(zorv_test::finishesWithin([&] {
+                if (trigger == Trigger::ProgramDisconnects)
+                    EXPECT_EQ(client->disconnect(), 0);
+                else if (trigger == Trigger::ServerCloses)
+                    service->closeClient();
+                else
+                    EXPECT_TRUE(service->sendPayload(json::array({6})));
+            })) << "hangs";
+            ASSERT_TRUE(results.waitFor(action == Action::Reconnect ? 2 : 1));
+            EXPECT_TRUE(eventually([&] { return results.size() == (action != Action::Reconnect ? 1u
+                                                                  : trigger == Trigger::Subscriber && !udp() ? 3u
+                                                                                                               : 2u); }));
+            for (int result : results.all())
+                EXPECT_EQ(result, 0);
+            if (action == Action::Reconnect) {
+                // Reading again, on the new connection.
+                client->subscribe(7, [&](InputParser &p) { inbox.add(p.popInt32()); });
+                EXPECT_TRUE(eventually([&] { return service->sendPayload(json::array({7, 1})) && inbox.waitFor(1, 100ms); }));
+            }
+            if (action == Action::Destroy && trigger == Trigger::Subscriber && !udp()) {
+                EXPECT_TRUE(service->waitForDisconnects(1, 2000ms)) << "closed by the destruction";
+            }
+            if (client) {
+                client->setEventHandler(nullptr);
+                client->subscribe(6, nullptr);
+                destroyRtdeClient(client);
+            }
+        }
+    }
+}
+
 TEST_P(RtdeClientTest, SecondLoginTimesOutAndStaysLoggedIn)
 {
     auto service = startService();
@@ -510,15 +649,32 @@ TEST_P(RtdeClientTest, SecondLoginTimesOutAndStaysLoggedIn)
     EXPECT_TRUE(inbox.waitFor(1)) << "still reading";
 }
 
-TEST_P(RtdeClientTest, LogRecordsNameTheConnectorFile)
+// Each record's file and line are those of the statement that wrote it,
+// whether in the transport's own code or in the code the transports share.
+TEST_P(RtdeClientTest, LogRecordsPointAtTheStatementThatWroteThem)
 {
     auto service = startService();
     auto client = connectedClient(*service);
-    const std::string file = tcp() ? "connector_rtde_tcp.cpp" : udp() ? "connector_rtde_udp.cpp" : "connector_rtde_uds.cpp";
-    auto lines = log.lines();
-    ASSERT_FALSE(lines.empty());
-    for (const auto &line : lines)
-        EXPECT_EQ(line.file, file) << line.message;
+    ASSERT_EQ(client->setTopic(true, {"in_a"}, 0, 3), 3);
+    EXPECT_EQ(client->setTopic(true, {"nothing"}, 0, 3), -1);
+    EXPECT_EQ(client->publish(3, [](OutputBuilder &b) { b.push(1); }), 0);
+    ASSERT_TRUE(service->sendFrame(0, {'a', 'b', 'c'}));  // neither CBOR nor JSON
+    ASSERT_TRUE(service->sendPayload(json::array({42})));  // no subscriber
+    EXPECT_TRUE(log.waitFor("Cannot find chanel 42"));
+    client->logout();
+    EXPECT_TRUE(log.waitFor("Pause RTDE polling..."));
+    client->disconnect();
+
+    std::set<std::string> files;
+    for (const auto &line : log.lines()) {
+        files.insert(line.file);
+        const std::string statement = zorv_test::sourceLine(ZORV_SDK_SOURCE_DIR, line.file, line.line);
+        EXPECT_NE(statement.find("LOG("), std::string::npos)
+            << line.file << ":" << line.line << " is not a log statement: \"" << statement << "\" for "
+            << line.message;
+    }
+    EXPECT_EQ(files.count("rtde_connector.cpp"), 1U);
+    EXPECT_EQ(files.count("payload_dispatcher.cpp"), 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RtdeClientTest,
@@ -570,6 +726,35 @@ protected:
     Inbox inbox;
     RtdeClient client{2};
 };
+
+// A datagram that a read takes after logout is not handed on, although the
+// read was started while logged in.
+TEST_F(RtdeClientUdp, NoDatagramIsHandedOnAfterLogout)
+{
+    std::atomic<bool> secondSent{false};
+    client.subscribe(1, [this, &secondSent](InputParser &p) {
+        const int value = p.popInt32();
+        inbox.add(value);
+        if (value == 1) {
+            // The second datagram waits in the socket when the read after
+            // this one starts.
+            EXPECT_TRUE(eventually([&] { return secondSent.load(); }));
+            client.logout();
+        }
+    });
+    ASSERT_TRUE(service.sendPayload(json::array({1, 1})));
+    ASSERT_TRUE(service.sendPayload(json::array({1, 2})));
+    secondSent = true;
+    ASSERT_TRUE(log.waitFor("Pause RTDE polling..."));
+    // The polling thread takes the second datagram as it pauses, and drops
+    // it; a login in that moment would take it as its own.
+    EXPECT_FALSE(inbox.waitFor(2, 200ms));
+
+    ASSERT_EQ(client.login("u", "p"), 0);
+    ASSERT_TRUE(service.sendPayload(json::array({1, 3})));
+    ASSERT_TRUE(inbox.waitFor(2));
+    EXPECT_EQ(inbox.all(), (std::vector<json>{1, 3}));
+}
 
 TEST_F(RtdeClientUdp, DatagramsFromOtherSendersAreDropped)
 {

@@ -28,7 +28,7 @@ std::vector<uint8_t> bytes(const std::string &text)
 
 struct Dispatch
 {
-    explicit Dispatch(RtdeTransportKind kind) : sink("connector_test.cpp"), dispatcher(kind, sink)
+    explicit Dispatch(RtdeTransportKind kind) : dispatcher(kind, sink)
     {
         sink.set(log.handler());
     }
@@ -91,7 +91,7 @@ TEST_P(DispatchByTransport, FailuresAreLoggedAndDropped)
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0].message.compare(0, c.first.size(), c.first), 0) << lines[0].message;
         EXPECT_EQ(lines[0].level, kovo::kLogError);
-        EXPECT_EQ(lines[0].file, "connector_test.cpp");
+        EXPECT_EQ(lines[0].file, "payload_dispatcher.cpp");
         EXPECT_EQ(d.log.count("len: "), c.dumped ? 1 : 0);
     }
 }

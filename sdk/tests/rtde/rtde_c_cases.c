@@ -176,14 +176,16 @@ int c_pushes(OutputBuilderHandle b)
     return 0;
 }
 
-static volatile int framesSeen = 0;
-static volatile int lastValue = 0;
-static volatile int logLines = 0;
+/* Written on the polling thread, read on the test's: the compiler's atomic
+   builtins, as C99 has no atomics of its own. */
+static int framesSeen = 0;
+static int lastValue = 0;
+static int logLines = 0;
 
 static void onFrame(InputParserHandle p)
 {
-    lastValue = rtde_popInt32(p);
-    framesSeen = framesSeen + 1;
+    __atomic_store_n(&lastValue, rtde_popInt32(p), __ATOMIC_SEQ_CST);
+    __atomic_fetch_add(&framesSeen, 1, __ATOMIC_SEQ_CST);
 }
 
 static void onPublish(OutputBuilderHandle b)
@@ -197,17 +199,17 @@ static void onLog(int level, const char *file, int line, const char *message)
     (void)level;
     (void)line;
     if (file && message && message[0] != '\0')
-        logLines = logLines + 1;
+        __atomic_fetch_add(&logLines, 1, __ATOMIC_SEQ_CST);
 }
 
 int c_frames_seen(void)
 {
-    return framesSeen;
+    return __atomic_load_n(&framesSeen, __ATOMIC_SEQ_CST);
 }
 
 int c_last_value(void)
 {
-    return lastValue;
+    return __atomic_load_n(&lastValue, __ATOMIC_SEQ_CST);
 }
 
 RtdeClientHandle c_client_start(const char *host, int port)
@@ -217,7 +219,8 @@ RtdeClientHandle c_client_start(const char *host, int port)
         return NULL;
     rtde_setLogHandler(client, onLog);
     if (rtde_connect(client, host, port) != 0 || !rtde_hasConnected(client) || rtde_getProtocolVersion(client) != 1 ||
-        rtde_login(client, "u", "p") != 0 || !rtde_hasLogined(client) || logLines == 0) {
+        rtde_login(client, "u", "p") != 0 || !rtde_hasLogined(client) ||
+        __atomic_load_n(&logLines, __ATOMIC_SEQ_CST) == 0) {
         rtde_destroy_client(client);
         return NULL;
     }

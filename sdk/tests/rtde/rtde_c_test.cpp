@@ -79,4 +79,35 @@ TEST(RtdeC, ClientAgainstTheFakeController)
     EXPECT_EQ(c_client_stop(client), 0);
 }
 
+// The names string is cut at every comma; empty pieces are empty names and
+// blanks stay part of a name.
+TEST(RtdeC, SetTopicCutsTheNamesAtEveryComma)
+{
+    fake_controller::RtdeServiceOptions options;
+    options.outputs = {{"", 0}, {"a", 1}, {" b", 2}};
+    fake_controller::RtdeService service(options);
+    RtdeClientHandle client = rtde_create_client(0);
+    ASSERT_NE(client, nullptr);
+    ASSERT_EQ(rtde_connect(client, "127.0.0.1", service.port()), 0);
+    ASSERT_EQ(rtde_login(client, "u", "p"), 0);
+    const struct
+    {
+        const char *names;
+        json segments;
+    } cases[] = {
+        {"", json::array({""})},
+        {"a,", json::array({"a", ""})},
+        {",a", json::array({"", "a"})},
+        {"a, b", json::array({"a", " b"})},
+        {",", json::array({"", ""})},
+    };
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+        SCOPED_TRACE(cases[i].names);
+        EXPECT_EQ(rtde_setTopic(client, false, cases[i].names, 1.0, static_cast<int>(i)), static_cast<int>(i));
+        ASSERT_TRUE(service.waitForRecipes(i + 1, std::chrono::milliseconds(2000)));
+        EXPECT_EQ(service.recipes()[i]["segments"], cases[i].segments);
+    }
+    rtde_destroy_client(client);
+}
+
 }  // namespace

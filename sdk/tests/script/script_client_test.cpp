@@ -417,7 +417,11 @@ TEST_P(ScriptChannel, ProbeDuringStalledWriteLeavesTheWriteIntact)
 {
     connectAndLogin();
     fake_->stopReading();
-    const std::string big(8 << 20, 'w');
+    // More than the client's send buffer (at most twice the host's largest
+    // socket buffer) and the service's fixed receive buffer (2 MiB) take.
+    std::size_t largestBuffer = 4 << 20;
+    std::ifstream("/proc/sys/net/core/wmem_max") >> largestBuffer;
+    const std::string big(2 * largestBuffer + (4 << 20), 'w');
     auto result = std::async(std::launch::async, [&] { return client_->sendString(big); });
     for (int i = 0; i < 200; ++i) {
         EXPECT_TRUE(client_->hasConnected());
@@ -425,7 +429,7 @@ TEST_P(ScriptChannel, ProbeDuringStalledWriteLeavesTheWriteIntact)
     }
     EXPECT_EQ(result.wait_for(Ms(0)), std::future_status::timeout) << "the write should still be stalled";
     fake_->resumeReading();
-    ASSERT_EQ(result.wait_for(kWait), std::future_status::ready);
+    ASSERT_EQ(result.wait_for(Ms(30000)), std::future_status::ready);  // slow only under a sanitizer
     EXPECT_EQ(result.get(), 0) << log_.dump();
     ASSERT_TRUE(fake_->waitForScripts(1, kWait));
     EXPECT_TRUE(fake_->received() == big + M);
@@ -444,6 +448,29 @@ TEST_P(ScriptChannel, ProbeTakesNothingFromTheReplyStream)
     ASSERT_TRUE(updates_.waitFor(1));
     EXPECT_EQ(updates_.all(), std::vector<std::string>{"abc={1,2}"});
     EXPECT_EQ(log_.count(kLogWarning, "Parse json string"), 0) << log_.dump();
+}
+
+// Nobody reads, so reply bytes wait in the socket; the probe still sees the
+// peer go, at once.
+TEST_P(ScriptChannel, ProbeSeesTheEndBehindUnreadReplies)
+{
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "closed");
+        const int before = fake_->connectionCount();
+        ASSERT_EQ(connect(), 0);
+        ASSERT_TRUE(fake_->waitForConnections(before + 1, kWait));
+        ASSERT_TRUE(fake_->sendReply(update("v", "1") + M));
+        EXPECT_TRUE(client_->hasConnected());
+        if (reset) {
+            fake_->resetClient();
+        } else {
+            fake_->closeClient();
+        }
+        EXPECT_TRUE(eventually([&] { return !client_->hasConnected(); }, Ms(2000)));
+        EXPECT_FALSE(client_->hasLogined());
+        ASSERT_TRUE(events_.waitFor(before + 1));
+    }
+    EXPECT_EQ(events_.all(), (std::vector<std::string>{"1", "1"}));
 }
 
 // How the peer goes away, and whether the client was reading at the time.
@@ -606,6 +633,123 @@ TEST_P(ScriptChannel, ReconnectAfterLostLink)
     EXPECT_EQ(events_.size(), 1u);
 }
 
+// The event handler may call back into its client: reconnect, disconnect or
+// destroy it, on the program's thread or on the receive thread.
+TEST_P(ScriptChannel, EventHandlerCallsBackIntoTheClient)
+{
+    enum class Trigger { ProgramDisconnects, LostWhileReading, ProbeFindsItLost };
+    enum class Action { Reconnect, Disconnect, Destroy };
+    client_.reset();
+    int connections = 0;
+    for (const Trigger trigger : {Trigger::ProgramDisconnects, Trigger::LostWhileReading, Trigger::ProbeFindsItLost}) {
+        for (const Action action : {Action::Reconnect, Action::Disconnect, Action::Destroy}) {
+            SCOPED_TRACE("trigger " + std::to_string(int(trigger)) + ", action " + std::to_string(int(action)));
+            LogCapture log;
+            ScriptClient *client = createScriptClient(local() ? 1 : 0);
+            client->setLogHandler(log.handler());
+            Collector<int> results;  // what the handler's own calls returned
+            Collector<std::string> updates;
+            client->subscribeVariableUpdate(
+                [&](const std::string &name, const std::string &value) { updates.add(name + "=" + value); });
+            auto connectIt = [&] { return local() ? client->connect("", 0) : client->connect("127.0.0.1", fake_->port()); };
+            client->setEventHandler([&](int) {
+                if (action == Action::Reconnect) {
+                    results.add(connectIt());
+                    results.add(client->login("u", "p"));
+                } else if (action == Action::Disconnect) {
+                    results.add(client->disconnect());
+                } else {
+                    destroyScriptClient(client);
+                    client = nullptr;
+                    results.add(0);
+                }
+            });
+            ASSERT_EQ(connectIt(), 0) << log.dump();
+            ASSERT_TRUE(fake_->waitForConnections(++connections, kWait));
+            if (trigger != Trigger::ProbeFindsItLost) {
+                ASSERT_EQ(client->login("u", "p"), 0);
+            }
+
+            ASSERT_TRUE(zorv_test::finishesWithin([&] {
+                if (trigger == Trigger::ProgramDisconnects) {
+                    EXPECT_EQ(client->disconnect(), 0);
+                } else if (trigger == Trigger::LostWhileReading) {
+                    fake_->closeClient();
+                } else {
+                    fake_->closeClient();
+                    EXPECT_TRUE(eventually([&] { return results.size() > 0 || !client->hasConnected(); }));
+                }
+            })) << "hangs";
+            ASSERT_TRUE(results.waitFor(action == Action::Reconnect ? 2 : 1)) << log.dump();
+            for (int result : results.all()) {
+                EXPECT_EQ(result, 0) << log.dump();
+            }
+            if (action == Action::Reconnect) {
+                ASSERT_TRUE(fake_->waitForConnections(++connections, kWait));
+                // Reading on the new connection.
+                ASSERT_TRUE(fake_->sendReply(update("v", "1") + M));
+                EXPECT_TRUE(updates.waitFor(1)) << log.dump();
+            }
+            if (client) {
+                client->setEventHandler(nullptr);
+                destroyScriptClient(client);
+            }
+        }
+    }
+}
+
+TEST_P(ScriptChannel, ReplyCutShortByALostLinkIsNotGluedToTheNextOne)
+{
+    LogCapture log;
+    Collector<std::string> got;
+    auto connector = makeConnector();
+    connector->setLogHandler(log.handler());
+    connector->subscribeVariableUpdate(
+        [&](const std::string &name, const std::string &value) { got.add(name + "=" + value); });
+    ASSERT_EQ(connectConnector(*connector), 0);
+    ASSERT_EQ(connector->login("", ""), 0);
+    ASSERT_TRUE(fake_->waitForConnections(1, kWait));
+    // Half a reply, without its end marker, then the link goes.
+    ASSERT_TRUE(fake_->sendReply(update("half", "1")));
+    ASSERT_TRUE(eventually([&] { return connector->chunksReceived() == 1; }));
+    fake_->closeClient();
+    ASSERT_TRUE(eventually([&] { return !connector->hasConnected(); }));
+    ASSERT_TRUE(eventually([&] { return log.count(kLogInfo, "Pause zorv_script recv polling...") == 1; }));
+
+    ASSERT_EQ(connectConnector(*connector), 0) << log.dump();
+    ASSERT_EQ(connector->login("", ""), 0) << log.dump();
+    ASSERT_TRUE(fake_->waitForConnections(2, kWait));
+    ASSERT_TRUE(fake_->sendReply(update("whole", "2") + M));
+    ASSERT_TRUE(got.waitFor(1)) << log.dump();
+    EXPECT_EQ(got.all(), std::vector<std::string>{"whole=2"});
+    EXPECT_EQ(log.count(kLogWarning, "Parse json string"), 0) << log.dump();
+}
+
+// Each record's file and line are those of the statement that wrote it,
+// whether in the transport's own code or in the code the transports share.
+TEST_P(ScriptChannel, LogRecordsPointAtTheStatementThatWroteThem)
+{
+    connectAndLogin();
+    EXPECT_EQ(connect(), 1);
+    EXPECT_EQ(client_->sendString("a\r\n\r\nb"), -1);
+    ASSERT_TRUE(fake_->sendReply(std::string("{\"event\":") + M));  // cut short: a parse warning
+    EXPECT_TRUE(log_.waitFor("Parse json string"));
+    client_->logout();
+    client_->disconnect();
+
+    std::set<std::string> files;
+    for (const auto &line : log_.lines()) {
+        files.insert(line.file);
+        const std::string statement = zorv_test::sourceLine(ZORV_SDK_SOURCE_DIR, line.file, line.line);
+        EXPECT_NE(statement.find("LOG("), std::string::npos)
+            << line.file << ":" << line.line << " is not a log statement: \"" << statement << "\" for "
+            << line.message;
+    }
+    EXPECT_EQ(files.count("connector_script_stream.cpp"), 1u);
+    EXPECT_EQ(files.count("script_reply.cpp"), 1u);
+    EXPECT_EQ(files.count("connector_script_uds.cpp"), local() ? 1u : 0u);
+}
+
 TEST_P(ScriptChannel, CallbacksMaySendFromTheReceiveThread)
 {
     client_->subscribeVariableUpdate(
@@ -670,6 +814,26 @@ TEST(ScriptClientTcp, AddressMustBeNumeric)
     EXPECT_THROW(client.connect("localhost", fake.port()), std::system_error);
     EXPECT_FALSE(client.hasConnected());
     EXPECT_EQ(client.connect("127.0.0.1", fake.port()), 0);
+}
+
+// A port outside 1 to 65535 is refused, never cut to 16 bits (which would
+// reach the service at port + 65536).
+TEST(ScriptClientTcp, PortOutsideTheRangeIsRefused)
+{
+    ScriptService fake;
+    LogCapture log;
+    ScriptClient client(0);
+    client.setLogHandler(log.handler());
+    for (const int port : {0, -1, 65536, int(fake.port()) + 65536}) {
+        SCOPED_TRACE(port);
+        EXPECT_EQ(client.connect("127.0.0.1", port), -1);
+        EXPECT_EQ(log.count(kLogError, "SCRIPT client connected FAILED: port " + std::to_string(port) +
+                                           " is outside 1 to 65535"),
+                  1)
+            << log.dump();
+    }
+    EXPECT_FALSE(client.hasConnected());
+    EXPECT_EQ(fake.connectionCount(), 0);
 }
 
 TEST(ScriptClientTcp, NothingListeningFails)

@@ -77,7 +77,7 @@ TEST_P(ReplyBatches, DeliverWhatTheBatchHolds)
     const ReplyCase &c = GetParam();
     LogCapture log;
     LogHandler handler = log.handler();
-    ScriptReplyReader reader(c.transport, handler, "reader_test.cpp");
+    ScriptReplyReader reader(c.transport, handler);
     std::vector<std::string> got;
     reader.variableUpdate = [&](const std::string &name, const std::string &value) {
         got.push_back("update " + name + "=" + value);
@@ -120,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"TwoUpdatesLocal", Transport::Local, {kV3 + M + update("w", "4") + M}, {"update v=3"}, 0},
         ReplyCase{"LocalOneUpdatePerBatch", Transport::Local, {kV3 + " " + update("w", "4") + M, update("x", "5") + M},
                   {"update v=3", "update x=5"}, 0, 1},
+        // The update's slot is taken before its name is read: a bad name uses
+        // it up too.
+        ReplyCase{"LocalBadNameUsesUpTheBatch", Transport::Local,
+                  {R"({"event":"updateVariable","name":5,"value":1})" + std::string(" ") + update("w", "4") + M}, {}, 1},
         ReplyCase{"OtherWhitespaceCuts", Transport::Tcp, {kV3 + "\t\n" + update("w", "4") + "\v\f " + update("x", "1") + M},
                   {"update v=3", "update w=4", "update x=1"}, 0},
         // Completion looks at the chunk just read.
@@ -161,12 +165,12 @@ TEST(ReplyReader, WarningShowsTheRepairedText)
 {
     LogCapture log;
     LogHandler handler = log.handler();
-    ScriptReplyReader reader(Transport::Tcp, handler, "connector_script_tcp.cpp");
+    ScriptReplyReader reader(Transport::Tcp, handler);
     reader.feed(M.data(), M.size());
     auto lines = log.lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, kLogWarning);
-    EXPECT_EQ(lines[0].file, "connector_script_tcp.cpp");
+    EXPECT_EQ(lines[0].file, "script_reply.cpp");
     EXPECT_EQ(lines[0].message.rfind("Parse json string |{\"\r\n\r\n| FAILED:", 0), 0u) << lines[0].message;
 }
 
@@ -174,7 +178,7 @@ TEST(ReplyReader, TextWithoutMarkerIsBoundedAndReadingRecovers)
 {
     LogCapture log;
     LogHandler handler = log.handler();
-    ScriptReplyReader reader(Transport::Tcp, handler, "t.cpp", 100);
+    ScriptReplyReader reader(Transport::Tcp, handler, 100);
     std::vector<std::string> got;
     reader.variableUpdate = [&](const std::string &name, const std::string &value) { got.push_back(name + value); };
 
@@ -199,7 +203,7 @@ TEST(ReplyReader, DeepNestingIsRefusedNotFatal)
 {
     LogCapture log;
     LogHandler handler = log.handler();
-    ScriptReplyReader reader(Transport::Tcp, handler, "t.cpp");
+    ScriptReplyReader reader(Transport::Tcp, handler);
     std::vector<std::string> got;
     reader.variableUpdate = [&](const std::string &, const std::string &value) { got.push_back(value); };
     reader.scriptError2 = [&](const std::string &data, const std::string &) { got.push_back(data); };

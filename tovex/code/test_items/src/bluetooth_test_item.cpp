@@ -13,7 +13,8 @@ namespace tovex {
 
 using common_interface::ZorvException;
 
-BluetoothTestItem::BluetoothTestItem(int id, QWidget* parent) : TestItemInterface(id, parent), ui(new Ui::BluetoothTestItem)
+BluetoothTestItem::BluetoothTestItem(int id, QWidget* parent)
+    : TestItemInterface(id, parent), ui(new Ui::BluetoothTestItem)
 {
     ui->setupUi(this);
     setName(tr("The system bluetooth service check"));

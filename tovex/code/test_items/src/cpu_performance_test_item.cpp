@@ -23,7 +23,8 @@ constexpr const char* kNewestReleases[] = {"0.29.5-rc.27", "0.29.6-rc.9", "0.31.
 
 } // namespace
 
-CpuPerformanceTestItem::CpuPerformanceTestItem(int id, QWidget* parent) : TestItemInterface(id, parent), ui(new Ui::CpuPerformanceTestItem)
+CpuPerformanceTestItem::CpuPerformanceTestItem(int id, QWidget* parent)
+    : TestItemInterface(id, parent), ui(new Ui::CpuPerformanceTestItem)
 {
     ui->setupUi(this);
     setName(tr("CPU's scalang-governor configuration is performance"));

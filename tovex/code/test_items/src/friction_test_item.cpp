@@ -32,8 +32,8 @@ namespace {
 
 // The members of one joint's parameters in ascending order of their
 // characters: the table's rows (the form carries the same header texts).
-constexpr const char* kRowNames[] = {"Fc",  "Fs",  "Ft1", "Ft2", "Ft3",      "Fv0",  "Fv1", "Fv2",         "Fv3",
-                                     "Vs",  "c1",  "c2",  "constant", "frac", "miu", "mode", "pre_friction"};
+constexpr const char* kRowNames[] = {"Fc",  "Fs", "Ft1", "Ft2",      "Ft3",  "Fv0", "Fv1",  "Fv2",         "Fv3",
+                                     "Vs",  "c1", "c2",  "constant", "frac", "miu", "mode", "pre_friction"};
 constexpr int kRows = int(sizeof(kRowNames) / sizeof(kRowNames[0]));
 constexpr int kColumns = 6;
 constexpr int kRowHeight = 29;
@@ -97,7 +97,8 @@ int check_vtfriction_para_valid(double threshold, const std::array<double, 3>& t
     return limit > load ? 0 : -1;
 }
 
-FrictionTestItem::FrictionTestItem(int id, QWidget* parent) : TestItemInterface(id, parent), ui(new Ui::FrictionTestItem)
+FrictionTestItem::FrictionTestItem(int id, QWidget* parent)
+    : TestItemInterface(id, parent), ui(new Ui::FrictionTestItem)
 {
     ui->setupUi(this);
     setName(tr("Friction parameters have been written and conform to specifications"));
@@ -379,7 +380,8 @@ TestItemInterface::TestStatus FrictionTestItem::test(std::shared_ptr<zorv_sdk::R
         } else if (!not_compliant.isEmpty()) {
             QString message = tr("Friction data for joint %1 is not compliant").arg(joined(not_compliant));
             if (!nonzero_c.isEmpty()) {
-                message += QStringLiteral(", ") + tr("and the c1 and c2 of joint %1 are not all 0").arg(joined(nonzero_c));
+                message += QStringLiteral(", ") +
+                           tr("and the c1 and c2 of joint %1 are not all 0").arg(joined(nonzero_c));
             }
             fault(message);
         } else if (!nonzero_c.isEmpty()) {

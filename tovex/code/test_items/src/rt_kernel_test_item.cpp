@@ -20,7 +20,8 @@ constexpr const char* kMinimumVersion = "0.29.5-rc.7";
 
 } // namespace
 
-RTKernelTestItem::RTKernelTestItem(int id, QWidget* parent) : TestItemInterface(id, parent), ui(new Ui::RTKernelTestItem)
+RTKernelTestItem::RTKernelTestItem(int id, QWidget* parent)
+    : TestItemInterface(id, parent), ui(new Ui::RTKernelTestItem)
 {
     ui->setupUi(this);
     setName(tr("The system is real-time kernel"));

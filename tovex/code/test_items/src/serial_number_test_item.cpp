@@ -154,12 +154,22 @@ void SerialNumberTestItem::keep(SerialType type, const QString& msg, bool fault)
     }
 }
 
+void SerialNumberTestItem::settle(TestStatus status)
+{
+    // Robot and control box each give a verdict: a second one with the same
+    // status emits no change, so the form is refreshed by hand.
+    if (this->status() == status) {
+        QMetaObject::invokeMethod(this, [this] { updateUi(); }, Qt::QueuedConnection);
+    }
+    setStatus(status);
+}
+
 void SerialNumberTestItem::fault(SerialType type, const QString& msg)
 {
     qDebug() << "kovo::tovex::SerialNumberTestItem::fault";
     keep(type, msg, true);
     setDetails(getDetails());
-    setStatus(NG);
+    settle(NG);
 }
 
 void SerialNumberTestItem::warning(SerialType type, const QString& msg)
@@ -167,7 +177,7 @@ void SerialNumberTestItem::warning(SerialType type, const QString& msg)
     qDebug() << "kovo::tovex::SerialNumberTestItem::warning";
     keep(type, msg, false);
     setDetails(getDetails());
-    setStatus(Warning);
+    settle(Warning);
 }
 
 void SerialNumberTestItem::success()
@@ -175,7 +185,7 @@ void SerialNumberTestItem::success()
     qDebug() << "kovo::tovex::SerialNumberTestItem::success";
     setDetails(getDetails());
     // A warning given earlier in the run (the robot's part) stands.
-    setStatus(status() == Warning ? Warning : PassTest);
+    settle(status() == Warning ? Warning : PassTest);
 }
 
 TestItemInterface::TestStatus SerialNumberTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -52,6 +52,7 @@ private:
     void warning(SerialType type, const QString& msg);
     void success();
     void keep(SerialType type, const QString& msg, bool fault);
+    void settle(TestStatus status);
     QString getDetails() const;
     QString generalPart() const;      // under mutex_
     QString robotPart() const;        // under mutex_

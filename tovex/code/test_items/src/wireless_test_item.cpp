@@ -19,7 +19,8 @@ constexpr char kHealthUrl[] = "http://%1:8090/api/health";
 
 } // namespace
 
-WirelessTestItem::WirelessTestItem(int id, QWidget* parent) : TestItemInterface(id, parent), ui(new Ui::WirelessTestItem)
+WirelessTestItem::WirelessTestItem(int id, QWidget* parent)
+    : TestItemInterface(id, parent), ui(new Ui::WirelessTestItem)
 {
     ui->setupUi(this);
     setName(tr("WebMarlu is already running"));
