@@ -2,12 +2,12 @@
 // more than pass their arguments on (the others are rows in c_rows_rs.cpp).
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "c_api/rs_context.h"
+#include "common/settings.h"
 
 using namespace zorv_robot_namespace;
 
@@ -38,14 +38,6 @@ Registry &registry()
     // static destructor while their threads may run.
     static Registry *r = new Registry();
     return *r;
-}
-
-// ---- Login settings ----------------------------------------------------------
-
-std::string setting(const char *name, const char *fallback)
-{
-    const char *value = std::getenv(name);
-    return value ? value : fallback;
 }
 
 // A row of six joint angles as the waypoint of its flange pose.
@@ -254,8 +246,8 @@ extern "C" int rs_destory_context(RsHandle rshd)
 extern "C" int rs_login(RsHandle rshd, const char *addr, int port)
 {
     return call(rshd, [&](Context &c) {
-        const std::string user = rs::setting(rs::kUserVariable, rs::kDefaultLogin);
-        const std::string password = rs::setting(rs::kPasswordVariable, rs::kDefaultLogin);
+        const std::string user = kovo::zorv_sdk::setting(rs::kUserVariable, rs::kDefaultLogin);
+        const std::string password = kovo::zorv_sdk::setting(rs::kPasswordVariable, rs::kDefaultLogin);
         return c.service().robotServiceLogin(addr, port, user.c_str(), password.c_str());
     });
 }
@@ -422,7 +414,7 @@ extern "C" int rs_robot_startup(RsHandle rshd, const ToolDynamicsParam *tool, ui
 
 extern "C" int rs_set_collision_class2(RsHandle rshd, int grade, int mode)
 {
-    const int level = static_cast<int>(static_cast<unsigned>(grade) | (static_cast<unsigned>(mode) << 4));
+    const int level = static_cast<int>(static_cast<unsigned>(grade) | (static_cast<unsigned>(mode) << 5));
     return call(rshd, [&](Context &c) { return c.service().robotServiceSetRobotCollisionClass(level); });
 }
 

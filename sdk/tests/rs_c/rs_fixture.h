@@ -2,7 +2,7 @@
 
 // The rs_ functions against the legacy fake controller. Every test starts and
 // ends with no context and the handle counter at 0; each test case has an
-// address 127.0.7.N of its own (see legacy_fixture.h).
+// address 127.0.10.N of its own (N from its name, see legacy_fixture.h).
 
 #include <cstdlib>
 #include <memory>
@@ -51,7 +51,7 @@ protected:
     {
         rs_uninitialize();
         kovo::c_api::rs::RegistryAccess::setCounter(0);
-        controller = std::make_unique<LegacyController>(addressHint());
+        controller = std::make_unique<LegacyController>(addressHint(), 30000, "127.0.10.");
     }
     // Every context goes before the fake controller.
     void TearDown() override { rs_uninitialize(); }
