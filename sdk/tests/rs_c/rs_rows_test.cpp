@@ -2,6 +2,7 @@
 // fixed arguments, the context's coordinate system, lists copied into caller
 // arrays, changed results; and a few plain rows end to end.
 
+#include <cmath>
 #include <cstring>
 
 #include "rs_fixture.h"
@@ -283,6 +284,149 @@ TEST_F(RsRowsTest, ResultsChangedOrFixed)
         if (row.remote) {
             EXPECT_EQ(controller->calls(row.remote).size(), before + 1);
         }
+    }
+}
+
+// Rows that fix an argument of the operation, ignore its result or convert
+// C arrays: what reaches the interface or the controller, and the result.
+TEST_F(RsRowsTest, FixedArgumentsAndConvertedArrays)
+{
+    controller->setRobotMode("Running");
+    const RsHandle handle = loggedIn(true);
+    auto &d = ServiceInterfaceAccess::impl(service(handle));
+    auto waypoints = [&] {
+        std::lock_guard<std::mutex> lock(d.waypointMutex);
+        return d.globalWaypoints;
+    };
+    const double q[6] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
+    const double rows[12] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1};
+    const struct
+    {
+        const char *name;
+        std::function<int()> call;
+        int result;
+        std::function<void()> check;
+    } cases[] = {
+        {"add waypoint", [&] { return rs_add_waypoint(handle, q); }, 0,
+         [&] {
+             ASSERT_EQ(waypoints().size(), 1u);
+             EXPECT_EQ(waypoints()[0].jointAngles[5], 0.6);
+         }},
+        {"add waypoint whose kinematics fails: not reported",
+         [&] {
+             controller->rpc().once(method("RobotAlgorithm.forwardKinematics"),
+                                    RpcReply::withResult(json::array({json::array(), -1})));
+             return rs_add_waypoint(handle, q);
+         },
+         0, [&] { EXPECT_EQ(waypoints().size(), 1u); }},
+        {"add waypoint without angles: not reported", [&] { return rs_add_waypoint(handle, nullptr); }, 0,
+         [&] { EXPECT_EQ(waypoints().size(), 1u); }},
+        {"remove all waypoints", [&] { return rs_remove_all_waypoint(handle); }, 0,
+         [&] { EXPECT_TRUE(waypoints().empty()); }},
+        {"init global move profile",
+         [&] {
+             rs_set_circular_loop_times(handle, 9);
+             return rs_init_global_move_profile(handle);
+         },
+         0, [&] { EXPECT_EQ(service(handle).robotServiceGetGlobalCircularLoopTimes(), 0); }},
+        {"relative offset on base",
+         [&] {
+             MoveRelative relative{};
+             relative.enabled = true;
+             relative.positionOffset[2] = 0.05F;
+             relative.orientationOffset.w = 1.0;
+             return rs_set_relative_offset_on_base(handle, &relative);
+         },
+         0,
+         [&] {
+             EXPECT_TRUE(d.relativeOffset.enabled);
+             EXPECT_FLOAT_EQ(d.relativeOffset.positionOffset[2], 0.05F);
+             EXPECT_EQ(d.relativeCoordinate.coordinateType, 0);
+         }},
+        {"relative offset on user",
+         [&] {
+             MoveRelative relative{};
+             relative.enabled = true;
+             relative.orientationOffset.w = 1.0;
+             CoordCalibrateByJointAngleAndTool user{};
+             user.coordinateType = 2;
+             user.jointAngleSets[2][0] = 0.7;
+             return rs_set_relative_offset_on_user(handle, &relative, &user);
+         },
+         0,
+         [&] {
+             EXPECT_EQ(d.relativeCoordinate.coordinateType, 2);
+             EXPECT_EQ(d.relativeCoordinate.jointAngleSets[2][0], 0.7);
+         }},
+        {"waypoints to the CAN bus, one per row",
+         [&] { return rs_set_waypoints_to_canbus(handle, rows, 2); }, 0,
+         [&] {
+             const auto sent = calls("MotionControl.servoJoint");
+             ASSERT_EQ(sent.size(), 2u);
+             expectNear(doubles(sent[1].at("q")), vec(rows + 6), 0.0);
+         }},
+        {"waypoints to the CAN bus, negative count", [&] { return rs_set_waypoints_to_canbus(handle, rows, -1); },
+         1003, [&] { EXPECT_EQ(calls("MotionControl.servoJoint").size(), 2u); }},
+        {"quaternion of roll, pitch and yaw",
+         [&] {
+             const Rpy rpy{0.0, 0.0, M_PI / 2};
+             Ori ori{};
+             const int r = rs_rpy_to_quaternion(handle, &rpy, &ori);
+             EXPECT_NEAR(ori.w, std::sqrt(0.5), 1e-12);
+             EXPECT_NEAR(ori.z, std::sqrt(0.5), 1e-12);
+             return r;
+         },
+         0, [] {}},
+        {"roll, pitch and yaw of a quaternion",
+         [&] {
+             const Ori ori{std::sqrt(0.5), std::sqrt(0.5), 0.0, 0.0};
+             Rpy rpy{};
+             const int r = rs_quaternion_to_rpy(handle, &ori, &rpy);
+             EXPECT_NEAR(rpy.roll, M_PI / 2, 1e-12);
+             return r;
+         },
+         0, [] {}},
+        {"joint status of six joints",
+         [&] {
+             for (const char *name : {"getJointCurrents", "getJointSpeeds", "getJointVoltages",
+                                      "getJointTemperatures", "getJointTargetCurrents", "getJointTargetSpeeds",
+                                      "getJointTargetPositions"})
+                 controller->rpc().on(method(std::string("RobotState.") + name),
+                                      RpcReply::withResult({1, 2, 3, 4, 5, 6.5}));
+             JointStatus status[7];
+             std::memset(status, 0x5A, sizeof(status));
+             const int r = rs_get_joint_status(handle, status);
+             EXPECT_EQ(status[5].targetSpeed, 6.5F);
+             EXPECT_EQ(reinterpret_cast<const unsigned char *>(&status[6])[0], 0x5A) << "six, no more";
+             return r;
+         },
+         0, [] {}},
+        {"tool output by name",
+         [&] { return rs_set_tool_do_status(handle, "T_DI/O_02", IO_STATUS_ON); }, 0,
+         [&] { EXPECT_EQ(calls("IoControl.setToolDigitalOutput").size(), 1u); }},
+        {"tool input by name",
+         [&] {
+             double value = -1.0;
+             const int r = rs_get_tool_io_status(handle, "T_DI/O_01", &value);
+             EXPECT_EQ(value, 0.0);
+             return r;
+         },
+         0, [] {}},
+        {"offline track started", [&] { return rs_startup_offline_track(handle); }, 0,
+         [&] { EXPECT_EQ(calls("MotionControl.pathBufferAlloc").size(), 1u); }},
+        {"shutdown waits for power-off",
+         [&] {
+             testing::internal::CaptureStdout();
+             const int r = rs_robot_shutdown(handle);
+             testing::internal::GetCapturedStdout();
+             return r;
+         },
+         0, [&] { EXPECT_EQ(controller->robotMode(), "PowerOff") << "it waited for the walk to end"; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), c.result);
+        c.check();
     }
 }
 
