@@ -55,13 +55,13 @@ TEST_F(RsContextTest, AtMostThirtyTwoContexts)
 
 TEST_F(RsContextTest, AWrappedCounterSkipsTheHandlesOfLivingContexts)
 {
-    EXPECT_EQ(create(), 0);
-    EXPECT_EQ(create(), 1);
+    ASSERT_EQ(create(), 0);
+    ASSERT_EQ(create(), 1);
     kovo::c_api::rs::RegistryAccess::setCounter(65534);
-    EXPECT_EQ(create(), 65534);
-    EXPECT_EQ(create(), 65535);
-    EXPECT_EQ(create(), 2) << "0 and 1 are alive";
-    EXPECT_EQ(create(), 3);
+    ASSERT_EQ(create(), 65534);
+    ASSERT_EQ(create(), 65535);
+    ASSERT_EQ(create(), 2) << "0 and 1 are alive";
+    ASSERT_EQ(create(), 3);
 
     // Each handle still names the context it was given for.
     bool status = true;
