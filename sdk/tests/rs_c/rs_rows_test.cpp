@@ -396,7 +396,8 @@ TEST_F(RsRowsTest, FixedArgumentsAndConvertedArrays)
              JointStatus status[7];
              std::memset(status, 0x5A, sizeof(status));
              const int r = rs_get_joint_status(handle, status);
-             EXPECT_EQ(status[5].targetSpeed, 6.5F);
+             const float targetSpeed = status[5].targetSpeed;  // packed: read by value
+             EXPECT_EQ(targetSpeed, 6.5F);
              EXPECT_EQ(reinterpret_cast<const unsigned char *>(&status[6])[0], 0x5A) << "six, no more";
              return r;
          },
