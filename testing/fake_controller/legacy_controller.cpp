@@ -135,7 +135,7 @@ std::string LegacyController::robotMethod(const std::string &name)
     return "rob1." + name;
 }
 
-LegacyController::LegacyController(int hint, int basePort) : basePort_(basePort)
+LegacyController::LegacyController(int hint, int basePort, const std::string &network) : basePort_(basePort)
 {
     kinematicsReal_ = defaultKinematics();
     kinematicsTheoretical_ = defaultKinematics();
@@ -151,7 +151,7 @@ LegacyController::LegacyController(int hint, int basePort) : basePort_(basePort)
 
     for (int k = 0; k < 254 && !rtde_; ++k) {
         const int n = ((hint - 1 + k) % 254 + 254) % 254 + 1;
-        address_ = "127.0.7." + std::to_string(n);
+        address_ = network + std::to_string(n);
         RpcServiceOptions rpcOptions;
         rpcOptions.address = address_;
         rpcOptions.port = static_cast<uint16_t>(basePort + 4);
@@ -168,7 +168,7 @@ LegacyController::LegacyController(int hint, int basePort) : basePort_(basePort)
         }
     }
     if (!rtde_)
-        throw std::runtime_error("fake legacy controller: no free address in 127.0.7.0/24");
+        throw std::runtime_error("fake legacy controller: no free address in " + network + "0/24");
     installDefaults();
     install();
     installIo();

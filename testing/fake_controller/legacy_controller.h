@@ -70,9 +70,9 @@ public:
 
     using Transition = std::vector<std::pair<std::string, std::chrono::milliseconds>>;
 
-    /// Listens on 127.0.7.N for the first N from `hint` (1 to 254, wrapping)
-    /// whose two ports are free.
-    explicit LegacyController(int hint, int basePort = 30000);
+    /// Listens on 127.0.7.N (or `network` + N) for the first N from `hint`
+    /// (1 to 254, wrapping) whose two ports are free.
+    explicit LegacyController(int hint, int basePort = 30000, const std::string &network = "127.0.7.");
     ~LegacyController();
 
     LegacyController(const LegacyController &) = delete;

@@ -1,20 +1,11 @@
 #include "connector_asio/login_text.h"
 
 #include <bitset>
-#include <cstdlib>
+
+#include "common/settings.h"
 
 namespace kovo {
 namespace zorv_sdk {
-
-namespace {
-
-std::string setting(const char *name, const char *fallback)
-{
-    const char *value = std::getenv(name);
-    return value ? value : fallback;
-}
-
-}  // namespace
 
 std::string loginDigest(const std::string &password)
 {

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "common/line_output.h"
+#include "common/settings.h"
 #include "zorv_sdk/common/zorv_exception.h"
 #include "zorv_sdk/interface/enum_text.h"
 #include "zorv_sdk/rpc/rpc_client.h"
@@ -48,12 +49,6 @@ constexpr const char *kUserVariable = "ZORV_RESEARCH_USER";
 constexpr const char *kPasswordVariable = "ZORV_RESEARCH_PASSWORD";
 constexpr const char *kDefaultUser = "research_control";
 constexpr const char *kDefaultPassword = "1";
-
-std::string setting(const char *name, const char *fallback)
-{
-    const char *value = std::getenv(name);
-    return value ? value : fallback;
-}
 
 std::string modesText(const RobotState &state)
 {
@@ -178,8 +173,8 @@ void Robot::Impl::connectRpc(const std::string &host)
         }
         defaultLogHandler(level, file, line, message);
     });
-    const std::string user = setting(kUserVariable, kDefaultUser);
-    result = rpc->login(user, setting(kPasswordVariable, kDefaultPassword));
+    const std::string user = zorv_sdk::setting(kUserVariable, kDefaultUser);
+    result = rpc->login(user, zorv_sdk::setting(kPasswordVariable, kDefaultPassword));
     if (result != 0 || *refused || !rpc->hasLogined()) {
         throw ZorvException(result != 0 ? result : common_interface::error_code::kNotLogined,
                             "research_interface::Robot: RPC login to " + where + " as " + user + " was refused");

@@ -1,0 +1,16 @@
+#pragma once
+
+// The library's settings: environment variables with built-in defaults, so
+// that texts such as logins are configured, not compiled in.
+
+#include <string>
+
+namespace kovo {
+namespace zorv_sdk {
+
+/// The value of the environment variable `name`, or `fallback` when it is
+/// not set.
+std::string setting(const char *name, const char *fallback);
+
+}  // namespace zorv_sdk
+}  // namespace kovo

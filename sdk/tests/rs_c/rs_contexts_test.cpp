@@ -1,0 +1,189 @@
+// rs_ contexts: handles, the limit of 32, clean-up, the login with the
+// configured user name and password, and contexts destroyed while they are
+// in use.
+
+#include <atomic>
+#include <thread>
+
+#include "rs_fixture.h"
+
+namespace {
+
+using namespace rs_test;
+using fake_controller::RpcService;
+
+class RsContextTest : public RsTest
+{
+};
+
+TEST_F(RsContextTest, HandlesCountUpAndAreNeverHandedOutTwice)
+{
+    EXPECT_EQ(rs_initialize(), 0);
+    EXPECT_EQ(create(), 0);
+    EXPECT_EQ(create(), 1);
+    EXPECT_EQ(rs_destory_context(0), 0);
+    EXPECT_EQ(rs_destory_context(0), 1002);
+    EXPECT_EQ(rs_logout(0), 1002) << "a destroyed handle names nothing";
+    EXPECT_EQ(create(), 2) << "the counter goes on";
+
+    EXPECT_EQ(rs_uninitialize(), 0);
+    for (RsHandle gone : {1, 2}) {
+        EXPECT_EQ(rs_logout(gone), 1002);
+        EXPECT_EQ(rs_destory_context(gone), 1002);
+    }
+    EXPECT_EQ(create(), 3) << "handles continue after a clean-up";
+    EXPECT_EQ(rs_logout(77), 1002) << "a handle never created";
+    EXPECT_EQ(rs_create_context(nullptr), 1002);
+}
+
+TEST_F(RsContextTest, AtMostThirtyTwoContexts)
+{
+    std::vector<RsHandle> handles;
+    for (int i = 0; i < 32; ++i)
+        handles.push_back(create());
+    RsHandle untouched = 4242;
+    EXPECT_EQ(rs_create_context(&untouched), 1001);
+    EXPECT_EQ(untouched, 4242);
+    EXPECT_EQ(rs_create_context(&untouched), 1001) << "a refusal takes no handle";
+
+    EXPECT_EQ(rs_destory_context(handles[7]), 0);
+    RsHandle next = 0;
+    EXPECT_EQ(rs_create_context(&next), 0);
+    EXPECT_EQ(next, 32);
+    EXPECT_EQ(rs_create_context(&untouched), 1001);
+}
+
+TEST_F(RsContextTest, AWrappedCounterSkipsTheHandlesOfLivingContexts)
+{
+    ASSERT_EQ(create(), 0);
+    ASSERT_EQ(create(), 1);
+    kovo::c_api::rs::RegistryAccess::setCounter(65534);
+    ASSERT_EQ(create(), 65534);
+    ASSERT_EQ(create(), 65535);
+    ASSERT_EQ(create(), 2) << "0 and 1 are alive";
+    ASSERT_EQ(create(), 3);
+
+    // Each handle still names the context it was given for.
+    bool status = true;
+    EXPECT_EQ(rs_set_circular_loop_times(0, 5), 0);
+    EXPECT_EQ(rs_set_circular_loop_times(2, 7), 0);
+    EXPECT_EQ(service(0).robotServiceGetGlobalCircularLoopTimes(), 5);
+    EXPECT_EQ(service(2).robotServiceGetGlobalCircularLoopTimes(), 7);
+    EXPECT_EQ(rs_get_login_status(65535, &status), 0);
+    EXPECT_FALSE(status);
+}
+
+TEST_F(RsContextTest, LoginUsesTheConfiguredUserAndPassword)
+{
+    const struct
+    {
+        const char *user;      // ZORV_RS_USER, null: not set
+        const char *password;  // ZORV_RS_PASSWORD
+        std::string sentUser;
+        std::string sentPassword;
+    } rows[] = {
+        {nullptr, nullptr, "ZORV01", "ZORV01"},
+        {"operator", "s3cret!", "operator", "s3cret!"},
+        {nullptr, "other", "ZORV01", "other"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.sentUser + "/" + row.sentPassword);
+        ScopedEnv user("ZORV_RS_USER", row.user);
+        ScopedEnv password("ZORV_RS_PASSWORD", row.password);
+        const RsHandle handle = create();
+        bool status = true;
+        EXPECT_EQ(rs_get_login_status(handle, &status), 0);
+        EXPECT_FALSE(status);
+
+        ASSERT_EQ(rs_login(handle, controller->address().c_str(), controller->basePort()), 0);
+        EXPECT_EQ(rs_get_login_status(handle, &status), 0);
+        EXPECT_TRUE(status);
+        const std::string login =
+            "__login__\n" + row.sentUser + "\n" + RpcService::expectedDigest(row.sentPassword) + "\n";
+        const auto received = controller->rpc().received();
+        EXPECT_NE(std::find_if(received.begin(), received.end(),
+                               [&](const std::string &p) { return zorv_test::startsWith(p, login); }),
+                  received.end());
+
+        EXPECT_EQ(rs_logout(handle), 0);
+        EXPECT_EQ(rs_get_login_status(handle, &status), 0);
+        EXPECT_FALSE(status);
+        EXPECT_EQ(rs_destory_context(handle), 0);
+    }
+}
+
+TEST_F(RsContextTest, LoginFailures)
+{
+    const RsHandle handle = create();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(rs_login(handle, controller->address().c_str(), controller->basePort() + 1000), 10003)
+        << "nothing listens there";
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rs_login(handle, nullptr, controller->basePort()), 10002);
+    EXPECT_EQ(rs_login(4321, controller->address().c_str(), controller->basePort()), 1002);
+    bool status = true;
+    EXPECT_EQ(rs_get_login_status(handle, nullptr), 1002);
+    EXPECT_EQ(rs_get_login_status(handle, &status), 0);
+    EXPECT_FALSE(status);
+}
+
+TEST_F(RsContextTest, ContextsAreIndependent)
+{
+    const RsHandle a = loggedIn();
+    const RsHandle b = create();
+    bool status = false;
+    EXPECT_EQ(rs_get_login_status(a, &status), 0);
+    EXPECT_TRUE(status);
+    EXPECT_EQ(rs_get_login_status(b, &status), 0);
+    EXPECT_FALSE(status);
+    EXPECT_EQ(rs_set_circular_loop_times(b, 9), 0);
+    EXPECT_EQ(service(a).robotServiceGetGlobalCircularLoopTimes(), 0);
+}
+
+// A context destroyed while another thread waits in a blocking move on it: the
+// destruction returns at once, the handle is gone, and the context goes when
+// the move's call ends.
+TEST_F(RsContextTest, DestroyedWhileACallRunsOnIt)
+{
+    const RsHandle handle = loggedIn(true);
+    controller->setMotionPolls(-1);  // never arrives
+    std::atomic<int> result{-12345};
+    std::thread mover([&] {
+        const double target[6] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
+        result = rs_move_joint(handle, target, true);
+    });
+    ASSERT_TRUE(zorv_test::eventually([&] { return !calls("MotionControl.moveJoint").empty(); }));
+    EXPECT_EQ(rs_destory_context(handle), 0);
+    EXPECT_EQ(rs_logout(handle), 1002);
+    mover.join();
+    EXPECT_EQ(result, 10007) << "the wait ran to its bound";
+}
+
+// A robot event callback that destroys its own context.
+TEST_F(RsContextTest, EventCallbackMayDestroyItsContext)
+{
+    fake_controller::RtdeFaults faults;
+    faults.pushOutputs = false;  // frames come from the test only
+    controller->rtde().setFaults(faults);
+    const RsHandle handle = loggedIn();
+    struct Seen
+    {
+        RsHandle handle;
+        std::atomic<int> destroyed{-1};
+    } seen{handle};
+    ASSERT_EQ(rs_setcallback_robot_event(
+                  handle,
+                  [](const RobotEventInfoC *, void *arg) {
+                      auto *s = static_cast<Seen *>(arg);
+                      if (s->destroyed == -1)
+                          s->destroyed = rs_destory_context(s->handle);
+                  },
+                  &seen),
+              0);
+    ASSERT_TRUE(controller->rtde().sendPayload(json::array({controller->chanelOf("R1_safety_mode"), "ReducedMode"})));
+    ASSERT_TRUE(zorv_test::eventually([&] { return seen.destroyed != -1; }));
+    EXPECT_EQ(seen.destroyed, 0);
+    EXPECT_EQ(rs_logout(handle), 1002);
+}
+
+}  // namespace
