@@ -19,4 +19,4 @@ cmake --build "$ASAN_DIR" -j "$JOBS"
 cd "$ASAN_DIR"
 ASAN_OPTIONS="detect_leaks=1 strict_string_checks=1 ${ASAN_OPTIONS:-}" \
 UBSAN_OPTIONS="print_stacktrace=1 ${UBSAN_OPTIONS:-}" \
-  ctest -L "common|facade|math|proxies|rpc|rtde|rs_c|script" --output-on-failure -j "$JOBS" --timeout 300
+  ctest -L "c_api|common|facade|force|legacy|math|proxies|research|rpc|rs_c|rtde|script" --output-on-failure -j "$JOBS" --timeout 300

@@ -46,6 +46,15 @@ inline RpcReply kinematicsReply(const std::vector<double> &values, int code)
     return RpcReply::withResult(json::array({values, code}));
 }
 
+/// The assertions take their arguments by reference, and a member of a packed
+/// record may sit at an address its type must not be referenced at: they get
+/// a copy.
+template <typename T>
+T copyOf(T value)
+{
+    return value;
+}
+
 inline std::vector<double> vec(const double *values, size_t n = 6)
 {
     return std::vector<double>(values, values + n);

@@ -119,20 +119,20 @@ TEST_F(LegacyPushTest, StateFrameInLegacyUnits)
     ASSERT_TRUE(pushes.joints.waitFor(1));
     const auto joints = pushes.joints.all()[0];
     ASSERT_EQ(joints.size(), 6u);
-    EXPECT_EQ(joints[0].current, 1999);  // mA, truncated
-    EXPECT_EQ(joints[1].current, -1);    // toward zero
-    EXPECT_EQ(joints[2].current, 0);
-    EXPECT_EQ(joints[0].speed, 57);  // 57.29... degrees per second
-    EXPECT_EQ(joints[1].speed, -57);
-    EXPECT_EQ(joints[2].speed, 0);
-    EXPECT_FLOAT_EQ(joints[1].position, -0.2F);
-    EXPECT_FLOAT_EQ(joints[0].voltage, 48.0F);
-    EXPECT_FLOAT_EQ(joints[0].temperature, 30.5F);
-    EXPECT_EQ(joints[0].targetCurrent, 500);
-    EXPECT_EQ(joints[1].targetCurrent, -250);
-    EXPECT_FLOAT_EQ(joints[0].targetSpeed, static_cast<float>(0.5 * 180.0 / kPi));
-    EXPECT_FLOAT_EQ(joints[5].targetPosition, 1.6F);
-    EXPECT_EQ(joints[3].errorCode, 0);
+    EXPECT_EQ(copyOf(joints[0].current), 1999);  // mA, truncated
+    EXPECT_EQ(copyOf(joints[1].current), -1);    // toward zero
+    EXPECT_EQ(copyOf(joints[2].current), 0);
+    EXPECT_EQ(copyOf(joints[0].speed), 57);  // 57.29... degrees per second
+    EXPECT_EQ(copyOf(joints[1].speed), -57);
+    EXPECT_EQ(copyOf(joints[2].speed), 0);
+    EXPECT_FLOAT_EQ(copyOf(joints[1].position), -0.2F);
+    EXPECT_FLOAT_EQ(copyOf(joints[0].voltage), 48.0F);
+    EXPECT_FLOAT_EQ(copyOf(joints[0].temperature), 30.5F);
+    EXPECT_EQ(copyOf(joints[0].targetCurrent), 500);
+    EXPECT_EQ(copyOf(joints[1].targetCurrent), -250);
+    EXPECT_FLOAT_EQ(copyOf(joints[0].targetSpeed), static_cast<float>(0.5 * 180.0 / kPi));
+    EXPECT_FLOAT_EQ(copyOf(joints[5].targetPosition), 1.6F);
+    EXPECT_EQ(copyOf(joints[3].errorCode), 0);
 
     // The flange: the TCP pose without the TCP offset (0.1 along the tool's z).
     ASSERT_TRUE(pushes.roads.waitFor(1));
@@ -193,8 +193,8 @@ TEST_F(LegacyPushTest, ShortVectorsReadAsZeros)
 {
     send(stateFrame("Running", {0.5}, {}, {}, {}, {}, {0.1}, {}, {}, {}, {3.0}));
     ASSERT_TRUE(pushes.joints.waitFor(1));
-    EXPECT_FLOAT_EQ(pushes.joints.all()[0][0].position, 0.5F);
-    EXPECT_EQ(pushes.joints.all()[0][5].position, 0.0F);
+    EXPECT_FLOAT_EQ(copyOf(pushes.joints.all()[0][0].position), 0.5F);
+    EXPECT_EQ(copyOf(pushes.joints.all()[0][5].position), 0.0F);
     ASSERT_TRUE(pushes.speeds.waitFor(1));
     EXPECT_EQ(pushes.speeds.all()[0], 3.0);
 }

@@ -31,19 +31,19 @@ TEST_F(LegacySettingsTest, JointCommonDataTruncatedWithoutUnits)
     JointCommonData data[2];
     std::memset(data, 0x5a, sizeof(data));
     EXPECT_EQ(service.robotServiceGetJointCommonData(data, 2), 30000);
-    EXPECT_EQ(data[0].current, 1);
-    EXPECT_EQ(data[1].current, -2);
-    EXPECT_EQ(data[0].temperature, 35);
-    EXPECT_EQ(data[0].servoMode, 3);
-    EXPECT_EQ(data[1].servoMode, 4);
-    EXPECT_EQ(data[0].targetCurrent, 0);
-    EXPECT_EQ(data[0].targetSpeed, 3);
-    EXPECT_EQ(data[0].targetPosition, 0);
-    EXPECT_EQ(data[1].targetPosition, 1);
-    EXPECT_EQ(data[0].maxSpeed, 3);
-    EXPECT_EQ(data[0].maxAcceleration, 12);
-    EXPECT_EQ(data[0].minPosition, -6);
-    EXPECT_EQ(data[0].maxPosition, 6);
+    EXPECT_EQ(copyOf(data[0].current), 1);
+    EXPECT_EQ(copyOf(data[1].current), -2);
+    EXPECT_EQ(copyOf(data[0].temperature), 35);
+    EXPECT_EQ(copyOf(data[0].servoMode), 3);
+    EXPECT_EQ(copyOf(data[1].servoMode), 4);
+    EXPECT_EQ(copyOf(data[0].targetCurrent), 0);
+    EXPECT_EQ(copyOf(data[0].targetSpeed), 3);
+    EXPECT_EQ(copyOf(data[0].targetPosition), 0);
+    EXPECT_EQ(copyOf(data[1].targetPosition), 1);
+    EXPECT_EQ(copyOf(data[0].maxSpeed), 3);
+    EXPECT_EQ(copyOf(data[0].maxAcceleration), 12);
+    EXPECT_EQ(copyOf(data[0].minPosition), -6);
+    EXPECT_EQ(copyOf(data[0].maxPosition), 6);
     EXPECT_EQ(data[0].reserved1[0], 0x5a);  // unnamed bytes untouched
     EXPECT_EQ(data[0].reserved3[23], 0x5a);
     // Every list asked anew for every joint.
@@ -60,8 +60,8 @@ TEST_F(LegacySettingsTest, JointCommonDataTruncatedWithoutUnits)
     controller->rpc().once(method("RobotConfig.getJointMaxPositions"), RpcReply::withResult({6.28, 0, 0, 0, 0, 0}));
     controller->rpc().once(method("RobotConfig.getJointMaxPositions"), RpcReply::withError(-32000, "x"));
     EXPECT_EQ(service.robotServiceGetJointCommonData(data, 2), 10008);
-    EXPECT_EQ(data[0].maxPosition, 6);
-    EXPECT_EQ(data[1].current, -2);
+    EXPECT_EQ(copyOf(data[0].maxPosition), 6);
+    EXPECT_EQ(copyOf(data[1].current), -2);
 }
 
 TEST_F(LegacySettingsTest, ForceAndSpeed)

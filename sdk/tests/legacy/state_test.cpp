@@ -214,16 +214,16 @@ TEST_F(LegacyStateTest, JointStatusWithoutConversions)
     std::memset(status, 0, sizeof(status));
     status[0].errorCode = 12;
     EXPECT_EQ(service.robotServiceGetRobotJointStatus(status, 6), 0);
-    EXPECT_EQ(status[0].current, 1);  // amperes, truncated
-    EXPECT_EQ(status[1].current, -1);
-    EXPECT_EQ(status[0].speed, 2);
-    EXPECT_EQ(status[0].position, 0.5F);
-    EXPECT_EQ(status[0].voltage, 48.5F);
-    EXPECT_EQ(status[0].temperature, 30.25F);
-    EXPECT_EQ(status[0].targetCurrent, 0);
-    EXPECT_EQ(status[0].targetSpeed, 0.25F);
-    EXPECT_EQ(status[0].targetPosition, 0.75F);
-    EXPECT_EQ(status[0].errorCode, 12);  // untouched
+    EXPECT_EQ(copyOf(status[0].current), 1);  // amperes, truncated
+    EXPECT_EQ(copyOf(status[1].current), -1);
+    EXPECT_EQ(copyOf(status[0].speed), 2);
+    EXPECT_EQ(copyOf(status[0].position), 0.5F);
+    EXPECT_EQ(copyOf(status[0].voltage), 48.5F);
+    EXPECT_EQ(copyOf(status[0].temperature), 30.25F);
+    EXPECT_EQ(copyOf(status[0].targetCurrent), 0);
+    EXPECT_EQ(copyOf(status[0].targetSpeed), 0.25F);
+    EXPECT_EQ(copyOf(status[0].targetPosition), 0.75F);
+    EXPECT_EQ(copyOf(status[0].errorCode), 12);  // untouched
 
     const size_t before = controller->methods().size();
     EXPECT_EQ(service.robotServiceGetRobotJointStatus(status, 0), 0);
@@ -258,8 +258,8 @@ TEST_F(LegacyStateTest, Diagnosis)
         EXPECT_EQ(d.brakeReleased, row.released) << row.mode;
         EXPECT_EQ(d.robotEmergencyStop, row.robotStop) << row.safety;
         EXPECT_EQ(d.systemEmergencyStop, row.systemStop) << row.safety;
-        EXPECT_EQ(d.robotCurrent, 2.5F);
-        EXPECT_EQ(d.robotVoltage, 48.0F);
+        EXPECT_EQ(copyOf(d.robotCurrent), 2.5F);
+        EXPECT_EQ(copyOf(d.robotVoltage), 48.0F);
         EXPECT_EQ(d.controlBoxTemperature, 41);
         EXPECT_EQ(d.freeDriveEnabled, 1);
         EXPECT_EQ(d.reserved1, 0x77);  // not written

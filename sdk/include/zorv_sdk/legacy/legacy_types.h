@@ -15,7 +15,7 @@ namespace zorv_robot_namespace {
 
 /// Results of the legacy operations; ServiceInterface::getErrDescByCode gives
 /// the text of each.
-enum RobotErrorCode {
+enum RobotErrorCode : int {
     ResultSuccess = 0,
     ResultBase = 10000,
     ResultFailed = 10001,
@@ -57,10 +57,13 @@ constexpr int kResultOffsetIkFailed = 21104;
 constexpr int kResultTrackStartMismatch = 21007;
 
 // ---- Enumerations (plain ints) ---------------------------------------------
+// Every enumeration is fixed to int: callers (the C layer among them) pass
+// any int, and a value outside the listed ones must stay a defined value for
+// the operations to answer it.
 
 /// Legacy robot type codes, named after the controller's robot type names
 /// ("-" written as "_").
-enum RobotType {
+enum RobotType : int {
     robot_zorv_k6 = 0,
     robot_zorv_k8 = 1,
     robot_zorv_k21 = 2,
@@ -109,7 +112,7 @@ enum RobotType {
 };
 
 /// Level of a line handed to the log print callback.
-enum LOG_LEVEL {
+enum LOG_LEVEL : int {
     LOG_LEVEL_INFO = 0,
     LOG_LEVEL_DEBUG = 1,
     LOG_LEVEL_WARNING = 2,
@@ -118,7 +121,7 @@ enum LOG_LEVEL {
 };
 
 /// Kind of an input or output point.
-enum RobotIoType {
+enum RobotIoType : int {
     RobotControllerDI = 0,
     RobotControllerDO = 1,
     RobotControllerAI = 2,
@@ -134,20 +137,20 @@ enum RobotIoType {
 };
 
 /// Tool supply voltage.
-enum ToolPowerType {
+enum ToolPowerType : int {
     TOOL_POWER_0V = 0,
     TOOL_POWER_12V = 1,
     TOOL_POWER_24V = 2,
 };
 
 /// Direction of a tool digital point: 0 input, any other value output.
-enum ToolIOType {
+enum ToolIOType : int {
     TOOL_IO_IN = 0,
     TOOL_IO_OUT = 1,
 };
 
 /// The four tool digital points.
-enum ToolDigitalIOAddr {
+enum ToolDigitalIOAddr : int {
     TOOL_DIGITAL_IO_0 = 0,
     TOOL_DIGITAL_IO_1 = 1,
     TOOL_DIGITAL_IO_2 = 2,
@@ -155,18 +158,18 @@ enum ToolDigitalIOAddr {
 };
 
 /// Level of a tool output: 0 drives it on, any other value off.
-enum IO_STATUS {
+enum IO_STATUS : int {
     IO_STATUS_ON = 0,
     IO_STATUS_OFF = 1,
 };
 
 /// Board firmware update command; accepted and ignored.
-enum update_board_firmware_cmd {
+enum update_board_firmware_cmd : int {
     UPDATE_BOARD_FIRMWARE_DEFAULT = 0,
 };
 
 /// Track kinds of ServiceInterface::robotServiceTrackMove.
-enum move_track {
+enum move_track : int {
     TRACK_LINES = 3,         ///< one straight line to each global waypoint in turn
     TRACK_JOINT_SPLINE = 10, ///< joint-space spline through the global waypoints
     TRACK_ARC = 11,          ///< arc from the first waypoint through the second to the third
@@ -174,7 +177,7 @@ enum move_track {
 };
 
 /// Jog of ServiceInterface::robotServiceTeachStart.
-enum teach_mode {
+enum teach_mode : int {
     TEACH_JOINT1 = 1,
     TEACH_JOINT2 = 2,
     TEACH_JOINT3 = 3,
@@ -190,14 +193,14 @@ enum teach_mode {
 };
 
 /// Control of the controller's runtime program.
-enum RobotMoveControlCommand {
+enum RobotMoveControlCommand : int {
     RobotMoveStop = 0,
     RobotMovePause = 1,
     RobotMoveContinue = 2,
 };
 
 /// Legacy robot control commands; the values with an effect.
-enum RobotControlCommand {
+enum RobotControlCommand : int {
     RobotReleaseBrake = 0,
     RobotBrakeAndStop = 1,
     ForceControlDisable = 4,
@@ -210,7 +213,7 @@ enum RobotControlCommand {
 };
 
 /// Robot state reported by the start-up.
-enum ROBOT_SERVICE_STATE {
+enum ROBOT_SERVICE_STATE : int {
     ROBOT_SERVICE_IDLE = 0,
     ROBOT_SERVICE_BOOTING = 1,
     ROBOT_SERVICE_RUNNING = 2,
@@ -219,41 +222,41 @@ enum ROBOT_SERVICE_STATE {
 };
 
 /// 0 simulation, 1 the real robot.
-enum RobotWorkMode {
+enum RobotWorkMode : int {
     RobotModeSimulator = 0,
     RobotModeReal = 1,
 };
 
 /// 1 stops on a collision with stop type 2, any other value with stop type 1.
-enum CollisionMode {
+enum CollisionMode : int {
     CollisionModeStopType1 = 0,
     CollisionModeStopType2 = 1,
 };
 
 /// State of the controller's runtime program.
-enum RobotState {
+enum RobotState : int {
     RobotStopped = 0,
     RobotRunning = 1,
     RobotPaused = 2,
 };
 
 /// Taken by the compatibility operations only; no value has a meaning.
-enum MoveModeType {
+enum MoveModeType : int {
     MoveModeNone = 0,
 };
 
 /// Taken by the compatibility operations only; no value has a meaning.
-enum Robot_Dyn_identify_traj {
+enum Robot_Dyn_identify_traj : int {
     RobotDynIdentifyTrajNone = 0,
 };
 
 /// Accepted by the tool calibration and not read.
-enum ToolKinematicsOriCalibrateMathod {
+enum ToolKinematicsOriCalibrateMathod : int {
     ToolKinematicsOriCalibrateDefault = 0,
 };
 
 /// Taken by the compatibility operations only.
-enum POSITION_ORIENTATION_TYPE {
+enum POSITION_ORIENTATION_TYPE : int {
     POSITION_ORIENTATION_DEFAULT = 0,
 };
 
