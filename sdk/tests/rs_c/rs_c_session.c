@@ -2,6 +2,7 @@
  * SDK beside it), the layout of its records as C lays them out, and a whole
  * session through the rs_ functions. */
 #include "rs_c_session.h"
+#include "rs_layout_list.h"
 
 #include <stddef.h>
 #include <string.h>
@@ -11,51 +12,9 @@
 #include "zorv_sdk/force_control/force_control_c.h"
 #include "zorv_sdk/rtde/rtde_c.h"
 
-const size_t rs_c_layout[] = {
-    sizeof(RsHandle),
-    sizeof(Pos),
-    sizeof(Ori),
-    sizeof(Rpy),
-    sizeof(wayPoint_S),
-    offsetof(wayPoint_S, jointAngles),
-    sizeof(ToolInEndDesc),
-    sizeof(ToolDynamicsParam),
-    offsetof(ToolDynamicsParam, toolInertia),
-    sizeof(CoordCalibrateByJointAngleAndTool),
-    offsetof(CoordCalibrateByJointAngleAndTool, tool),
-    sizeof(MoveRelative),
-    offsetof(MoveRelative, orientationOffset),
-    sizeof(JointVelcAccParam),
-    sizeof(JointStatus),
-    offsetof(JointStatus, errorCode),
-    sizeof(RobotDiagnosis),
-    offsetof(RobotDiagnosis, brakeReleased),
-    sizeof(RobotIoDesc),
-    offsetof(RobotIoDesc, ioValue),
-    sizeof(RobotSafetyConfig),
-    offsetof(RobotSafetyConfig, operationalMode),
-    sizeof(MoveProfile_t),
-    offsetof(MoveProfile_t, userCoord),
-    offsetof(MoveProfile_t, toolInEnd),
-    sizeof(JointRangeOfMotionRange),
-    sizeof(RobotDevInfo),
-    offsetof(RobotDevInfo, toolVersion),
-    sizeof(RobotGravityComponent),
-    sizeof(RobotRecongnitionParam),
-    sizeof(RobotBaseParameters),
-    sizeof(RegulateSpeedModeParamConfig_t),
-    offsetof(RegulateSpeedModeParamConfig_t, speedReference),
-    sizeof(RobotJointsParameter),
-    sizeof(VrixSafetyStatus),
-    sizeof(RobotEventInfoC),
-    offsetof(RobotEventInfoC, eventContent),
-    sizeof(ToolCalibrationPoints),
-    offsetof(ToolCalibrationPoints, orientationPointCount),
-    offsetof(ToolCalibrationPoints, orientationPoints),
-    offsetof(ToolCalibrationPoints, orientationMethod),
-    sizeof(IkSolutions),
-    offsetof(IkSolutions, solutionCount),
-};
+#define RS_C_SIZE(type) sizeof(type),
+#define RS_C_OFFSET(type, member) offsetof(type, member),
+const size_t rs_c_layout[] = {RS_C_LAYOUT(RS_C_SIZE, RS_C_OFFSET)};
 const size_t rs_c_layout_count = sizeof(rs_c_layout) / sizeof(rs_c_layout[0]);
 
 const int rs_c_values[] = {

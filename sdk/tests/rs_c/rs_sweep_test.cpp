@@ -15,6 +15,7 @@
 
 #include "rs_c_session.h"
 #include "rs_fixture.h"
+#include "rs_layout_list.h"
 
 namespace {
 
@@ -142,51 +143,9 @@ TEST_F(RsSweepTest, NullRecordsOnALivingContext)
 
 TEST(RsHeaderTest, RecordsAsCLaysThemOut)
 {
-    const size_t expected[] = {
-        sizeof(RsHandle),
-        sizeof(Pos),
-        sizeof(Ori),
-        sizeof(Rpy),
-        sizeof(wayPoint_S),
-        offsetof(wayPoint_S, jointAngles),
-        sizeof(ToolInEndDesc),
-        sizeof(ToolDynamicsParam),
-        offsetof(ToolDynamicsParam, toolInertia),
-        sizeof(CoordCalibrateByJointAngleAndTool),
-        offsetof(CoordCalibrateByJointAngleAndTool, tool),
-        sizeof(MoveRelative),
-        offsetof(MoveRelative, orientationOffset),
-        sizeof(JointVelcAccParam),
-        sizeof(JointStatus),
-        offsetof(JointStatus, errorCode),
-        sizeof(RobotDiagnosis),
-        offsetof(RobotDiagnosis, brakeReleased),
-        sizeof(RobotIoDesc),
-        offsetof(RobotIoDesc, ioValue),
-        sizeof(RobotSafetyConfig),
-        offsetof(RobotSafetyConfig, operationalMode),
-        sizeof(MoveProfile_t),
-        offsetof(MoveProfile_t, userCoord),
-        offsetof(MoveProfile_t, toolInEnd),
-        sizeof(JointRangeOfMotionRange),
-        sizeof(RobotDevInfo),
-        offsetof(RobotDevInfo, toolVersion),
-        sizeof(RobotGravityComponent),
-        sizeof(RobotRecongnitionParam),
-        sizeof(RobotBaseParameters),
-        sizeof(RegulateSpeedModeParamConfig_t),
-        offsetof(RegulateSpeedModeParamConfig_t, speedReference),
-        sizeof(RobotJointsParameter),
-        sizeof(VrixSafetyStatus),
-        sizeof(RobotEventInfoC),
-        offsetof(RobotEventInfoC, eventContent),
-        sizeof(ToolCalibrationPoints),
-        offsetof(ToolCalibrationPoints, orientationPointCount),
-        offsetof(ToolCalibrationPoints, orientationPoints),
-        offsetof(ToolCalibrationPoints, orientationMethod),
-        sizeof(IkSolutions),
-        offsetof(IkSolutions, solutionCount),
-    };
+#define RS_CXX_SIZE(type) sizeof(type),
+#define RS_CXX_OFFSET(type, member) offsetof(type, member),
+    const size_t expected[] = {RS_C_LAYOUT(RS_CXX_SIZE, RS_CXX_OFFSET)};
     ASSERT_EQ(rs_c_layout_count, sizeof(expected) / sizeof(expected[0]));
     for (size_t i = 0; i < rs_c_layout_count; ++i)
         EXPECT_EQ(rs_c_layout[i], expected[i]) << "entry " << i;

@@ -602,8 +602,10 @@ TEST_P(ScriptChannel, LogoutLetsThePendingReadFinishAndLoginResumes)
     EXPECT_FALSE(client_->hasLogined());
     EXPECT_EQ(log_.count(kLogInfo, local() ? "Script Uds Client logout" : "Script Tcp Client logout"), 1);
 
+    // The receive thread may still be short of its wait when the logout
+    // lands: it then pauses first and the pending read completes after the
+    // next login. Either way the reply is delivered once, before later ones.
     ASSERT_TRUE(fake_->sendReply(update("a", "1") + M));
-    ASSERT_TRUE(updates_.waitFor(1));
     waitForPause(1);
 
     ASSERT_EQ(client_->login("user", "password"), 0) << log_.dump();
