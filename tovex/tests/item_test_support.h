@@ -167,10 +167,16 @@ public:
             if (!relmo_) {
                 return nullptr;
             }
+            // Before the first state frame the selected robot's record still
+            // holds its initial NoController.
+            using kovo::common_interface::RobotModeType;
+            const auto known = [this] {
+                const RobotModeType mode = relmo_->getRealTimeState()->getRobotModeType();
+                return mode != RobotModeType::Disconnected && mode != RobotModeType::NoController;
+            };
             QElapsedTimer timer;
             timer.start();
-            while (relmo_->getRealTimeState()->getRobotModeType() == kovo::common_interface::RobotModeType::Disconnected &&
-                   timer.elapsed() < 5000) {
+            while (!known() && timer.elapsed() < 5000) {
                 QTest::qWait(10);
             }
         }
