@@ -566,6 +566,9 @@ TEST_F(RsRowsTest, RobotEventsAsCRecords)
     ASSERT_TRUE(controller->rtde().sendPayload(json::array({safety, "ReducedMode"})));
     ASSERT_TRUE(later.waitFor(1));
     EXPECT_EQ(events.size(), 1u);
+    // Further frames may still raise events: the context goes before the
+    // collectors its callback writes to.
+    EXPECT_EQ(rs_destory_context(handle), 0);
 }
 
 TEST_F(RsRowsTest, PlainRowsReachTheController)
