@@ -20,7 +20,7 @@ RobotPoseTestItem::RobotPoseTestItem(int id, QWidget* parent)
     : TestItemInterface(id, parent), ui(new Ui::RobotPoseTestItem)
 {
     ui->setupUi(this);
-    setName(tr("The robot installation posture has been written and conforms to the specification"));
+    setName(tr("The robot installation posture has been written and conforms to the requirements"));
     setTitle(tr("Robot pose"));
     init();
 }
