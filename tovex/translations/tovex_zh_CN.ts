@@ -1192,7 +1192,7 @@ After connecting the master and slave robots, and the two control cabinets must 
     <name>RobotPoseTestItem</name>
     <message>
         <location filename="../code/test_items/src/robot_pose_test_item.ui" line="+50"/>
-        <source>The robot installation posture has been written and conforms to the requirements</source>
+        <source>The robot installation posture has been written and conforms to the specification</source>
         <translation>机器人安装姿态已写入且符合规范</translation>
     </message>
     <message>
@@ -2650,7 +2650,7 @@ After connecting the master and slave robots, and the two control cabinets must 
     <name>kovo::tovex::RobotPoseTestItem</name>
     <message>
         <location filename="../code/test_items/src/robot_pose_test_item.cpp" line="+23"/>
-        <source>The robot installation posture has been written and conforms to the requirements</source>
+        <source>The robot installation posture has been written and conforms to the specification</source>
         <translation>机器人安装姿态已写入且符合规范</translation>
     </message>
     <message>

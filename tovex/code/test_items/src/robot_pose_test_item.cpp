@@ -20,7 +20,7 @@ RobotPoseTestItem::RobotPoseTestItem(int id, QWidget* parent)
     : TestItemInterface(id, parent), ui(new Ui::RobotPoseTestItem)
 {
     ui->setupUi(this);
-    setName(tr("The robot installation posture has been written and conforms to the requirements"));
+    setName(tr("The robot installation posture has been written and conforms to the specification"));
     setTitle(tr("Robot pose"));
     init();
 }
