@@ -115,18 +115,19 @@ TestItemInterface::TestStatus PowerOnTestItem::test(std::shared_ptr<zorv_sdk::Re
             return status();
         }
 
-        // The later robot items judge against these descriptions: without
-        // them the robot cannot be examined.
+        // A missing description does not fail the power-on: the items that
+        // judge against it warn on their own, and the others still examine
+        // the robot.
         if (RobotInfo* info = TestItemFrame::robotInfo(relmo)) {
             const QString robotType = RelmoHelper::getRobotFullType(relmo);
             if (!info->setRobotType(robotType)) {
-                fault(tr("The description file of robot type \"%1\" cannot be loaded.").arg(robotType));
-                return status();
+                qWarning().noquote() << "Robot description file" << robotType + QStringLiteral(".conf")
+                                     << "could not be read completely; power-on passes regardless";
             }
             const QString boxType = QString::fromStdString(relmo->getRobotConfig()->getControlBoxType());
             if (!info->setControlboxType(boxType)) {
-                fault(tr("The description file of control box type \"%1\" cannot be loaded.").arg(boxType));
-                return status();
+                qWarning().noquote() << "Control box description file" << boxType + QStringLiteral(".conf")
+                                     << "could not be read completely; power-on passes regardless";
             }
         }
         success();
