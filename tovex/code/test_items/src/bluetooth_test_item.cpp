@@ -69,6 +69,12 @@ void BluetoothTestItem::success()
     TestItemFrame::pass(this, tr("The system bluetooth service is closed."), {mutex_, tips_});
 }
 
+void BluetoothTestItem::clearResults()
+{
+    reset();
+    updateUi();
+}
+
 TestItemInterface::TestStatus BluetoothTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

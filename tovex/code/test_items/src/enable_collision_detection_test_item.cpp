@@ -170,6 +170,12 @@ bool EnableCollisionDetectionTestItem::validateCollisionThreshold(const QString&
     return true;
 }
 
+void EnableCollisionDetectionTestItem::clearResults()
+{
+    reset();
+    updateUi();
+}
+
 TestItemInterface::TestStatus EnableCollisionDetectionTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

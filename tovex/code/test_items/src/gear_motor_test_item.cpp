@@ -245,6 +245,19 @@ QString GearMotorTestItem::infoText() const
            QLatin1Char(' ') + jointText(joints_constant_, number);
 }
 
+void GearMotorTestItem::clearResults()
+{
+    reset();
+    updateUi();
+    // A run without expected coefficients leaves their row as it was;
+    // between exams nothing of an earlier one stays.
+    for (int column = 0; column < kJoints; ++column) {
+        if (QLabel* label = cellLabel(ui->tbw_joint_info, kCoeRow, column)) {
+            showCell(label, QString(), QStringLiteral("unknown"));
+        }
+    }
+}
+
 TestItemInterface::TestStatus GearMotorTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

@@ -49,9 +49,14 @@ void PowerOnTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &PowerOnTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    TestItemFrame::reset(this, {mutex_, tips_});
+    reset();
     updateUi();
     TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
+}
+
+void PowerOnTestItem::reset()
+{
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void PowerOnTestItem::updateUi()
@@ -77,10 +82,16 @@ void PowerOnTestItem::success()
     TestItemFrame::pass(this);
 }
 
+void PowerOnTestItem::clearResults()
+{
+    reset();
+    updateUi();
+}
+
 TestItemInterface::TestStatus PowerOnTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    TestItemFrame::reset(this, {mutex_, tips_});
+    reset();
     setStatus(Testing);
     try {
         if (!relmo->hasConnected()) {

@@ -457,6 +457,12 @@ void VersionUUIDTestItem::readControlSoftwareVersion(const std::shared_ptr<zorv_
     }
 }
 
+void VersionUUIDTestItem::clearResults()
+{
+    reset();
+    updateUi();
+}
+
 TestItemInterface::TestStatus VersionUUIDTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

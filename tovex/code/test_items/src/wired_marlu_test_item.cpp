@@ -103,6 +103,12 @@ void WiredMarluTestItem::success()
     TestItemFrame::pass(this, infoText());
 }
 
+void WiredMarluTestItem::clearResults()
+{
+    reset();
+    updateUi();
+}
+
 TestItemInterface::TestStatus WiredMarluTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

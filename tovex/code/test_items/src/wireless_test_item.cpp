@@ -70,6 +70,12 @@ void WirelessTestItem::success()
     TestItemFrame::pass(this);
 }
 
+void WirelessTestItem::clearResults()
+{
+    reset();
+    updateUi();
+}
+
 TestItemInterface::TestStatus WirelessTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     Q_UNUSED(relmo)

@@ -184,6 +184,12 @@ bool WirelessWifiTestItem::checkSsid(const QString& ssid)
     return true;
 }
 
+void WirelessWifiTestItem::clearResults()
+{
+    reset();
+    updateUi();
+}
+
 TestItemInterface::TestStatus WirelessWifiTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
