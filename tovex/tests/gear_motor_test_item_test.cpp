@@ -243,6 +243,22 @@ private slots:
         QCOMPARE(cellStates(item), cells);
     }
 
+    // "nan" from the controller is not a number: it reads, shows and is
+    // reported as 0.
+    void nanReadsAsZero()
+    {
+        ItemRig rig(184);
+        RobotInfo* info = rig.withDescriptions();
+        QVERIFY(info && info->setRobotType(QStringLiteral("ZR5_A")));
+        rig.controller().setCustomParameter("joints_constant", "0.12,0.12,nan,0.06,0.06,0.06");
+        GearMotorTestItem item(13);
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
+        QCOMPARE(cellText(item, 2, 2), QStringLiteral("0"));
+        QVERIFY(item.details().endsWith(QStringLiteral(
+            "Torque Coe: {\"J1\": \"0.12\", \"J2\": \"0.12\", \"J3\": \"0\", \"J4\": \"0.06\", \"J5\": \"0.06\", "
+            "\"J6\": \"0.06\"}")));
+    }
+
     void detailsAndCells()
     {
         ItemRig rig(180);
