@@ -2482,16 +2482,6 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>Power on timeout.</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>The description file of robot type &quot;%1&quot; cannot be loaded.</source>
-        <translation>The description file of robot type &quot;%1&quot; cannot be loaded.</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>The description file of control box type &quot;%1&quot; cannot be loaded.</source>
-        <translation>The description file of control box type &quot;%1&quot; cannot be loaded.</translation>
-    </message>
-    <message>
         <location line="+7"/>
         <source>Power on error</source>
         <translation>Power on error</translation>

@@ -2482,16 +2482,6 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>上电超时。</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>The description file of robot type &quot;%1&quot; cannot be loaded.</source>
-        <translation>无法加载机器人型号“%1”的描述文件。</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>The description file of control box type &quot;%1&quot; cannot be loaded.</source>
-        <translation>无法加载控制柜型号“%1”的描述文件。</translation>
-    </message>
-    <message>
         <location line="+7"/>
         <source>Power on error</source>
         <translation>上电错误</translation>
