@@ -174,6 +174,16 @@ void ExamE2eTest::robotAndControllerExam()
             QVERIFY2(!report.contains(details), qPrintable(details));
         }
     }
+
+    // The items the second exam ran drop their results the same way.
+    for (int id : {1, 18, 19}) {
+        TestItemInterface* item = app.window->testItems().at(id - 1);
+        QVERIFY(!item->details().isEmpty());
+        item->clearResults();
+        QCOMPARE(item->status(), TestItemInterface::NoTest);
+        QCOMPARE(item->details(), QString());
+        QTRY_COMPARE(shownTexts(item), pristine.at(id - 1));
+    }
 }
 
 QTEST_MAIN(ExamE2eTest)
