@@ -72,7 +72,6 @@ void BluetoothTestItem::success()
 void BluetoothTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus BluetoothTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -133,7 +133,6 @@ QString ConnectTestItem::infoText() const
 void ConnectTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus ConnectTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

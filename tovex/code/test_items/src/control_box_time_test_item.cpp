@@ -110,7 +110,6 @@ QString ControlBoxTimeTestItem::infoText() const
 void ControlBoxTimeTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus ControlBoxTimeTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -82,7 +82,6 @@ void CpuPerformanceTestItem::success()
 void CpuPerformanceTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus CpuPerformanceTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -219,7 +219,6 @@ bool DHTestItem::dhErrorsInfosIsFalse(const DHMap& theory, const DHMap& errors)
 void DHTestItem::clearResults()
 {
     reset();
-    updateUi();
     // A run without values leaves the cells as they were; between exams
     // nothing of an earlier one stays.
     TestItemFrame::clearCells(ui->tbw_dh);

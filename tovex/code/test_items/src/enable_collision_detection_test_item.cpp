@@ -173,7 +173,6 @@ bool EnableCollisionDetectionTestItem::validateCollisionThreshold(const QString&
 void EnableCollisionDetectionTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus EnableCollisionDetectionTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

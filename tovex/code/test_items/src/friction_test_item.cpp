@@ -208,7 +208,6 @@ void FrictionTestItem::success()
 void FrictionTestItem::clearResults()
 {
     reset();
-    updateUi();
     // A run without values leaves the cells as they were; between exams
     // nothing of an earlier one stays.
     TestItemFrame::clearCells(ui->tbw_friction);

@@ -249,7 +249,6 @@ QString GearMotorTestItem::infoText() const
 void GearMotorTestItem::clearResults()
 {
     reset();
-    updateUi();
     // A run without expected coefficients leaves their row as it was;
     // between exams nothing of an earlier one stays.
     for (int column = 0; column < kJoints; ++column) {

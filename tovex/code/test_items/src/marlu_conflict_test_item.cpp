@@ -77,7 +77,6 @@ void MarluConflictTestItem::success()
 void MarluConflictTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus MarluConflictTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

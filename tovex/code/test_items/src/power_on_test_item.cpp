@@ -85,7 +85,6 @@ void PowerOnTestItem::success()
 void PowerOnTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus PowerOnTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

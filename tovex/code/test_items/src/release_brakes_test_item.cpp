@@ -77,7 +77,6 @@ void ReleaseBrakesTestItem::success()
 void ReleaseBrakesTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus ReleaseBrakesTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

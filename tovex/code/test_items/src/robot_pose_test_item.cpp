@@ -83,7 +83,6 @@ void RobotPoseTestItem::fault(const QString& msg)
 void RobotPoseTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus RobotPoseTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -72,7 +72,6 @@ void RobotTypeTestItem::success()
 void RobotTypeTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus RobotTypeTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -79,7 +79,6 @@ void RTKernelTestItem::success()
 void RTKernelTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus RTKernelTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

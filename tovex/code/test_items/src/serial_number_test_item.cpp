@@ -186,7 +186,6 @@ void SerialNumberTestItem::success()
 void SerialNumberTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus SerialNumberTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -460,7 +460,6 @@ void VersionUUIDTestItem::readControlSoftwareVersion(const std::shared_ptr<zorv_
 void VersionUUIDTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus VersionUUIDTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

@@ -106,7 +106,6 @@ void WiredMarluTestItem::success()
 void WiredMarluTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus WiredMarluTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

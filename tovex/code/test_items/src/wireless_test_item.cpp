@@ -73,7 +73,6 @@ void WirelessTestItem::success()
 void WirelessTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus WirelessTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)

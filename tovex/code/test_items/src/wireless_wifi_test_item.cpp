@@ -187,7 +187,6 @@ bool WirelessWifiTestItem::checkSsid(const QString& ssid)
 void WirelessWifiTestItem::clearResults()
 {
     reset();
-    updateUi();
 }
 
 TestItemInterface::TestStatus WirelessWifiTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
