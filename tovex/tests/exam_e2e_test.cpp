@@ -1,11 +1,16 @@
 // The whole program against a fake controller with a healthy robot that has
 // its web pendant installed and no wired pendant: log in, run an exam of
 // "Robot and Controller" to its end with the real main window, check every
-// item's status and save the reports.
+// item's status and save the reports. Then the controller goes away and a
+// second exam stops at the connection: nothing of the first may show in its
+// pages or reports.
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 #include "exam_app_support.h"
 #include "relmo/relmo.h"
@@ -14,6 +19,48 @@
 
 using namespace kovo::tovex;
 using Status = TestItemInterface::TestStatus;
+
+namespace {
+
+// What an item's form shows: its visible labels and its table cells.
+QStringList shownTexts(QWidget* item)
+{
+    QStringList out;
+    for (QLabel* label : item->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(item)) {
+            out << label->objectName() + QLatin1Char('=') + label->text();
+        }
+    }
+    for (QTableWidget* table : item->findChildren<QTableWidget*>()) {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (QTableWidgetItem* cell = table->item(row, column)) {
+                    out << QStringLiteral("%1[%2,%3]=%4").arg(table->objectName()).arg(row).arg(column).arg(cell->text());
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// Presses "Save report" and gives the text of every report file written.
+QStringList saveReports(tovex_test::ExamApp& app, const tovex_test::TempWorkspace& ws)
+{
+    auto* save = app.window->homeForm()->findChild<QPushButton*>(QStringLiteral("pbn_save_report"));
+    QDir(ws.file(QStringLiteral("report"))).removeRecursively();
+    tovex_test::MessageBoxAnswerer answerer(QMessageBox::Ok);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QStringList texts;
+    for (const QString& folder : {QStringLiteral("report"), QStringLiteral("report/robot_and_control")}) {
+        const QDir dir(ws.file(folder));
+        for (const QString& name : dir.entryList({QStringLiteral("re_*.txt")}, QDir::Files)) {
+            texts << QString::fromUtf8(tovex_test::readAll(dir.filePath(name)));
+        }
+    }
+    return texts;
+}
+
+} // namespace
 
 class ExamE2eTest : public QObject
 {
@@ -27,12 +74,16 @@ void ExamE2eTest::robotAndControllerExam()
 {
     tovex_test::TempWorkspace ws;
     QVERIFY(tovex_test::installDescriptions(ws.path(), QStringLiteral(TOVEX_TEST_DESCRIPTIONS "/config")));
-    fake_controller::Controller controller(tovex_test::healthyRobot("127.0.5.1"));
-    Settings::setIpAddress(QString::fromStdString(controller.address()));
+    auto controller = std::make_unique<fake_controller::Controller>(tovex_test::healthyRobot("127.0.5.1"));
+    Settings::setIpAddress(QString::fromStdString(controller->address()));
     Settings::setTestObject(QStringLiteral("Robot and Controller"));
 
     tovex_test::ExamApp app;
     QVERIFY(app.logIn(QStringLiteral("Li Lei")));
+    QList<QStringList> pristine;
+    for (TestItemInterface* item : app.window->testItems()) {
+        pristine << shownTexts(item);
+    }
     QCOMPARE(app.window->findChild<QLabel*>(QStringLiteral("lbl_username"))->text(), QStringLiteral("Li Lei"));
     const qint64 elapsed = app.runExam(180000);
     QVERIFY2(elapsed >= 0, "the exam did not end in time");
@@ -87,6 +138,52 @@ void ExamE2eTest::robotAndControllerExam()
         QVERIFY2(tovex_test::readAll(path).startsWith("TOVEX-REPORT"), qPrintable(path));
     }
     QVERIFY(tovex_test::readAll(reports.filePath(robot.first())).contains("Li Lei"));
+
+    // What the first exam found, item by item (2 to 17 need the robot).
+    QStringList found;
+    for (int id = 2; id <= 17; ++id) {
+        const QString details = app.window->testItems().at(id - 1)->details();
+        if (!details.isEmpty()) {
+            found << details;
+        }
+    }
+    QVERIFY(found.size() >= 10);
+    const QString robotInfo = QStringLiteral("zr5_B0(ZR5B0-2024-0001)");
+    const QString boxSerial = QStringLiteral("CBS1X724010001");
+    const QStringList first = saveReports(app, ws);
+    QCOMPARE(first.size(), 3);
+    QVERIFY(first.join(QString()).contains(robotInfo));
+
+    // The controller is gone: the second exam stops at the connection.
+    controller.reset();
+    QVERIFY(app.runExam(60000) >= 0);
+    QCOMPARE(app.window->testItems().at(0)->status(), TestItemInterface::NG);
+    for (int id = 2; id <= 17; ++id) {
+        TestItemInterface* item = app.window->testItems().at(id - 1);
+        QCOMPARE(item->status(), TestItemInterface::NoTest);
+        QCOMPARE(item->details(), QString());
+        QCOMPARE(shownTexts(item), pristine.at(id - 1));
+    }
+    const QStringList second = saveReports(app, ws);
+    QCOMPARE(second.size(), 3);
+    for (const QString& report : second) {
+        QVERIFY(report.contains(QStringLiteral("Robot type: Missing robot serial number\r\n")));
+        QVERIFY(!report.contains(robotInfo));
+        QVERIFY(!report.contains(boxSerial));
+        for (const QString& details : found) {
+            QVERIFY2(!report.contains(details), qPrintable(details));
+        }
+    }
+
+    // The items the second exam ran drop their results the same way.
+    for (int id : {1, 18, 19}) {
+        TestItemInterface* item = app.window->testItems().at(id - 1);
+        QVERIFY(!item->details().isEmpty());
+        item->clearResults();
+        QCOMPARE(item->status(), TestItemInterface::NoTest);
+        QCOMPARE(item->details(), QString());
+        QTRY_COMPARE(shownTexts(item), pristine.at(id - 1));
+    }
 }
 
 QTEST_MAIN(ExamE2eTest)

@@ -246,6 +246,39 @@ private slots:
         QCOMPARE(robot.count(QStringLiteral("\r\n---\r\n")), 10);
     }
 
+    // A "Robot" exam: items 2 and 5 are not among its items and did not
+    // run, so the header has no plugin line and shows the local time.
+    void robotExamHeader()
+    {
+        TempWorkspace ws;
+        Exam exam;
+        for (int id : kRobotIds) {
+            exam[id].setStatus(TestItemInterface::PassTest);
+        }
+        ExamReport report(exam.list(), kRobotIds, kControllerIds, QStringLiteral("op"), readers());
+        report.setClock([] { return kNow; });
+
+        const ExamReport::Outcome outcome = report.write(ExamReport::RobotReport);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        const QStringList lines = QString::fromUtf8(tovex_test::readAll(outcome.path)).split(QStringLiteral("\r\n"));
+        const QStringList head = {
+            QStringLiteral("TOVEX-REPORT"),
+            QStringLiteral("Exam username: op"),
+            QStringLiteral("Report generation time: 2024-01-02 03:04:05.067 UTC"),
+            QStringLiteral("Robot type: ZR5(SN-R01)"),
+            QStringLiteral("Control box type: CB_S1(SN/C 02)"),
+            QStringLiteral("Tovex version: 1.2.1+") + QLatin1String(kovo::tovex::kTovexRevision),
+            QStringLiteral("KOVO version: 0.26.0-rc.1"),
+            QStringLiteral("OEM version: oem-7"),
+            QStringLiteral("Joints model_type info: J3,J3,J2"),
+            QStringLiteral("Robot firmware version: {1, 2}"),
+            QStringLiteral("Control box firmware version: {3}"),
+            QString(),
+            QStringLiteral("Overview of exam results: All 10, Pass Test 10, Warning 0, NG 0, No Test 0."),
+        };
+        QCOMPARE(lines.mid(0, head.size()), head);
+    }
+
     void serials_data()
     {
         QTest::addColumn<QString>("info");

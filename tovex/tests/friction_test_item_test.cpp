@@ -181,6 +181,13 @@ private slots:
         QTest::newRow("joint_N25 beyond 85 %")
             << 117 << int(Described) << params(joints({{3, joint(400)}}), "M1,M1,M2,joint_N25_B,M3,M3") << ng
             << "Friction data for joint 4 is not compliant" << "100";
+        // Joint 2 at 85 %: 0.85 x 150 = 127.5 = 1062.5 x 0.12 exactly.
+        QTest::newRow("joint_N25 exactly at 85 %")
+            << 136 << int(Described) << params(joints({{1, joint(1062.5)}}), "M1,joint_N25_B,M2,M3,M3,M3") << ng
+            << "Friction data for joint 2 is not compliant" << "100";
+        QTest::newRow("joint_N25 just under 85 %")
+            << 137 << int(Described) << params(joints({{1, joint(1062.4)}}), "M1,joint_N25_B,M2,M3,M3,M3") << pass
+            << "" << "100";
         QTest::newRow("joint_N25 not at the start")
             << 118 << int(Described) << params(joints({{3, joint(300)}}), "M1,M1,M2,xjoint_N25,M3,M3") << ng
             << "Friction data for joint 4 is not compliant" << "100";

@@ -27,6 +27,7 @@ enum Description
     Fixture = 1,  // ZR5_A: 0.12, 0.12, 0.09, 0.06, 0.06, 0.06 for GEAR_LEADER_DRIVE and MOTOR_ZORV
     Bounds = 2,   // GM_T: 10, 0.5, 0.5, 1, 1, 1
     FiveJoints = 3,
+    NaNBound = 4, // GM_N: 10, 0.5, nan, 1, 1, 1
 };
 
 QByteArray joint(double constant)
@@ -46,9 +47,14 @@ bool writeBounds(const TempWorkspace& ws)
         }
         list += (i ? ", \"" : "\"") + name + "\"";
     }
+    QByteArray withNaN = list;
+    withNaN.replace("gm_j3.conf", "gm_nan.conf");
     return writeAll(ws.file(QStringLiteral("zorv_description/config/GM_T.conf")), "[Joint]\njoint = [" + list + "]\n") &&
            writeAll(ws.file(QStringLiteral("zorv_description/config/GM_5.conf")),
-                    "[Joint]\njoint = [" + list.left(list.lastIndexOf(',')) + "]\n");
+                    "[Joint]\njoint = [" + list.left(list.lastIndexOf(',')) + "]\n") &&
+           writeAll(ws.file(QStringLiteral("zorv_description/config/gm_nan.conf")),
+                    "[[FrictionParamLimits]]\ngear_type = 100\nmotor_type = 200\ntorque_constant = nan\n") &&
+           writeAll(ws.file(QStringLiteral("zorv_description/config/GM_N.conf")), "[Joint]\njoint = [" + withNaN + "]\n");
 }
 
 QString cellStates(QWidget& item)
@@ -189,6 +195,16 @@ private slots:
             << error.arg("2,3") + differ.arg("1") + bounds + "\r\n" << "ssssss ssssss wffsss";
         QTest::newRow("not a number reads 0") << 177 << int(Bounds) << constants("10,0.5,abc,1,1,1") << ng
                                               << error.arg("3") + bounds + "\r\n" << "ssssss ssssss ssfsss";
+        // A NaN never passes: read from the controller it is not a number
+        // (0), given by the description every comparison with it fails.
+        QTest::newRow("nan reads 0") << 181 << int(Bounds) << constants("10,0.5,nan,1,1,1") << ng
+                                     << error.arg("3") + bounds + "\r\n" << "ssssss ssssss ssfsss";
+        QTest::newRow("inf") << 182 << int(Bounds) << constants("10,0.5,inf,1,1,1") << ng
+                             << error.arg("3") + bounds + "\r\n" << "ssssss ssssss ssfsss";
+        QTest::newRow("description says nan")
+            << 183 << int(NaNBound) << constants("10,0.5,0.5,1,1,1") << ng
+            << error.arg("3") + "The torque coefficients in the configuration file are {10,0.5,nan,1,1,1}\r\n"
+            << "ssssss ssssss ssfsss";
         QTest::newRow("a seventh value is not judged") << 178 << int(Bounds) << constants("10,0.5,0.5,1,1,1,99") << pass
                                                        << "" << "ssssss ssssss ssssss";
         QTest::newRow("unsupported (empty)")
@@ -214,9 +230,10 @@ private slots:
             RobotInfo* info = rig.withDescriptions();
             QVERIFY(info);
             QVERIFY(writeBounds(rig.workspace()));
-            const QString type = description == Fixture ? QStringLiteral("ZR5_A")
-                                 : description == Bounds ? QStringLiteral("GM_T")
-                                                         : QStringLiteral("GM_5");
+            const QString type = description == Fixture    ? QStringLiteral("ZR5_A")
+                                 : description == Bounds   ? QStringLiteral("GM_T")
+                                 : description == NaNBound ? QStringLiteral("GM_N")
+                                                           : QStringLiteral("GM_5");
             QVERIFY(info->setRobotType(type));
         }
         answers(rig.controller());
@@ -224,6 +241,22 @@ private slots:
         GearMotorTestItem item(13);
         checkRun(item, relmo, status, tip);
         QCOMPARE(cellStates(item), cells);
+    }
+
+    // "nan" from the controller is not a number: it reads, shows and is
+    // reported as 0.
+    void nanReadsAsZero()
+    {
+        ItemRig rig(184);
+        RobotInfo* info = rig.withDescriptions();
+        QVERIFY(info && info->setRobotType(QStringLiteral("ZR5_A")));
+        rig.controller().setCustomParameter("joints_constant", "0.12,0.12,nan,0.06,0.06,0.06");
+        GearMotorTestItem item(13);
+        QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);
+        QCOMPARE(cellText(item, 2, 2), QStringLiteral("0"));
+        QVERIFY(item.details().endsWith(QStringLiteral(
+            "Torque Coe: {\"J1\": \"0.12\", \"J2\": \"0.12\", \"J3\": \"0\", \"J4\": \"0.06\", \"J5\": \"0.06\", "
+            "\"J6\": \"0.06\"}")));
     }
 
     void detailsAndCells()

@@ -280,6 +280,43 @@ private slots:
         QVERIFY(page.button("pbn_save_report")->isEnabled());
     }
 
+    // Every start drops what earlier runs left, also in items this exam
+    // skips; a change of the test object while it runs (from the setting
+    // page) leaves the running exam's rows, items and counts alone.
+    void examStartClearsAndIgnoresObjectChanges()
+    {
+        Settings::setTestObject(QStringLiteral("Robot"));
+        Page page;
+        page.item(5).setStatus(TestItemInterface::Warning);
+        page.item(5).setDetails(QStringLiteral("from an earlier exam"));
+        page.item(14).setDetails(QStringLiteral("from an earlier exam"));
+        QSignalSpy testing(page.form.get(), &HomeForm::sigTestingChanged);
+        page.item(1).hold.storeRelease(1);
+        QTest::mouseClick(page.button("pbn_start_test"), Qt::LeftButton);
+        QCOMPARE(testing.count(), 1);
+        QCOMPARE(testing.at(0).at(0).toBool(), true);
+        QCOMPARE(page.item(5).details(), QString());
+        QCOMPARE(page.item(5).status(), TestItemInterface::NoTest);
+        QCOMPARE(page.item(14).details(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(page.rowLabel(0, 2, "lbl_status")->text(), QStringLiteral("Testing"), kWaitMs);
+
+        Settings::setTestObject(QStringLiteral("Robot and Controller"));
+        page.form->onTestObjectChanged();
+        QCOMPARE(page.visibleIds(), kRobotIds);
+        QCOMPARE(page.rowLabel(0, 2, "lbl_status")->text(), QStringLiteral("Testing"));
+        QCOMPARE(page.counts(), (QList<int>{9, 0, 0, 0}));
+
+        page.item(1).hold.storeRelease(0);
+        QVERIFY(page.waitForEnd());
+        QCOMPARE(page.counts(), (QList<int>{0, 10, 0, 0}));
+        QCOMPARE(page.progress()->text(), QStringLiteral("Test progress: 100%(10/10)"));
+        QCOMPARE(testing.count(), 2);
+        QCOMPARE(testing.at(1).at(0).toBool(), false);
+        // After the exam a change applies again.
+        page.form->onTestObjectChanged();
+        QCOMPARE(page.visibleIds().size(), 19);
+    }
+
     // Sixteen items skipped behind a warning: the page does not show a pass.
     void skippedItemsAreNotAPass()
     {

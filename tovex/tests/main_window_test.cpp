@@ -132,6 +132,29 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
+    // "Return" powers the robot off and disconnects it: not while an exam
+    // drives the robot. Here the exam finds no controller and soon ends.
+    void returnWaitsForTheExam()
+    {
+        Settings::setIpAddress(QStringLiteral("127.0.2.50"));
+        Settings::setTestObject(QStringLiteral("Robot and Controller"));
+        Tovex window;
+        window.setExamMode(Tovex::FactoryMode);
+        window.show();
+        auto* back = window.findChild<QAbstractButton*>(QStringLiteral("pbn_change_exam_mode"));
+        auto* start = window.homeForm()->findChild<QAbstractButton*>(QStringLiteral("pbn_start_test"));
+        QSignalSpy spy(&window, &Tovex::sigChangeExamMode);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QVERIFY(!back->isEnabled());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(window.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 60000);
+        QVERIFY(back->isEnabled());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(spy.count(), 1);
+    }
+
     void modeTexts()
     {
         QCOMPARE(Tovex::robotModeText(-1), QStringLiteral("Robot mode changed:NoController"));

@@ -44,6 +44,7 @@ private slots:
         QTest::addColumn<QString>("tip");
         QTest::addColumn<int>("powerOffs");  // power-off commands sent
         QTest::addColumn<int>("atLeastMs");  // the run took at least this long
+        QTest::addColumn<QString>("warned"); // a warning line names this missing file
 
         const int pass = TestItemInterface::PassTest;
         const int ng = TestItemInterface::NG;
@@ -56,36 +57,36 @@ private slots:
         const TuneOptions idle = [](ControllerOptions& o) { o.modeDelay = std::chrono::milliseconds(200); };
 
         QTest::newRow("off already, descriptions loaded")
-            << 60 << off(200) << TuneController(describedRobot) << true << pass << "" << 0 << 5000;
+            << 60 << off(200) << TuneController(describedRobot) << true << pass << "" << 0 << 5000 << "";
         QTest::newRow("idle, powered off first, no description attached")
-            << 61 << idle << TuneController([](Controller&) {}) << false << pass << "" << 1 << 5000;
+            << 61 << idle << TuneController([](Controller&) {}) << false << pass << "" << 1 << 5000 << "";
         QTest::newRow("power-on refused")
             << 62 << off(200) << TuneController([](Controller& c) { c.rpc().on("rob1.RobotManage.poweron", RpcReply::withResult(7)); })
-            << true << ng << "Power on error [7]" << 0 << 5000;
+            << true << ng << "Power on error [7]" << 0 << 5000 << "";
         QTest::newRow("power-on fails on the wire")
             << 63 << off(200)
             << TuneController([](Controller& c) {
                    c.rpc().on("rob1.RobotManage.poweron", RpcReply::withError(-32000, "robot busy"));
                })
-            << true << ng << "Power on error: rob1.RobotManage.poweron--32000: robot busy" << 0 << 5000;
-        QTest::newRow("no robot description")
+            << true << ng << "Power on error: rob1.RobotManage.poweron--32000: robot busy" << 0 << 5000 << "";
+        QTest::newRow("no robot description: passes, logged")
             << 64 << off(200)
             << TuneController([](Controller& c) {
                    describedRobot(c);
                    c.rpc().on("rob1.RobotConfig.getRobotSubType", RpcReply::withResult("Z"));
                })
-            << true << ng << "The description file of robot type \"ZR5_Z\" cannot be loaded." << 0 << 5000;
-        QTest::newRow("no control box description")
+            << true << pass << "" << 0 << 5000 << "Robot description file ZR5_Z.conf";
+        QTest::newRow("no control box description: passes, logged")
             << 65 << off(200)
             << TuneController([](Controller& c) {
                    describedRobot(c);
                    c.rpc().on("rob1.RobotConfig.getControlBoxType", RpcReply::withResult("CB_X"));
                })
-            << true << ng << "The description file of control box type \"CB_X\" cannot be loaded." << 0 << 5000;
+            << true << pass << "" << 0 << 5000 << "Control box description file CB_X.conf";
         QTest::newRow("slow: idle after 29 s")
-            << 66 << off(29000) << TuneController(describedRobot) << true << pass << "" << 0 << 34000;
+            << 66 << off(29000) << TuneController(describedRobot) << true << pass << "" << 0 << 34000 << "";
         QTest::newRow("slow: stays powered on")
-            << 67 << off(600000) << TuneController(describedRobot) << true << ng << "Power on timeout." << 0 << 35000;
+            << 67 << off(600000) << TuneController(describedRobot) << true << ng << "Power on timeout." << 0 << 35000 << "";
     }
 
     void outcomes()
@@ -98,6 +99,7 @@ private slots:
         QFETCH(QString, tip);
         QFETCH(int, powerOffs);
         QFETCH(int, atLeastMs);
+        QFETCH(QString, warned);
 
         ItemRig rig(n, options);
         answers(rig.controller());
@@ -108,6 +110,7 @@ private slots:
 
         const int boxReads = callCount(rig.controller(), "rob1.RobotConfig.getControlBoxType");
         PowerOnTestItem item(7);
+        ThreadLog log;
         QElapsedTimer timer;
         timer.start();
         checkRun(item, relmo, status, tip);
@@ -121,8 +124,18 @@ private slots:
         if (!describe) {
             QCOMPARE(callCount(rig.controller(), "rob1.RobotConfig.getControlBoxType"), boxReads);
         } else if (status == TestItemInterface::PassTest) {
-            QCOMPARE(info->getJointNames().size(), 6);
-            QCOMPARE(info->getIoConfigures().size(), std::size_t(11));
+            // What could be read is loaded; a missing file only leaves its part empty.
+            const bool robotMissing = warned.startsWith(QLatin1String("Robot"));
+            const bool boxMissing = warned.startsWith(QLatin1String("Control box"));
+            QCOMPARE(info->getJointNames().size(), robotMissing ? 0 : 6);
+            QCOMPARE(info->getIoConfigures().size(), std::size_t(boxMissing ? 0 : 11));
+        }
+        const ThreadLog::Line line = log.find(QStringLiteral("description file"));
+        if (warned.isEmpty()) {
+            QCOMPARE(line.text, QString());
+        } else {
+            QVERIFY2(line.text.startsWith(warned), qPrintable(line.text));
+            QCOMPARE(line.type, QtWarningMsg);
         }
     }
 

@@ -517,6 +517,20 @@ private slots:
                                                 << std::vector<int>{} << std::vector<int>{} << doubles({});
         QTest::newRow("float count") << QByteArray("num = 2.0\nname = \"P\"\n") << 2 << 2 << std::vector<int>{0, 1}
                                      << std::vector<int>{0, 0} << doubles({0, 0});
+        // The integer-code rule at its edges: a boolean is 0 or 1, an integer
+        // outside the 32-bit range reads as 0.
+        QTest::newRow("boolean count") << QByteArray("num = true\nname = \"P\"\n") << 1 << 1 << std::vector<int>{0}
+                                       << std::vector<int>{0} << doubles({0});
+        QTest::newRow("largest 32-bit count") << QByteArray("num = 2147483647\nname = \"P\"\n") << 2147483647 << 0
+                                              << std::vector<int>{} << std::vector<int>{} << doubles({});
+        QTest::newRow("count past 32 bits") << QByteArray("num = 2147483648\nname = \"P\"\n") << 0 << 0
+                                            << std::vector<int>{} << std::vector<int>{} << doubles({});
+        QTest::newRow("count of 2^32 + 2") << QByteArray("num = 4294967298\nname = \"P\"\n") << 0 << 0
+                                           << std::vector<int>{} << std::vector<int>{} << doubles({});
+        QTest::newRow("lowest 32-bit count") << QByteArray("num = -2147483648\nname = \"P\"\n") << (-2147483647 - 1)
+                                             << 0 << std::vector<int>{} << std::vector<int>{} << doubles({});
+        QTest::newRow("count below 32 bits") << QByteArray("num = -2147483649\nname = \"P\"\n") << 0 << 0
+                                             << std::vector<int>{} << std::vector<int>{} << doubles({});
         QTest::newRow("not a table") << QByteArray("") << 0 << 0 << std::vector<int>{} << std::vector<int>{}
                                      << doubles({});
     }
@@ -551,7 +565,7 @@ private slots:
         QCOMPARE(g.type, std::vector<int>(function.size(), 1));
         QCOMPARE(g.max, std::vector<double>(function.size(), 10.0));
         if (num > RobotInfo::kMaxIoPoints) {
-            QVERIFY(log.contains(QtWarningMsg, QStringLiteral("claims 2000000000 points")));
+            QVERIFY(log.contains(QtWarningMsg, QStringLiteral("claims %1 points").arg(num)));
         }
     }
 

@@ -73,7 +73,7 @@ private slots:
     {
         RobotPoseTestItem item(17);
         QCOMPARE(labelText(item, "lbl_title"),
-                 QStringLiteral("17. The robot installation posture has been written and conforms to the requirements"));
+                 QStringLiteral("17. The robot installation posture has been written and conforms to the specification"));
         QVERIFY(!tovex_test::shown(item, "frm_gravity"));
         QCOMPARE(runItem(item, std::make_shared<kovo::zorv_sdk::Relmo>()), TestItemInterface::NG);
         QCOMPARE(labelText(item, "lbl_tips"), QStringLiteral("Robot not login."));

@@ -86,6 +86,13 @@ private slots:
                                              << typeError << robot << "";
         QTest::newRow("box type unreadable, integrated")
             << 113 << "Idle" << rs << bs << int(IntegratedNoType) << pass << "" << "" << robot << "(" + bs + ")";
+        // The modes in which the robot is judged, and one between them in which it is not.
+        QTest::newRow("powered on: judged") << 118 << "PowerOn" << "" << bs << int(Cabinet) << ng
+                                            << "Missing robot serial number" << "" << "" << "";
+        QTest::newRow("maintenance: judged") << 119 << "Maintaince" << "" << bs << int(Cabinet) << ng
+                                             << "Missing robot serial number" << "" << "" << "";
+        QTest::newRow("releasing brakes: not judged") << 120 << "BrakeReleasing" << "" << bs << int(Cabinet) << pass
+                                                      << "" << "" << "" << box;
     }
 
     void outcomes()

@@ -67,7 +67,7 @@ private slots:
     void powerOnItem()
     {
         ItemRig rig(243, [](fake_controller::ControllerOptions& o) { o.initialMode = "PowerOff"; });
-        rig.controller().rpc().on("rob1.RobotConfig.getRobotSubType", fake_controller::RpcReply::withResult("Z"));
+        rig.controller().rpc().on("rob1.RobotManage.poweron", fake_controller::RpcReply::withResult(7));
         QVERIFY(rig.withDescriptions());
         kovo::tovex::PowerOnTestItem item(7);
         QCOMPARE(runItem(item, rig.relmo()), TestItemInterface::NG);

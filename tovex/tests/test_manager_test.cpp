@@ -437,6 +437,9 @@ private slots:
             RelmoHelper::waitRobotMode(r, kovo::common_interface::RobotModeType::Running, 60000);
             waited.storeRelease(1);
         };
+        // Recorded on the thread that emits: the end status comes while the
+        // owner waits for the thread.
+        QSignalSpy statuses(exam->manager.get(), &TestManager::sigGlobalTestStatusChanged);
         exam->manager->test(nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(exam->runs.ids().size(), 1, kWaitMs);
 
@@ -446,6 +449,9 @@ private slots:
         QVERIFY(timer.elapsed() < 3000);
         QCOMPARE(waited.loadAcquire(), 1);
         QCOMPARE(exam->runs.ids(), QList<int>{1}); // no further item started
+        // Item 1 passed, the rest never ran: the exam is incomplete, not a pass.
+        QCOMPARE(statuses.size(), 2);
+        QCOMPARE(statuses.at(1).at(0).value<Status>(), TestItemInterface::Warning);
         const auto calls = controller.calls();
         QVERIFY(std::count(calls.begin(), calls.end(), "rob1.RobotManage.poweroff") == 1);
     }

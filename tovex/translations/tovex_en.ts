@@ -1192,8 +1192,8 @@ After connecting the master and slave robots, and the two control cabinets must 
     <name>RobotPoseTestItem</name>
     <message>
         <location filename="../code/test_items/src/robot_pose_test_item.ui" line="+50"/>
-        <source>The robot installation posture has been written and conforms to the requirements</source>
-        <translation>The robot installation posture has been written and conforms to the requirements</translation>
+        <source>The robot installation posture has been written and conforms to the specification</source>
+        <translation>The robot installation posture has been written and conforms to the specification</translation>
     </message>
     <message>
         <location line="+57"/>
@@ -2482,16 +2482,6 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>Power on timeout.</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>The description file of robot type &quot;%1&quot; cannot be loaded.</source>
-        <translation>The description file of robot type &quot;%1&quot; cannot be loaded.</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>The description file of control box type &quot;%1&quot; cannot be loaded.</source>
-        <translation>The description file of control box type &quot;%1&quot; cannot be loaded.</translation>
-    </message>
-    <message>
         <location line="+7"/>
         <source>Power on error</source>
         <translation>Power on error</translation>
@@ -2650,8 +2640,8 @@ After connecting the master and slave robots, and the two control cabinets must 
     <name>kovo::tovex::RobotPoseTestItem</name>
     <message>
         <location filename="../code/test_items/src/robot_pose_test_item.cpp" line="+23"/>
-        <source>The robot installation posture has been written and conforms to the requirements</source>
-        <translation>The robot installation posture has been written and conforms to the requirements</translation>
+        <source>The robot installation posture has been written and conforms to the specification</source>
+        <translation>The robot installation posture has been written and conforms to the specification</translation>
     </message>
     <message>
         <location line="+1"/>

@@ -1192,7 +1192,7 @@ After connecting the master and slave robots, and the two control cabinets must 
     <name>RobotPoseTestItem</name>
     <message>
         <location filename="../code/test_items/src/robot_pose_test_item.ui" line="+50"/>
-        <source>The robot installation posture has been written and conforms to the requirements</source>
+        <source>The robot installation posture has been written and conforms to the specification</source>
         <translation>机器人安装姿态已写入且符合规范</translation>
     </message>
     <message>
@@ -2482,16 +2482,6 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>上电超时。</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>The description file of robot type &quot;%1&quot; cannot be loaded.</source>
-        <translation>无法加载机器人型号“%1”的描述文件。</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>The description file of control box type &quot;%1&quot; cannot be loaded.</source>
-        <translation>无法加载控制柜型号“%1”的描述文件。</translation>
-    </message>
-    <message>
         <location line="+7"/>
         <source>Power on error</source>
         <translation>上电错误</translation>
@@ -2650,7 +2640,7 @@ After connecting the master and slave robots, and the two control cabinets must 
     <name>kovo::tovex::RobotPoseTestItem</name>
     <message>
         <location filename="../code/test_items/src/robot_pose_test_item.cpp" line="+23"/>
-        <source>The robot installation posture has been written and conforms to the requirements</source>
+        <source>The robot installation posture has been written and conforms to the specification</source>
         <translation>机器人安装姿态已写入且符合规范</translation>
     </message>
     <message>

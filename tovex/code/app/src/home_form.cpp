@@ -282,6 +282,10 @@ void HomeForm::setReportReaders(const ExamReportReaders& readers)
 
 void HomeForm::resetTest()
 {
+    if (testing_) {
+        qDebug() << Q_FUNC_INFO << "refused: an exam is running";
+        return;
+    }
     const QString object = Settings::getTestObject();
     const bool all = object == objectText(RobotAndController);
     const bool robot = object == objectText(Robot);
@@ -296,9 +300,11 @@ void HomeForm::resetTest()
     ui_->prb_test->setRange(0, total_);
     showProgress(0);
 
+    // Every item, also those this exam will skip: nothing of an earlier
+    // exam (another robot, perhaps) may reach its pages or reports.
     for (TestItemInterface* item : qAsConst(items_)) {
         if (item) {
-            item->setStatus(TestItemInterface::NoTest);
+            item->clearResults();
         }
     }
     ui_->lbl_test_result->setText(TestItemInterface::statusText(TestItemInterface::NoTest));
@@ -347,6 +353,10 @@ void HomeForm::on_cmb_test_object_currentIndexChanged(int index)
 void HomeForm::onGlobalTestStatusChanged(TestItemInterface::TestStatus global_test_status)
 {
     const bool idle = global_test_status != TestItemInterface::Testing;
+    if (testing_ == idle) {
+        testing_ = !idle;
+        emit sigTestingChanged(testing_);
+    }
     ui_->pbn_start_test->setEnabled(idle);
     for (QPushButton* manual : qAsConst(manualButtons_)) {
         manual->setEnabled(idle);

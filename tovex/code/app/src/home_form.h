@@ -51,8 +51,10 @@ public:
     void setUsername(const QString& username);
     // The item getters the saved report reads.
     void setReportReaders(const ExamReportReaders& readers);
-    // Items back to NoTest, counts, progress and visible rows for the stored
-    // test object. The overall status is left as it is.
+    // Items back to NoTest without anything of earlier runs, counts,
+    // progress and visible rows for the stored test object. The overall
+    // status is left as it is. Refused (logged) while an exam runs: the
+    // exam thread writes the items then.
     void resetTest();
     // Selects the combo entry with exactly this text (none when no entry
     // has it) without storing anything or emitting.
@@ -61,8 +63,12 @@ public:
 signals:
     void sigGotoDetails(int id);
     void sigTestObjectChanged();
+    // An exam started (true) or ended (false).
+    void sigTestingChanged(bool testing);
 
 public slots:
+    // Resets the page for the stored test object; ignored while an exam
+    // runs (the next start resets it anyway).
     void onTestObjectChanged();
 
 private slots:
@@ -90,6 +96,7 @@ private:
     QList<int> robotIds_;
     QList<int> controllerIds_;
     int total_ = 0;
+    bool testing_ = false; // between the exam's start and its end status
     QList<QPushButton*> manualButtons_;
     ExamReportReaders readers_;
 };

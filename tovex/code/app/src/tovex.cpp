@@ -192,6 +192,10 @@ void Tovex::createPages()
         ui_->pbn_details->setChecked(true);
     });
     connect(homeForm_, &HomeForm::sigTestObjectChanged, detailsForm_, &DetailsForm::onTestObjectChanged);
+    // "Return" powers the robot off and closes the connection: not while
+    // the exam thread drives the robot.
+    connect(homeForm_, &HomeForm::sigTestingChanged, ui_->pbn_change_exam_mode,
+            [this](bool testing) { ui_->pbn_change_exam_mode->setEnabled(!testing); });
     connect(settingForm_, &SettingForm::sigTestObjectChanged, homeForm_, &HomeForm::onTestObjectChanged);
     connect(settingForm_, &SettingForm::sigTestObjectChanged, detailsForm_, &DetailsForm::onTestObjectChanged);
 

@@ -69,6 +69,11 @@ void BluetoothTestItem::success()
     TestItemFrame::pass(this, tr("The system bluetooth service is closed."), {mutex_, tips_});
 }
 
+void BluetoothTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus BluetoothTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

@@ -23,6 +23,7 @@ public:
     ~BluetoothTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
 private slots:
     void onStatusChanged(TestStatus old_status, TestStatus new_status);

@@ -130,6 +130,11 @@ QString ConnectTestItem::infoText() const
     return text;
 }
 
+void ConnectTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus ConnectTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

@@ -26,6 +26,7 @@ public:
     ~ConnectTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
     // Values of the last run, for the exam report.
     QString getControlSoftwareVersion() const;

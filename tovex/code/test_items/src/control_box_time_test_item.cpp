@@ -107,6 +107,11 @@ QString ControlBoxTimeTestItem::infoText() const
         .arg(control_box_time_ + QLatin1Char(' ') + control_box_zone_, local_time_ + QLatin1Char(' ') + local_zone_);
 }
 
+void ControlBoxTimeTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus ControlBoxTimeTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

@@ -27,6 +27,7 @@ public:
     ~ControlBoxTimeTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
     // The local time and zone of the last comparison, one blank between.
     QString getLocalTime() const;

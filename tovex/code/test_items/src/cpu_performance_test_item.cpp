@@ -79,6 +79,11 @@ void CpuPerformanceTestItem::success()
     TestItemFrame::pass(this, tr("The CPU's scalang-governor configuration is set to performance."), {mutex_, tips_});
 }
 
+void CpuPerformanceTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus CpuPerformanceTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

@@ -25,6 +25,7 @@ public:
     ~CpuPerformanceTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
 private slots:
     void onStatusChanged(TestStatus old_status, TestStatus new_status);

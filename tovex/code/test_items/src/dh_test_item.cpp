@@ -216,6 +216,14 @@ bool DHTestItem::dhErrorsInfosIsFalse(const DHMap& theory, const DHMap& errors)
     return false;
 }
 
+void DHTestItem::clearResults()
+{
+    reset();
+    // A run without values leaves the cells as they were; between exams
+    // nothing of an earlier one stays.
+    TestItemFrame::clearCells(ui->tbw_dh);
+}
+
 TestItemInterface::TestStatus DHTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

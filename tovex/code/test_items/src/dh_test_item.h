@@ -35,6 +35,7 @@ public:
     ~DHTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

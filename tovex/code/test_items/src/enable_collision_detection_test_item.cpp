@@ -170,6 +170,11 @@ bool EnableCollisionDetectionTestItem::validateCollisionThreshold(const QString&
     return true;
 }
 
+void EnableCollisionDetectionTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus EnableCollisionDetectionTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

@@ -25,6 +25,7 @@ public:
     ~EnableCollisionDetectionTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
     // Re-fits the threshold text when its label is resized; consumes nothing.
     bool eventFilter(QObject* watched, QEvent* event) override;

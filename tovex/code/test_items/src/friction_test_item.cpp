@@ -205,6 +205,14 @@ void FrictionTestItem::success()
     TestItemFrame::pass(this, infoText());
 }
 
+void FrictionTestItem::clearResults()
+{
+    reset();
+    // A run without values leaves the cells as they were; between exams
+    // nothing of an earlier one stays.
+    TestItemFrame::clearCells(ui->tbw_friction);
+}
+
 TestItemInterface::TestStatus FrictionTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

@@ -42,6 +42,7 @@ public:
     ~FrictionTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -63,11 +63,12 @@ QString jointText(const List& list, Text text)
 }
 
 // "fault" beyond 20 % of the expected value, "warning" for a difference
-// above 0.05, else "success".
+// above 0.05, else "success". Written so that a NaN on either side (every
+// comparison with it is false) ends in "fault", never in "success".
 QString judged(double value, double expected)
 {
     const double d = std::fabs(value - expected);
-    if (d > 0.2 * expected) {
+    if (!(d <= 0.2 * expected)) {
         return QStringLiteral("fault");
     }
     if (value != expected && d > 0.05) {
@@ -245,6 +246,18 @@ QString GearMotorTestItem::infoText() const
            QLatin1Char(' ') + jointText(joints_constant_, number);
 }
 
+void GearMotorTestItem::clearResults()
+{
+    reset();
+    // A run without expected coefficients leaves their row as it was;
+    // between exams nothing of an earlier one stays.
+    for (int column = 0; column < kJoints; ++column) {
+        if (QLabel* label = cellLabel(ui->tbw_joint_info, kCoeRow, column)) {
+            showCell(label, QString(), QStringLiteral("unknown"));
+        }
+    }
+}
+
 TestItemInterface::TestStatus GearMotorTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
@@ -354,8 +367,8 @@ bool GearMotorTestItem::getInfo(std::shared_ptr<zorv_sdk::Relmo> relmo)
             for (int i = 0; i < list.size(); ++i) {
                 bool ok = false;
                 double v = list.at(i).trimmed().toDouble(&ok);
-                if (!ok) {
-                    v = 0.0;
+                if (!ok || std::isnan(v)) {
+                    v = 0.0; // not a number
                 }
                 values.push_back(v);
                 if (std::size_t(i) >= expected.size()) {

@@ -32,6 +32,7 @@ public:
     ~GearMotorTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
     // The examination proper; ends in fault, warning or a pass. True.
     bool getInfo(std::shared_ptr<zorv_sdk::Relmo> relmo);

@@ -74,6 +74,11 @@ void MarluConflictTestItem::success()
     TestItemFrame::pass(this);
 }
 
+void MarluConflictTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus MarluConflictTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     Q_UNUSED(relmo)

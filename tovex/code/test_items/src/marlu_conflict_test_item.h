@@ -28,6 +28,7 @@ public:
     void setWebMarluTestItem(TestItemInterface* item) { web_marlu_test_item_ = item; }
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
 private slots:
     void onStatusChanged(TestStatus old_status, TestStatus new_status);

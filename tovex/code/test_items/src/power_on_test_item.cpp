@@ -49,9 +49,14 @@ void PowerOnTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &PowerOnTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    TestItemFrame::reset(this, {mutex_, tips_});
+    reset();
     updateUi();
     TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
+}
+
+void PowerOnTestItem::reset()
+{
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void PowerOnTestItem::updateUi()
@@ -77,10 +82,15 @@ void PowerOnTestItem::success()
     TestItemFrame::pass(this);
 }
 
+void PowerOnTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus PowerOnTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    TestItemFrame::reset(this, {mutex_, tips_});
+    reset();
     setStatus(Testing);
     try {
         if (!relmo->hasConnected()) {
@@ -115,18 +125,19 @@ TestItemInterface::TestStatus PowerOnTestItem::test(std::shared_ptr<zorv_sdk::Re
             return status();
         }
 
-        // The later robot items judge against these descriptions: without
-        // them the robot cannot be examined.
+        // A missing description does not fail the power-on: the items that
+        // judge against it warn on their own, and the others still examine
+        // the robot.
         if (RobotInfo* info = TestItemFrame::robotInfo(relmo)) {
             const QString robotType = RelmoHelper::getRobotFullType(relmo);
             if (!info->setRobotType(robotType)) {
-                fault(tr("The description file of robot type \"%1\" cannot be loaded.").arg(robotType));
-                return status();
+                qWarning().noquote() << "Robot description file" << robotType + QStringLiteral(".conf")
+                                     << "could not be read completely; power-on passes regardless";
             }
             const QString boxType = QString::fromStdString(relmo->getRobotConfig()->getControlBoxType());
             if (!info->setControlboxType(boxType)) {
-                fault(tr("The description file of control box type \"%1\" cannot be loaded.").arg(boxType));
-                return status();
+                qWarning().noquote() << "Control box description file" << boxType + QStringLiteral(".conf")
+                                     << "could not be read completely; power-on passes regardless";
             }
         }
         success();

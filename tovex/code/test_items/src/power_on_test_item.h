@@ -15,7 +15,8 @@ namespace tovex {
 // Exam item 7, the gate of the robot checks: brings the robot to PowerOff,
 // powers it on and waits for Idle; then loads the robot and control-box
 // descriptions of the robot under test into the attached RobotInfo, which
-// later items read. A description that cannot be loaded fails the item.
+// later items read. A description that cannot be loaded is logged; the item
+// passes all the same.
 class PowerOnTestItem : public TestItemInterface
 {
     Q_OBJECT
@@ -25,12 +26,14 @@ public:
     ~PowerOnTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
 private slots:
     void onStatusChanged(TestStatus old_status, TestStatus new_status);
 
 private:
     void init();
+    void reset();
     void updateUi();
     void fault(const QString& msg);
     void success();

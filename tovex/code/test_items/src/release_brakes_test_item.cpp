@@ -41,9 +41,14 @@ void ReleaseBrakesTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &ReleaseBrakesTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    TestItemFrame::reset(this, {mutex_, tips_});
+    reset();
     updateUi();
     TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
+}
+
+void ReleaseBrakesTestItem::reset()
+{
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void ReleaseBrakesTestItem::updateUi()
@@ -69,10 +74,15 @@ void ReleaseBrakesTestItem::success()
     TestItemFrame::pass(this);
 }
 
+void ReleaseBrakesTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus ReleaseBrakesTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    TestItemFrame::reset(this, {mutex_, tips_});
+    reset();
     setStatus(Testing);
     try {
         if (!relmo->hasConnected()) {

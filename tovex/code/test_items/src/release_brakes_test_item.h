@@ -25,12 +25,14 @@ public:
     ~ReleaseBrakesTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
 private slots:
     void onStatusChanged(TestStatus old_status, TestStatus new_status);
 
 private:
     void init();
+    void reset();
     void updateUi();
     void fault(const QString& msg);
     void success();

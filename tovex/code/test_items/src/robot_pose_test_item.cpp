@@ -20,7 +20,7 @@ RobotPoseTestItem::RobotPoseTestItem(int id, QWidget* parent)
     : TestItemInterface(id, parent), ui(new Ui::RobotPoseTestItem)
 {
     ui->setupUi(this);
-    setName(tr("The robot installation posture has been written and conforms to the requirements"));
+    setName(tr("The robot installation posture has been written and conforms to the specification"));
     setTitle(tr("Robot pose"));
     init();
 }
@@ -43,9 +43,14 @@ void RobotPoseTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &RobotPoseTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    TestItemFrame::reset(this, {mutex_, tips_}, [this] { gravity_.clear(); });
+    reset();
     updateUi();
     TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
+}
+
+void RobotPoseTestItem::reset()
+{
+    TestItemFrame::reset(this, {mutex_, tips_}, [this] { gravity_.clear(); });
 }
 
 void RobotPoseTestItem::updateUi()
@@ -75,10 +80,15 @@ void RobotPoseTestItem::fault(const QString& msg)
     TestItemFrame::conclude(this, NG, QtWarningMsg, msg, details, {mutex_, tips_});
 }
 
+void RobotPoseTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus RobotPoseTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    TestItemFrame::reset(this, {mutex_, tips_}, [this] { gravity_.clear(); });
+    reset();
     setStatus(Testing);
     try {
         if (!relmo->hasLogined()) {

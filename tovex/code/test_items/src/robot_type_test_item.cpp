@@ -31,9 +31,14 @@ void RobotTypeTestItem::init()
 {
     connect(this, &TestItemInterface::sigStatusChanged, this, &RobotTypeTestItem::onStatusChanged,
             Qt::QueuedConnection);
-    TestItemFrame::reset(this, {mutex_, tips_});
+    reset();
     updateUi();
     TestItemFrame::showHeader(this, ui->lbl_title, ui->frm_status, ui->lbl_status);
+}
+
+void RobotTypeTestItem::reset()
+{
+    TestItemFrame::reset(this, {mutex_, tips_});
 }
 
 void RobotTypeTestItem::updateUi()
@@ -64,10 +69,15 @@ void RobotTypeTestItem::success()
     TestItemFrame::pass(this, tr("The robot type is not mandatory."), {mutex_, tips_});
 }
 
+void RobotTypeTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus RobotTypeTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();
-    TestItemFrame::reset(this, {mutex_, tips_});
+    reset();
     setStatus(Testing);
     try {
         if (!relmo->hasLogined()) {

@@ -24,12 +24,14 @@ public:
     ~RobotTypeTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
 private slots:
     void onStatusChanged(TestStatus old_status, TestStatus new_status);
 
 private:
     void init();
+    void reset();
     void updateUi();
     void fault(const QString& msg);
     void warning(const QString& msg);

@@ -76,6 +76,11 @@ void RTKernelTestItem::success()
     TestItemFrame::pass(this, tr("The system is a real-time kernel."), {mutex_, tips_});
 }
 
+void RTKernelTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus RTKernelTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

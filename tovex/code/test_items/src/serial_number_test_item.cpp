@@ -183,6 +183,11 @@ void SerialNumberTestItem::success()
     settle(status() == Warning ? Warning : PassTest);
 }
 
+void SerialNumberTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus SerialNumberTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

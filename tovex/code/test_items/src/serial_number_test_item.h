@@ -33,6 +33,7 @@ public:
     ~SerialNumberTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
     // For the exam reports: "<type>(<serial>)" of robot and control box, and
     // the details of each report.

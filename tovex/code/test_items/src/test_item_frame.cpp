@@ -156,6 +156,17 @@ void TestItemFrame::centreCells(QTableWidget* table)
     }
 }
 
+void TestItemFrame::clearCells(QTableWidget* table)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (QTableWidgetItem* cell = table->item(row, column)) {
+                cell->setText(QString());
+            }
+        }
+    }
+}
+
 void TestItemFrame::fitCorner(QLabel* corner, const QTableWidget* table)
 {
     corner->setFixedSize(table->verticalHeader()->width(), table->horizontalHeader()->height());

@@ -77,6 +77,8 @@ public:
     static QLabel* setUpTable(QTableWidget* table, const QString& corner_text, const QString& corner_name);
     // Gives every cell of `table` an empty item whose text is centred.
     static void centreCells(QTableWidget* table);
+    // Empties the text of every cell item of `table`.
+    static void clearCells(QTableWidget* table);
     // Sizes a corner label to its table's headers: the vertical one's width
     // and the horizontal one's height.
     static void fitCorner(QLabel* corner, const QTableWidget* table);

@@ -41,6 +41,12 @@ void TestItemInterface::setStatus(TestStatus status)
     emit sigStatusChanged(old, status);
 }
 
+void TestItemInterface::clearResults()
+{
+    setDetails(QString());
+    setStatus(NoTest);
+}
+
 QString TestItemInterface::statusText(TestStatus status)
 {
     if (status < NoTest || status > NG) {

@@ -61,6 +61,12 @@ public:
     // when they begin and to the returned value when they end.
     virtual TestStatus test(std::shared_ptr<kovo::zorv_sdk::Relmo> relmo) = 0;
 
+    // Drops everything earlier runs left: tips, results, details and what
+    // the item's form shows of them; the status becomes NoTest. Called on
+    // the GUI thread before an exam starts, never while `test` runs. Items
+    // with results of their own extend it.
+    virtual void clearResults();
+
     // Display text of a status, translated ("Unknown" outside 0 to 4).
     static QString statusText(TestStatus status);
 

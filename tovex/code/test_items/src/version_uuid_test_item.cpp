@@ -457,6 +457,11 @@ void VersionUUIDTestItem::readControlSoftwareVersion(const std::shared_ptr<zorv_
     }
 }
 
+void VersionUUIDTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus VersionUUIDTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

@@ -38,6 +38,7 @@ public:
     ~VersionUUIDTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
     // For the exam reports (GUI thread, after a run).
     QString getJointsModelType() const;

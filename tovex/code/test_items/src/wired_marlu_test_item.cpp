@@ -103,6 +103,11 @@ void WiredMarluTestItem::success()
     TestItemFrame::pass(this, infoText());
 }
 
+void WiredMarluTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus WiredMarluTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

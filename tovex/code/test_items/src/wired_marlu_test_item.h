@@ -26,6 +26,7 @@ public:
     ~WiredMarluTestItem() override;
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
     // "name:version" of each plugin, joined by ", "; "No Plugin" when the
     // answer named none; empty when the last run got no answer.

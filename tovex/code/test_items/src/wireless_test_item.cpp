@@ -70,6 +70,11 @@ void WirelessTestItem::success()
     TestItemFrame::pass(this);
 }
 
+void WirelessTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus WirelessTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     Q_UNUSED(relmo)

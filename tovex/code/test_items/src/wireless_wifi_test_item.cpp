@@ -184,6 +184,11 @@ bool WirelessWifiTestItem::checkSsid(const QString& ssid)
     return true;
 }
 
+void WirelessWifiTestItem::clearResults()
+{
+    reset();
+}
+
 TestItemInterface::TestStatus WirelessWifiTestItem::test(std::shared_ptr<zorv_sdk::Relmo> relmo)
 {
     qDebug() << "Start test:" << id() << name();

@@ -31,6 +31,7 @@ public:
     void setWebMarluTestItem(TestItemInterface* item) { web_marlu_test_item_ = item; }
 
     TestStatus test(std::shared_ptr<zorv_sdk::Relmo> relmo) override;
+    void clearResults() override;
 
     // Takes the SSID out of the controller's answer; false (after fault)
     // when the answer reports no running access point.
