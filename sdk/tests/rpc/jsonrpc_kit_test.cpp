@@ -120,6 +120,10 @@ TEST(JsonRpcReply, Checks)
         {withData(nestedData(65)), nullptr, -32700,
          "-32700: invalid JSON response from server: [json.exception.parse_error.101] parse error: nesting deeper "
          "than 64 levels"},
+        // Deep enough to overflow the stack when the data is copied into the error.
+        {withData(nestedData(1000000)), nullptr, -32700,
+         "-32700: invalid JSON response from server: [json.exception.parse_error.101] parse error: nesting deeper "
+         "than 64 levels"},
         {R"({"id":"x","result":5})", 5, 0, ""},
         {R"({"id":"x","result":null})", nullptr, 0, ""},
         {R"({"id":null,"result":[1,2]} )", json::array({1, 2}), 0, ""},
@@ -144,7 +148,7 @@ TEST(JsonRpcReply, Checks)
         {R"(/*c*/{"id":"x","result":1})", nullptr, -32700, "-32700: invalid JSON response from server: ", true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.reply);
+        SCOPED_TRACE(c.reply.substr(0, 200));
         if (c.code == 0) {
             EXPECT_EQ(JsonRpcClient::CheckReply(c.reply), c.result);
             continue;

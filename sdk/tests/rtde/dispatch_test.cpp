@@ -111,6 +111,9 @@ TEST_P(DispatchByTransport, NestingIsBoundedInBothCodings)
     ASSERT_EQ(PayloadDispatcher::kMaxPayloadDepth, 8);
     const json message = {{"args", json::array({"x"})}, {"code", 1}};
     const json robotMessages = json::array({7, json::array({message})});
+    json siblings = json::array({7});  // more containers than the bound, none inside another
+    for (int i = 0; i < 20; ++i)
+        siblings.push_back(json::array({json::object({{"a", json::array({i})}})}));
     struct Case
     {
         const char *name;
@@ -126,6 +129,8 @@ TEST_P(DispatchByTransport, NestingIsBoundedInBothCodings)
         {"json objects one deeper", bytes(nestedPayload(9, true).dump()), false},
         // The deepest value a pop reads: robot messages with their arguments.
         {"robot messages", json::to_cbor(robotMessages), true},
+        {"cbor siblings", json::to_cbor(siblings), true},
+        {"json siblings", bytes(siblings.dump()), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
