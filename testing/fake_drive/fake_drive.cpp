@@ -194,7 +194,7 @@ HttpResponse FakeDrive::paddedAnswer(const std::string& kind, ojson body) {
     response.untilClose = untilClose;
     if (nested > 1) {
         // Written as text: the value itself would be too deep to build here.
-        const std::string arrays = std::string(nested - 1, '[') + std::string(nested - 1, ']');
+        const std::string arrays = std::string(nested - 1, '[') + "0" + std::string(nested - 1, ']');
         response.body.insert(1, "\"nested\":" + arrays + (body.empty() ? "" : ","));
     }
     return response;

@@ -54,7 +54,8 @@ public:
         std::size_t paddingBytes = 0;
         bool paddedUntilClose = false;         // ... and announces no length
         // The answer of this kind starts with a member "nested": arrays one
-        // inside the other, nestedLevels deep (the answer itself is level 1).
+        // inside the other, nestedLevels deep (the answer itself is level 1),
+        // the innermost holding a number.
         std::string nestedAnswer;
         std::size_t nestedLevels = 0;
         // Lost and silent peers.

@@ -14,9 +14,9 @@ using ojson = nlohmann::ordered_json;
 constexpr int kMaxAnswerDepth = 64;
 
 // The answer's value, discarded when it is not JSON. Nothing deeper than
-// kMaxAnswerDepth is built; `tooDeep` tells whether there was such a part.
+// kMaxAnswerDepth is built; when there was such a part, `tooDeep` is set and
+// the value is incomplete.
 ojson parseAnswer(const std::string& body, bool& tooDeep) {
-    tooDeep = false;
     auto bound = [&tooDeep](int depth, ojson::parse_event_t event, ojson&) {
         // `depth` counts the arrays and objects around the one that starts.
         if ((event == ojson::parse_event_t::object_start || event == ojson::parse_event_t::array_start) &&
@@ -25,9 +25,7 @@ ojson parseAnswer(const std::string& body, bool& tooDeep) {
         }
         return !tooDeep;
     };
-    ojson value = ojson::parse(body, bound, false);
-    if (tooDeep) return ojson(ojson::value_t::discarded);
-    return value;
+    return ojson::parse(body, bound, false);
 }
 
 std::string failureText(const tools::HttpResponse& response) {
