@@ -186,6 +186,13 @@ Script padded(const char* answer, std::size_t bytes, bool untilClose = false) {
     return s;
 }
 
+Script nested(const char* answer, std::size_t levels) {
+    Script s;
+    s.nestedAnswer = answer;
+    s.nestedLevels = levels;
+    return s;
+}
+
 // Answers a real service should never give: a clear error, never a crash.
 struct BrokenAnswer {
     const char* name;
@@ -234,7 +241,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAnswer{"UploadInfoTooLarge", padded("uploadInfo", 8 << 20), "upload", "",
                      "Error: the answer is larger than 4194304 bytes"},
         BrokenAnswer{"ListingOfUnknownLengthTooLarge", padded("listing", 8 << 20, true), "get",
-                     "\"the answer is larger than 4194304 bytes\"\n", "Error: 获取文件列表失败"}),
+                     "\"the answer is larger than 4194304 bytes\"\n", "Error: 获取文件列表失败"},
+        // Nesting past the bound is refused before it is built: copying it
+        // would overflow the stack.
+        BrokenAnswer{"TokenNestedTooDeep", nested("token", 65), "get", "",
+                     "Error: 获取accesstoken失败，不能为空或获取失败: \"invalid answer to POST /v1.0/oauth2/accessToken: "
+                     "nested deeper than 64 levels\""},
+        BrokenAnswer{"ListingNestedTooDeep", nested("listing", 1000000), "get",
+                     "\"invalid answer to GET /v1.0/drive/spaces/20240601/files: nested deeper than 64 levels\"\n",
+                     "Error: 获取文件列表失败"}),
     [](const auto& info) { return info.param.name; });
 
 // Large answers below the bound are still read whole.
@@ -247,6 +262,14 @@ TEST_F(UploadTest, AnswersBelowTheBoundAreRead) {
     const auto listed = run(args);
     EXPECT_EQ(listed.exitStatus, 0) << listed.err;
     EXPECT_EQ(listedFileNames(listed.out), std::vector<std::string>{"report.txt"});
+}
+
+// An answer nested right up to the bound is read as usual.
+TEST_F(UploadTest, AnswerNestedAtTheBoundIsRead) {
+    drive.setScript(nested("uploadInfo", 64));
+    const auto result = run(uploadArgs(makeFile("report.txt", 10)));
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(drive.files().size(), 1u);
 }
 
 TEST_F(UploadTest, RegistrationFailureLeavesThePutObject) {

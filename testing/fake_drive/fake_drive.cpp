@@ -181,15 +181,22 @@ HttpResponse FakeDrive::jsonAnswer(int status, const ojson& body) {
 
 HttpResponse FakeDrive::paddedAnswer(const std::string& kind, ojson body) {
     bool untilClose = false;
+    std::size_t nested = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (script_.paddedAnswer == kind) {
             body["padding"] = std::string(script_.paddingBytes, 'x');
             untilClose = script_.paddedUntilClose;
         }
+        if (script_.nestedAnswer == kind) nested = script_.nestedLevels;
     }
     HttpResponse response = jsonAnswer(200, body);
     response.untilClose = untilClose;
+    if (nested > 1) {
+        // Written as text: the value itself would be too deep to build here.
+        const std::string arrays = std::string(nested - 1, '[') + "0" + std::string(nested - 1, ']');
+        response.body.insert(1, "\"nested\":" + arrays + (body.empty() ? "" : ","));
+    }
     return response;
 }
 

@@ -53,6 +53,11 @@ public:
         std::string paddedAnswer;
         std::size_t paddingBytes = 0;
         bool paddedUntilClose = false;         // ... and announces no length
+        // The answer of this kind starts with a member "nested": arrays one
+        // inside the other, nestedLevels deep (the answer itself is level 1),
+        // the innermost holding a number.
+        std::string nestedAnswer;
+        std::size_t nestedLevels = 0;
         // Lost and silent peers.
         bool stallTokenRequest = false;        // the token request is never answered
         std::optional<std::uint64_t> dropPutAfter;   // the put's connection closes after these body bytes

@@ -6,6 +6,28 @@
 namespace kovo::nuvra::openapi {
 namespace {
 
+using ojson = nlohmann::ordered_json;
+
+// Answers nested deeper than this are refused; the drive's own nest three
+// levels. An ordered object copies its members as it grows, one call per
+// level, so a deeply nested member would overflow the stack.
+constexpr int kMaxAnswerDepth = 64;
+
+// The answer's value, discarded when it is not JSON. Nothing deeper than
+// kMaxAnswerDepth is built; when there was such a part, `tooDeep` is set and
+// the value is incomplete.
+ojson parseAnswer(const std::string& body, bool& tooDeep) {
+    auto bound = [&tooDeep](int depth, ojson::parse_event_t event, ojson&) {
+        // `depth` counts the arrays and objects around the one that starts.
+        if ((event == ojson::parse_event_t::object_start || event == ojson::parse_event_t::array_start) &&
+            depth >= kMaxAnswerDepth) {
+            tooDeep = true;
+        }
+        return !tooDeep;
+    };
+    return ojson::parse(body, bound, false);
+}
+
 std::string failureText(const tools::HttpResponse& response) {
     std::string text = "HTTP " + std::to_string(response.status);
     const auto body = nlohmann::json::parse(response.body, nullptr, false);
@@ -48,7 +70,12 @@ MaybeError Client::call(const std::string& method, const std::string& path, cons
         if (response.status < 200 || response.status > 299) return Error{failureText(response)};
 
         answer.headers = std::move(response.headers);
-        answer.body = nlohmann::ordered_json::parse(response.body, nullptr, false);
+        bool tooDeep = false;
+        answer.body = parseAnswer(response.body, tooDeep);
+        if (tooDeep) {
+            return Error{"invalid answer to " + method + " " + path + ": nested deeper than " +
+                         std::to_string(kMaxAnswerDepth) + " levels"};
+        }
         if (!answer.body.is_object()) {
             return Error{"invalid answer to " + method + " " + path + ": not a JSON object"};
         }

@@ -1,6 +1,8 @@
 #include "connector_asio/reply_reader.h"
 
+#include "common/bounded_json.h"
 #include "common/log_macros.h"
+#include "jsonrpc/common.h"
 
 namespace kovo {
 namespace zorv_sdk {
@@ -127,7 +129,7 @@ int ReplyReader::onPayload(const uint8_t *payload, size_t length, const LogHandl
             }
             idKnown_ = true;
         }
-        reply = nlohmann::json::parse(text);
+        reply = bounded_json::parse(text, jsonrpccxx::kMaxReplyDepth);
         if (reply.is_object()) {
             const auto id = reply.find("id");
             if (id != reply.end() && (!requestId_ || *id != *requestId_)) {

@@ -32,8 +32,8 @@ public:
     /// Feeds one chunk and returns the frame parser's result for it (the
     /// result of its last step: 1 when that step dropped a frame, 0 when it
     /// took one or was an ordinary step, negative on a bad frame mark or
-    /// length). A reply payload that is not JSON throws the JSON library's
-    /// parse error.
+    /// length). A reply payload that is not JSON, or is nested deeper than
+    /// jsonrpccxx::kMaxReplyDepth, throws the JSON library's parse error.
     int feed(const uint8_t *data, size_t size, const LogHandler &log);
 
     /// 0 when no frame is in progress.

@@ -3,6 +3,8 @@
 #include <climits>
 #include <utility>
 
+#include "common/bounded_json.h"
+
 namespace jsonrpccxx {
 
 namespace {
@@ -100,7 +102,7 @@ json JsonRpcClient::CheckReply(const std::string &reply)
 {
     json value;
     try {
-        value = json::parse(reply);
+        value = kovo::zorv_sdk::bounded_json::parse(reply, kMaxReplyDepth);
     } catch (const json::parse_error &e) {
         throw JsonRpcException(parse_error, std::string("invalid JSON response from server: ") + e.what());
     }

@@ -27,6 +27,12 @@ enum error_type : int {
     internal_error = -32603,
 };
 
+/// Replies nested deeper than this are refused as unreadable (the reply
+/// object is level 1; the deepest result read, a list of robot messages with
+/// their argument lists, is level 4). Deeper values would overflow the stack
+/// in the recursive copies and dumps of an error's "data".
+constexpr int kMaxReplyDepth = 64;
+
 /// A JSON-RPC error: the peer's error object, or a reply that failed the
 /// checks. what() is "<code>: <message>", followed by ", data: <data>" when
 /// the error carried a "data" member.

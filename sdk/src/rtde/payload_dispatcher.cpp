@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/bounded_json.h"
 #include "rtde/rtde_json.h"
 #include "zorv_sdk/common/zorv_exception.h"
 
@@ -70,9 +71,9 @@ int PayloadDispatcher::onPayload(const uint8_t *data, size_t length, bool logged
         return 0;
     const char *prefix = kind_ == RtdeTransportKind::Udp ? "RTDE UDP " : "RTDE ";
     try {
-        json value = json::from_cbor(data, data + length, true, false, json::cbor_tag_handler_t::error);
+        json value = bounded_json::fromCbor(data, data + length, kMaxPayloadDepth);
         if (value.is_discarded())
-            value = json::parse(data, data + length, nullptr, true, false);
+            value = bounded_json::parse(data, data + length, kMaxPayloadDepth);
         rtde_json::checkUtf8(value);
         if (!value.is_array()) {
             RTDE_LOG(log_, kLogError) << "Json str is not array: \"" << value.dump() << "\"";

@@ -30,6 +30,11 @@ class PayloadDispatcher
 public:
     using Subscriber = std::function<void(InputParser &)>;
 
+    /// Payloads nested deeper than this are refused like undecodable ones
+    /// (the payload's own array is level 1). The deepest value a pop reads,
+    /// a list of robot messages with their argument lists, is level 4.
+    static constexpr int kMaxPayloadDepth = 8;
+
     PayloadDispatcher(RtdeTransportKind kind, RtdeLogSink &log);
 
     /// Files (or replaces) the subscriber of a chanel; TCP restarts its count.

@@ -1,9 +1,10 @@
 #include "script/script_reply.h"
 
 #include <cstring>
-#include <stdexcept>
+#include <exception>
 #include <utility>
 
+#include "common/bounded_json.h"
 #include "common/log_macros.h"
 
 namespace kovo {
@@ -155,13 +156,7 @@ int ScriptReplyReader::processReply(std::string text)
     }
 
     try {
-        auto limitNesting = [](int depth, nlohmann::json::parse_event_t, nlohmann::json &) {
-            if (depth > kMaxNesting) {
-                throw std::length_error("nesting deeper than " + std::to_string(kMaxNesting) + " levels");
-            }
-            return true;
-        };
-        const nlohmann::json reply = nlohmann::json::parse(text, limitNesting);
+        const nlohmann::json reply = bounded_json::parse(text, kMaxNesting);
         auto event = reply.find("event");
         if (event == reply.end()) {
             return 0;

@@ -110,7 +110,20 @@ TEST(JsonRpcReply, Checks)
         std::string what;  // the exception's text, or its start when `prefixOnly`
         bool prefixOnly = false;
     };
+    // The reply and its error are levels 1 and 2; the data adds the rest.
+    const auto nestedData = [](int levels) { return std::string(levels - 2, '[') + std::string(levels - 2, ']'); };
+    const auto withData = [](const std::string &data) {
+        return R"({"id":"x","error":{"code":-1,"message":"M","data":)" + data + "}}";
+    };
     const std::vector<Case> cases = {
+        {withData(nestedData(64)), nullptr, -1, "-1: M, data: " + nestedData(64)},
+        {withData(nestedData(65)), nullptr, -32700,
+         "-32700: invalid JSON response from server: [json.exception.parse_error.101] parse error: nesting deeper "
+         "than 64 levels"},
+        // Deep enough to overflow the stack when the data is copied into the error.
+        {withData(nestedData(1000000)), nullptr, -32700,
+         "-32700: invalid JSON response from server: [json.exception.parse_error.101] parse error: nesting deeper "
+         "than 64 levels"},
         {R"({"id":"x","result":5})", 5, 0, ""},
         {R"({"id":"x","result":null})", nullptr, 0, ""},
         {R"({"id":null,"result":[1,2]} )", json::array({1, 2}), 0, ""},
@@ -135,7 +148,7 @@ TEST(JsonRpcReply, Checks)
         {R"(/*c*/{"id":"x","result":1})", nullptr, -32700, "-32700: invalid JSON response from server: ", true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.reply);
+        SCOPED_TRACE(c.reply.substr(0, 200));
         if (c.code == 0) {
             EXPECT_EQ(JsonRpcClient::CheckReply(c.reply), c.result);
             continue;

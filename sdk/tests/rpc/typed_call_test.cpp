@@ -103,6 +103,10 @@ TEST_F(TypedCall, FailuresMapToSdkCodesAndMessages)
         {RpcReply::rawText(R"({"result":1})"), -12, "m-" + badReply},
         // A reply that is not JSON fails the link's id check.
         {RpcReply::rawText(R"({"id":"a","res)"), -14, "m-[json.exception.parse_error"},
+        // So does one nested deeper than 64 levels (reply, error, data).
+        {RpcReply::rawText(R"({"error":{"code":-1,"message":"M","data":)" + std::string(63, '[') +
+                           std::string(63, ']') + "}}"),
+         -14, "m-[json.exception.parse_error.101] parse error: nesting deeper than 64 levels"},
     };
     for (const auto &c : cases) {
         service.once("m", c.reply);

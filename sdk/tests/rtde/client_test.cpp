@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <fstream>
 #include <future>
 #include <set>
 #include <system_error>
@@ -432,6 +433,37 @@ TEST_P(RtdeClientTest, BadFramesAreSkipped)
     EXPECT_EQ(inbox.all()[0], 1);
     EXPECT_TRUE(log.waitFor("Cannot find chanel 55"));
     EXPECT_TRUE(log.waitFor(udp() ? "RTDE UDP parse_error: " : "RTDE parse_error: "));
+    EXPECT_TRUE(client->hasLogined());
+}
+
+// A payload nested far deeper than any topic, which a reader that descends
+// per level cannot take without overflowing the stack, is refused like any
+// bad frame, and the next frame arrives.
+TEST_P(RtdeClientTest, DeeplyNestedPayloadsAreRefused)
+{
+    std::ifstream file(ZORV_FUZZ_CORPUS_DIR "/fuzz_rtde_payload/nested-arrays.bin", std::ios::binary);
+    const std::vector<uint8_t> found((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(found.size(), 4072U);
+    // A UDP datagram of the client holds at most 10240 bytes.
+    const size_t levels = udp() ? 10000 : 1000000;
+    std::vector<uint8_t> cbor(levels, 0x81);  // an array of one element, nested
+    cbor.push_back(0x07);
+    const std::string text = std::string(levels / 2, '[') + std::string(levels / 2, ']');
+    const std::vector<std::vector<uint8_t>> payloads = {found, cbor, std::vector<uint8_t>(text.begin(), text.end())};
+
+    auto service = startService();
+    Inbox inbox;
+    auto client = connectedClient(*service);
+    client->subscribe(8, [&](InputParser &p) { inbox.add(p.popInt32()); });
+    for (size_t i = 0; i < payloads.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(service->sendFrame(payloads[i].size() > 0xFFFF ? 1 : 0, payloads[i]));
+        ASSERT_TRUE(service->sendPayload(json::array({8, static_cast<int>(i)})));
+        ASSERT_TRUE(inbox.waitFor(i + 1));
+        EXPECT_EQ(inbox.all()[i], static_cast<int>(i));
+        EXPECT_EQ(log.count(udp() ? "RTDE UDP parse_error: " : "RTDE parse_error: "), static_cast<int>(i + 1));
+    }
+    EXPECT_EQ(log.count("len: " + std::to_string(text.size()) + " data: "), 1);
     EXPECT_TRUE(client->hasLogined());
 }
 

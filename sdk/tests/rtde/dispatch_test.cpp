@@ -96,6 +96,64 @@ TEST_P(DispatchByTransport, FailuresAreLoggedAndDropped)
     }
 }
 
+// [7, x] where x holds `levels - 1` containers one inside the other, so the
+// whole payload nests `levels` deep.
+json nestedPayload(int levels, bool objects)
+{
+    json inner = 1;
+    for (int i = 1; i < levels; ++i)
+        inner = objects ? json{{"a", inner}} : json::array({inner});
+    return json::array({7, inner});
+}
+
+TEST_P(DispatchByTransport, NestingIsBoundedInBothCodings)
+{
+    ASSERT_EQ(PayloadDispatcher::kMaxPayloadDepth, 8);
+    const json message = {{"args", json::array({"x"})}, {"code", 1}};
+    const json robotMessages = json::array({7, json::array({message})});
+    json siblings = json::array({7});  // more containers than the bound, none inside another
+    for (int i = 0; i < 20; ++i)
+        siblings.push_back(json::array({json::object({{"a", json::array({i})}})}));
+    struct Case
+    {
+        const char *name;
+        std::vector<uint8_t> payload;
+        bool delivered;
+    } cases[] = {
+        {"cbor arrays at the limit", json::to_cbor(nestedPayload(8, false)), true},
+        {"cbor arrays one deeper", json::to_cbor(nestedPayload(9, false)), false},
+        {"cbor objects at the limit", json::to_cbor(nestedPayload(8, true)), true},
+        {"cbor objects one deeper", json::to_cbor(nestedPayload(9, true)), false},
+        {"json arrays at the limit", bytes(nestedPayload(8, false).dump()), true},
+        {"json arrays one deeper", bytes(nestedPayload(9, false).dump()), false},
+        {"json objects one deeper", bytes(nestedPayload(9, true).dump()), false},
+        // The deepest value a pop reads: robot messages with their arguments.
+        {"robot messages", json::to_cbor(robotMessages), true},
+        {"cbor siblings", json::to_cbor(siblings), true},
+        {"json siblings", bytes(siblings.dump()), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Dispatch d(GetParam());
+        bool called = false;
+        d.dispatcher.subscribe(7, [&](InputParser &) { called = true; });
+        EXPECT_EQ(d.feed(c.payload), c.delivered ? 0 : -1);
+        EXPECT_EQ(called, c.delivered);
+        if (c.delivered) {
+            EXPECT_TRUE(d.log.lines().empty());
+            continue;
+        }
+        // CBOR too deep falls back to JSON text, which the bytes are not.
+        const auto lines = d.log.lines();
+        ASSERT_EQ(lines.size(), 2U);
+        EXPECT_EQ(lines[0].message.rfind(prefix() + "parse_error: ", 0), 0U) << lines[0].message;
+        const bool jsonText = c.payload[0] == '[';
+        EXPECT_EQ(lines[0].message.find("nesting deeper than 8 levels") != std::string::npos, jsonText)
+            << lines[0].message;
+        EXPECT_EQ(lines[1].message.rfind("len: " + std::to_string(c.payload.size()) + " data: ", 0), 0U);
+    }
+}
+
 TEST_P(DispatchByTransport, PayloadDumpShowsPrintableBytes)
 {
     Dispatch d(GetParam());
