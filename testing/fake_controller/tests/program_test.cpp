@@ -453,6 +453,49 @@ TEST(Program, ShippedHealthyRobotStartsAndAnswersItsParameters)
     EXPECT_EQ(program.terminate(), 0) << program.errors();
 }
 
+// The healthy robot as the SDK's examples meet it (moved to 127.0.11.6): its
+// joints are read, moved, and shown on the real-time topic; a target of the
+// wrong length is refused and moves nothing.
+TEST(Program, ShippedHealthyRobotMovesItsJoints)
+{
+    std::ifstream file(std::string(FAKE_CONTROLLER_SCENARIOS) + "/healthy_robot.json");
+    json scenario = json::parse(file);
+    scenario["controller"]["address"] = "127.0.11.6";
+    TempDir dir;
+    Program program(writeScenario(dir, scenario));
+    ASSERT_FALSE(program.waitForLine(R"(controller: 127\.0\.11\.6 base port 30000)").empty()) << program.errors();
+
+    RpcClient rpc;
+    rpc.setRequestTimeout(3000);
+    ASSERT_EQ(rpc.connect("127.0.11.6", 30004), 0);
+    ASSERT_EQ(rpc.login("tester", "any"), 0);
+    auto robot = rpc.getRobotInterface("rob1");
+    EXPECT_EQ(robot->getRobotState()->getJointPositions(), std::vector<double>(6, 0.0));
+    const std::vector<double> target{0.1, -0.2, 0.3, -0.4, 0.5, -0.6};
+    EXPECT_EQ(robot->getMotionControl()->moveJoint(target, 1.0, 0.5, 0.0, 0.0), 0);
+    EXPECT_EQ(robot->getRobotState()->getJointPositions(), target);
+    for (const std::vector<double> &wrong : {std::vector<double>(5, 1.0), std::vector<double>(7, 1.0)}) {
+        try {
+            robot->getMotionControl()->moveJoint(wrong, 1.0, 0.5, 0.0, 0.0);
+            ADD_FAILURE() << wrong.size() << " joints accepted";
+        } catch (const ZorvException &e) {
+            EXPECT_EQ(e.code(), -11);
+        }
+    }
+    EXPECT_EQ(robot->getRobotState()->getJointPositions(), target);
+
+    RtdeClient rtde(0);
+    ASSERT_EQ(rtde.connect("127.0.11.6", 30010), 0);
+    ASSERT_EQ(rtde.login("u", "p"), 0);
+    zorv_test::Collector<std::vector<double>> frames;
+    const int chanel = rtde.setTopic(false, {"R1_actual_q"}, 50, 0);
+    ASSERT_EQ(chanel, 0);
+    rtde.subscribe(chanel, [&](InputParser &p) { frames.add(p.popVectorDouble()); });
+    ASSERT_TRUE(frames.waitFor(1));
+    EXPECT_EQ(frames.all()[0], target);
+    EXPECT_EQ(program.terminate(), 0) << program.errors();
+}
+
 TEST(Program, WrongTypedMemberEndsItNamingTheMember)
 {
     struct Case
