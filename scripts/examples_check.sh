@@ -190,11 +190,18 @@ for program in "${RELMO_BUILT[@]}"; do
   expect "$(printf 'rob1: zr5 B0, 6 joints\npowered on: Idle\npowered off: PowerOff')" "$program" "$ADDRESS"
 done
 
-# A host name is looked up (nothing listens on port 1).
+# A host name: the joint moves look it up (nothing listens on port 1), the
+# relmo program asks for an address.
 for program in "$WORK/examples/Release/joint_move_c" "$WORK/examples/Release/joint_move_cpp"; do
   if "$program" localhost 1 > "$WORK/run.log" 2>&1 || ! grep -q "Connect to 127.0.0.1:1 FAILED" "$WORK/run.log"; then
     cat "$WORK/run.log" >&2
     fail "$program did not look up localhost"
   fi
 done
+status=0
+"${RELMO_BUILT[0]}" localhost > "$WORK/run.log" 2>&1 || status=$?
+if [ "$status" != 2 ] || ! grep -q "give the controller's IPv4 address" "$WORK/run.log"; then
+  cat "$WORK/run.log" >&2
+  fail "${RELMO_BUILT[0]} did not ask for an address"
+fi
 echo "examples: built against the installed SDK (Release and Debug, moved) and ran"

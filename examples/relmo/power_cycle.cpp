@@ -1,15 +1,13 @@
 // Connects relmo to a controller, shows its first robot, powers the robot on
 // and off again, and waits for each mode through relmo's Qt signal.
 //
-//   power_cycle <host> [base port] [user]
+//   power_cycle <address> [base port] [user]
 //
-// <host> is the controller's IPv4 address or a name that resolves to one;
-// the base port (default 30000) gives the RPC, real-time and script ports.
-// The password is read from the environment variable ZORV_PASSWORD.
+// <address> is the controller's IPv4 address; the base port (default 30000)
+// gives the RPC, real-time and script ports. The password is read from the
+// environment variable ZORV_PASSWORD.
 
 #include <arpa/inet.h>
-#include <netdb.h>
-#include <sys/socket.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,24 +25,6 @@ namespace {
 
 using kovo::common_interface::RobotModeType;
 using kovo::zorv_sdk::Relmo;
-
-// relmo takes only a numeric IPv4 address: a host name is looked up here.
-// Empty when the host has no IPv4 address.
-QString ipv4Address(const char *host)
-{
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    if (const int result = getaddrinfo(host, nullptr, &hints, &found); result != 0) {
-        std::fprintf(stderr, "cannot find an IPv4 address for %s: %s\n", host, gai_strerror(result));
-        return {};
-    }
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in *>(found->ai_addr)->sin_addr, text, sizeof text);
-    freeaddrinfo(found);
-    return QString::fromLatin1(text);
-}
 
 // Runs the command and then the event loop until the selected robot reports
 // the mode; false when the command fails or ten seconds pass first. The
@@ -109,7 +89,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <host> [base port] [user]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <address> [base port] [user]\n", argv[0]);
         return 2;
     }
     int basePort = 30000;
@@ -122,13 +102,16 @@ int main(int argc, char **argv)
         }
         basePort = static_cast<int>(port);
     }
-    const QString host = ipv4Address(argv[1]);
-    if (host.isEmpty()) {
-        return 1;
+    // relmo connects to addresses only; joint_move.cpp shows how to look up a name.
+    in_addr parsed{};
+    if (inet_pton(AF_INET, argv[1], &parsed) != 1) {
+        std::fprintf(stderr, "%s: give the controller's IPv4 address (such as 192.168.1.10), not %s\n", argv[0],
+                     argv[1]);
+        return 2;
     }
     Relmo relmo;
     try {
-        return run(relmo, host, basePort, QString::fromLocal8Bit(argc > 3 ? argv[3] : "user"),
+        return run(relmo, QString::fromLatin1(argv[1]), basePort, QString::fromLocal8Bit(argc > 3 ? argv[3] : "user"),
                    std::getenv("ZORV_PASSWORD"));
     } catch (const kovo::common_interface::ZorvException &e) {
         std::fprintf(stderr, "%s (code %d)\n", e.what(), e.code());

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -429,46 +430,51 @@ TEST(Program, ShippedIoScenariosStart)
     }
 }
 
-// The healthy robot that tovex's run command, demo and end-to-end test start
-// (moved to 127.0.11.5): custom parameters written as JSON in the scenario
-// are answered with their JSON text, texts as they are.
-TEST(Program, ShippedHealthyRobotStartsAndAnswersItsParameters)
+// The shipped healthy robot, moved to an address of the test's own, with an
+// RPC client logged in to it.
+class ShippedHealthyRobot : public ::testing::Test
 {
-    std::ifstream file(std::string(FAKE_CONTROLLER_SCENARIOS) + "/healthy_robot.json");
-    json scenario = json::parse(file);
-    scenario["controller"]["address"] = "127.0.11.5";
-    TempDir dir;
-    Program program(writeScenario(dir, scenario));
-    ASSERT_FALSE(program.waitForLine(R"(controller: 127\.0\.11\.5 base port 30000)").empty()) << program.errors();
+protected:
+    void start(const std::string &address)
+    {
+        std::ifstream file(std::string(FAKE_CONTROLLER_SCENARIOS) + "/healthy_robot.json");
+        scenario = json::parse(file);
+        scenario["controller"]["address"] = address;
+        program = std::make_unique<Program>(writeScenario(dir, scenario));
+        ASSERT_FALSE(program->waitForLine("controller: " + std::regex_replace(address, std::regex("\\."), "\\.") +
+                                          " base port 30000")
+                         .empty())
+            << program->errors();
+        rpc.setRequestTimeout(3000);
+        ASSERT_EQ(rpc.connect(address, 30004), 0);
+        ASSERT_EQ(rpc.login("tester", "any"), 0);
+    }
 
+    json scenario;
+    TempDir dir;
+    std::unique_ptr<Program> program;
     RpcClient rpc;
-    rpc.setRequestTimeout(3000);
-    ASSERT_EQ(rpc.connect("127.0.11.5", 30004), 0);
-    ASSERT_EQ(rpc.login("tester", "any"), 0);
+};
+
+// As tovex's run command, demo and end-to-end test start it: custom
+// parameters written as JSON in the scenario are answered with their JSON
+// text, texts as they are.
+TEST_F(ShippedHealthyRobot, AnswersItsParameters)
+{
+    ASSERT_NO_FATAL_FAILURE(start("127.0.11.5"));
     auto config = rpc.getRobotInterface("rob1")->getRobotConfig();
     EXPECT_EQ(config->getHardwareCustomParameters("hardware_interface_version"), "ROBOT_DRIVER");
     const json threshold = json::parse(config->getHardwareCustomParameters("base_func.collision_threshold"));
     EXPECT_EQ(threshold, scenario["controller"]["custom_parameters"]["base_func.collision_threshold"]);
     EXPECT_EQ(json::parse(config->getHardwareCustomParameters("joint_friction_params")).size(), 6u);
-    EXPECT_EQ(program.terminate(), 0) << program.errors();
+    EXPECT_EQ(program->terminate(), 0) << program->errors();
 }
 
-// The healthy robot as the SDK's examples meet it (moved to 127.0.11.6): its
-// joints are read, moved, and shown on the real-time topic; a target of the
-// wrong length is refused and moves nothing.
-TEST(Program, ShippedHealthyRobotMovesItsJoints)
+// As the SDK's examples meet it: its joints are read, moved, and shown on the
+// real-time topic; a target of the wrong length is refused and moves nothing.
+TEST_F(ShippedHealthyRobot, MovesItsJoints)
 {
-    std::ifstream file(std::string(FAKE_CONTROLLER_SCENARIOS) + "/healthy_robot.json");
-    json scenario = json::parse(file);
-    scenario["controller"]["address"] = "127.0.11.6";
-    TempDir dir;
-    Program program(writeScenario(dir, scenario));
-    ASSERT_FALSE(program.waitForLine(R"(controller: 127\.0\.11\.6 base port 30000)").empty()) << program.errors();
-
-    RpcClient rpc;
-    rpc.setRequestTimeout(3000);
-    ASSERT_EQ(rpc.connect("127.0.11.6", 30004), 0);
-    ASSERT_EQ(rpc.login("tester", "any"), 0);
+    ASSERT_NO_FATAL_FAILURE(start("127.0.11.6"));
     auto robot = rpc.getRobotInterface("rob1");
     EXPECT_EQ(robot->getRobotState()->getJointPositions(), std::vector<double>(6, 0.0));
     const std::vector<double> target{0.1, -0.2, 0.3, -0.4, 0.5, -0.6};
@@ -493,7 +499,7 @@ TEST(Program, ShippedHealthyRobotMovesItsJoints)
     rtde.subscribe(chanel, [&](InputParser &p) { frames.add(p.popVectorDouble()); });
     ASSERT_TRUE(frames.waitFor(1));
     EXPECT_EQ(frames.all()[0], target);
-    EXPECT_EQ(program.terminate(), 0) << program.errors();
+    EXPECT_EQ(program->terminate(), 0) << program->errors();
 }
 
 TEST(Program, WrongTypedMemberEndsItNamingTheMember)
