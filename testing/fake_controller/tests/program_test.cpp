@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -480,7 +481,10 @@ TEST_F(ShippedHealthyRobot, MovesItsJoints)
     const std::vector<double> target{0.1, -0.2, 0.3, -0.4, 0.5, -0.6};
     EXPECT_EQ(robot->getMotionControl()->moveJoint(target, 1.0, 0.5, 0.0, 0.0), 0);
     EXPECT_EQ(robot->getRobotState()->getJointPositions(), target);
-    for (const std::vector<double> &wrong : {std::vector<double>(5, 1.0), std::vector<double>(7, 1.0)}) {
+    // Five and seven joints; six with one that is not a number (sent as null).
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const std::vector<double> &wrong :
+         {std::vector<double>(5, 1.0), std::vector<double>(7, 1.0), std::vector<double>{1, 1, 1, 1, 1, nan}}) {
         try {
             robot->getMotionControl()->moveJoint(wrong, 1.0, 0.5, 0.0, 0.0);
             ADD_FAILURE() << wrong.size() << " joints accepted";
@@ -493,12 +497,17 @@ TEST_F(ShippedHealthyRobot, MovesItsJoints)
     RtdeClient rtde(0);
     ASSERT_EQ(rtde.connect("127.0.11.6", 30010), 0);
     ASSERT_EQ(rtde.login("u", "p"), 0);
-    zorv_test::Collector<std::vector<double>> frames;
-    const int chanel = rtde.setTopic(false, {"R1_actual_q"}, 50, 0);
+    // The second robot's variable: the scenario has one robot only.
+    zorv_test::Collector<std::pair<std::vector<double>, std::vector<double>>> frames;
+    const int chanel = rtde.setTopic(false, {"R1_actual_q", "R2_actual_q"}, 50, 0);
     ASSERT_EQ(chanel, 0);
-    rtde.subscribe(chanel, [&](InputParser &p) { frames.add(p.popVectorDouble()); });
+    rtde.subscribe(chanel, [&](InputParser &p) {
+        auto first = p.popVectorDouble();
+        frames.add({first, p.popVectorDouble()});
+    });
     ASSERT_TRUE(frames.waitFor(1));
-    EXPECT_EQ(frames.all()[0], target);
+    EXPECT_EQ(frames.all()[0].first, target);
+    EXPECT_EQ(frames.all()[0].second, std::vector<double>(6, 0.0));
     EXPECT_EQ(program->terminate(), 0) << program->errors();
 }
 
