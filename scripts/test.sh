@@ -22,7 +22,7 @@ cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja \
   -DZORV_BUILD_TESTS=ON -DZORV_BUILD_BENCH=ON
 cmake --build "$BUILD_DIR" -j "$JOBS"
 (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 300)
-"$ROOT/scripts/examples_check.sh" "$BUILD_DIR"
+JOBS="$JOBS" "$ROOT/scripts/examples_check.sh" "$BUILD_DIR"
 
 if [ "${ASAN:-1}" != "0" ]; then
   ASAN_DIR="${ASAN_DIR:-$BUILD_DIR-asan}" JOBS="$JOBS" "$ROOT/scripts/asan.sh"

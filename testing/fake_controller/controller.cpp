@@ -12,6 +12,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Joints of every robot of the model (RobotConfig.getDof).
+constexpr size_t kJoints = 6;
+
 json zeros(size_t n)
 {
     return json(std::vector<double>(n, 0.0));
@@ -26,7 +29,7 @@ bool startsWith(const std::string &text, const std::string &prefix)
 const std::map<std::string, json> &robotDefaults()
 {
     static const std::map<std::string, json> defaults = {
-        {"RobotConfig.getDof", 6},
+        {"RobotConfig.getDof", kJoints},
         {"RobotConfig.getRobotType", "zr5"},
         {"RobotConfig.getRobotSubType", "B0"},
         {"RobotConfig.getControlBoxType", "cb_s1"},
@@ -155,6 +158,7 @@ Controller::Controller(ControllerOptions options) : options_(std::move(options))
     for (size_t i = 0; i < options_.robots.size(); ++i) {
         phases_.push_back({Phase{options_.initialMode, now}});
         safety_.push_back("Normal");
+        joints_.push_back(zeros(kJoints));
     }
     for (const auto &parameter : options_.customParameters) {
         setCustomParameter(parameter.first, parameter.second);
@@ -399,6 +403,9 @@ json Controller::topicValue(const std::string &name)
     if (variable == "safety_mode") {
         return known ? safety_[static_cast<size_t>(robot)] : "Undefined";
     }
+    if (variable == "actual_q" && known) {
+        return joints_[static_cast<size_t>(robot)];
+    }
     return plainTopicValue(variable);
 }
 
@@ -466,6 +473,17 @@ std::optional<RpcReply> Controller::answer(const std::string &method, const json
                                     : param == "joints_model_type_str"    ? "M1,M1,M2,M3,M3,M3"
                                                                           : "");
     }
+    if (call == "MotionControl.moveJoint") {
+        const json q = params.value("q", json());
+        const bool valid = q.is_array() && q.size() == kJoints &&
+                           std::all_of(q.begin(), q.end(), [](const json &value) { return value.is_number(); });
+        if (!valid) {
+            return RpcReply::withError(-32602, "Invalid params");
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        joints_.at(static_cast<size_t>(robot)) = q;
+        return RpcReply::withResult(0);
+    }
     if (auto result = robotAnswer(robot, call)) {
         return RpcReply::withResult(*result);
     }
@@ -482,6 +500,9 @@ std::optional<json> Controller::robotAnswer(int robot, const std::string &call)
     }
     if (call == "RobotState.getSafetyModeType") {
         return json(safety_.at(static_cast<size_t>(robot)));
+    }
+    if (call == "RobotState.getJointPositions") {
+        return joints_.at(static_cast<size_t>(robot));
     }
     if (call == "RobotManage.poweron") {
         phases = {Phase{"PowerOn", now}, Phase{"Idle", now + options_.modeDelay}};

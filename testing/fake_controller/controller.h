@@ -78,6 +78,11 @@ struct ControllerOptions
 ///   Idle after the mode delay; "startup" BrakeReleasing, then Running;
 ///   "poweroff" PowerOff after the delay. Topics "R<n>_robot_mode" and
 ///   "<robot>.RobotState.getRobotModeType" show the same mode.
+/// - joint positions: six per robot, all zero at the start;
+///   "<robot>.MotionControl.moveJoint" with six numbers as "q" puts the robot
+///   there at once and answers 0 (other "q": JSON-RPC -32602). Reads of
+///   "<robot>.RobotState.getJointPositions" and topics "R<n>_actual_q" show
+///   them.
 /// - plain answers for the robot information reads (types, versions, ids,
 ///   IO counts, limits, kinematics); a method scripted on the RPC service
 ///   (on/once) wins over the model.
@@ -228,6 +233,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::vector<Phase>> phases_;  // per robot, in time order
     std::vector<std::string> safety_;
+    std::vector<nlohmann::json> joints_;  // per robot
     std::string runtimeState_ = "Stopped";
     std::map<std::string, nlohmann::json> topicValues_;
     std::map<std::string, nlohmann::json> registers_;

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -429,28 +431,84 @@ TEST(Program, ShippedIoScenariosStart)
     }
 }
 
-// The healthy robot that tovex's run command, demo and end-to-end test start
-// (moved to 127.0.11.5): custom parameters written as JSON in the scenario
-// are answered with their JSON text, texts as they are.
-TEST(Program, ShippedHealthyRobotStartsAndAnswersItsParameters)
+// The shipped healthy robot, moved to an address of the test's own, with an
+// RPC client logged in to it.
+class ShippedHealthyRobot : public ::testing::Test
 {
-    std::ifstream file(std::string(FAKE_CONTROLLER_SCENARIOS) + "/healthy_robot.json");
-    json scenario = json::parse(file);
-    scenario["controller"]["address"] = "127.0.11.5";
-    TempDir dir;
-    Program program(writeScenario(dir, scenario));
-    ASSERT_FALSE(program.waitForLine(R"(controller: 127\.0\.11\.5 base port 30000)").empty()) << program.errors();
+protected:
+    void start(const std::string &address)
+    {
+        std::ifstream file(std::string(FAKE_CONTROLLER_SCENARIOS) + "/healthy_robot.json");
+        scenario = json::parse(file);
+        scenario["controller"]["address"] = address;
+        program = std::make_unique<Program>(writeScenario(dir, scenario));
+        ASSERT_FALSE(program->waitForLine("controller: " + std::regex_replace(address, std::regex("\\."), "\\.") +
+                                          " base port 30000")
+                         .empty())
+            << program->errors();
+        rpc.setRequestTimeout(3000);
+        ASSERT_EQ(rpc.connect(address, 30004), 0);
+        ASSERT_EQ(rpc.login("tester", "any"), 0);
+    }
 
+    json scenario;
+    TempDir dir;
+    std::unique_ptr<Program> program;
     RpcClient rpc;
-    rpc.setRequestTimeout(3000);
-    ASSERT_EQ(rpc.connect("127.0.11.5", 30004), 0);
-    ASSERT_EQ(rpc.login("tester", "any"), 0);
+};
+
+// As tovex's run command, demo and end-to-end test start it: custom
+// parameters written as JSON in the scenario are answered with their JSON
+// text, texts as they are.
+TEST_F(ShippedHealthyRobot, AnswersItsParameters)
+{
+    ASSERT_NO_FATAL_FAILURE(start("127.0.11.5"));
     auto config = rpc.getRobotInterface("rob1")->getRobotConfig();
     EXPECT_EQ(config->getHardwareCustomParameters("hardware_interface_version"), "ROBOT_DRIVER");
     const json threshold = json::parse(config->getHardwareCustomParameters("base_func.collision_threshold"));
     EXPECT_EQ(threshold, scenario["controller"]["custom_parameters"]["base_func.collision_threshold"]);
     EXPECT_EQ(json::parse(config->getHardwareCustomParameters("joint_friction_params")).size(), 6u);
-    EXPECT_EQ(program.terminate(), 0) << program.errors();
+    EXPECT_EQ(program->terminate(), 0) << program->errors();
+}
+
+// As the SDK's examples meet it: its joints are read, moved, and shown on the
+// real-time topic; a target of the wrong length is refused and moves nothing.
+TEST_F(ShippedHealthyRobot, MovesItsJoints)
+{
+    ASSERT_NO_FATAL_FAILURE(start("127.0.11.6"));
+    auto robot = rpc.getRobotInterface("rob1");
+    EXPECT_EQ(robot->getRobotState()->getJointPositions(), std::vector<double>(6, 0.0));
+    const std::vector<double> target{0.1, -0.2, 0.3, -0.4, 0.5, -0.6};
+    EXPECT_EQ(robot->getMotionControl()->moveJoint(target, 1.0, 0.5, 0.0, 0.0), 0);
+    EXPECT_EQ(robot->getRobotState()->getJointPositions(), target);
+    // Five and seven joints; six with one that is not a number (sent as null).
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const std::vector<double> &wrong :
+         {std::vector<double>(5, 1.0), std::vector<double>(7, 1.0), std::vector<double>{1, 1, 1, 1, 1, nan}}) {
+        try {
+            robot->getMotionControl()->moveJoint(wrong, 1.0, 0.5, 0.0, 0.0);
+            ADD_FAILURE() << wrong.size() << " joints accepted";
+        } catch (const ZorvException &e) {
+            EXPECT_EQ(e.code(), -11);
+        }
+    }
+    EXPECT_EQ(robot->getRobotState()->getJointPositions(), target);
+
+    RtdeClient rtde(0);
+    ASSERT_EQ(rtde.connect("127.0.11.6", 30010), 0);
+    ASSERT_EQ(rtde.login("u", "p"), 0);
+    // The second robot's variable: the scenario has one robot only.
+    zorv_test::Collector<std::pair<std::vector<double>, std::vector<double>>> frames;
+    const int chanel = rtde.setTopic(false, {"R1_actual_q", "R2_actual_q"}, 50, 0);
+    ASSERT_EQ(chanel, 0);
+    rtde.subscribe(chanel, [&](InputParser &p) {
+        auto first = p.popVectorDouble();
+        frames.add({first, p.popVectorDouble()});
+    });
+    ASSERT_TRUE(frames.waitFor(1));
+    EXPECT_EQ(frames.all()[0].first, target);
+    EXPECT_EQ(frames.all()[0].second, std::vector<double>(6, 0.0));
+    EXPECT_EQ(program->terminate(), 0) << program->errors();
 }
 
 TEST(Program, WrongTypedMemberEndsItNamingTheMember)
