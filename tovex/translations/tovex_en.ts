@@ -832,6 +832,10 @@ After connecting the master and slave robots, and the two control cabinets must 
         <source>Enter</source>
         <translation>Enter</translation>
     </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
 </context>
 <context>
     <name>MarluConflictTestItem</name>

@@ -832,6 +832,10 @@ After connecting the master and slave robots, and the two control cabinets must 
         <source>Enter</source>
         <translation>进入</translation>
     </message>
+    <message>
+        <source>Version:</source>
+        <translation>版本:</translation>
+    </message>
 </context>
 <context>
     <name>MarluConflictTestItem</name>
