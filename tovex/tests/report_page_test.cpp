@@ -313,23 +313,59 @@ private slots:
         }
     }
 
+    // Each failed report is followed by the reason its last attempt gave.
+    void uploadRunFailingReportTriedFourTimes_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("exit code") << QByteArray("3") << QStringLiteral("Process execution failed with exit code: 3");
+        QTest::newRow("crash") << QByteArray("crash") << QStringLiteral("Process execution failed with exit status: 1");
+    }
     void uploadRunFailingReportTriedFourTimes()
     {
+        QFETCH(QByteArray, end);
+        QFETCH(QString, reason);
         writeReport(report(QStringLiteral("re_rob_A1.txt")));
-        StandIn stand(QByteArray(), "3");
+        writeReport(report(QStringLiteral("re_rob_A2.txt")));
+        StandIn stand(QByteArray(), end);
         QWidget window;
         ReportForm page(&window);
         QVERIFY(page.uploader()->isNetworkAccess());
+        window.show();
+        QTRY_VERIFY(page.table()->reports().size() == 2 && !page.table()->isListingPending());
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
+        ProgressMessageBox* box = page.progressBox();
+        QTRY_VERIFY_WITH_TIMEOUT(exitButton(box)->isVisible(), 30000);
+        const QStringList lines = boxLines(box);
+        for (int i = 1; i <= 2; ++i) {
+            QVERIFY2(lines.value(2 * i).startsWith(QStringLiteral("Upload failed(%1/2): ").arg(i)),
+                     qPrintable(lines.join('\n')));
+            QCOMPARE(lines.value(2 * i + 1), reason);
+        }
+        QCOMPARE(lines.value(6), QStringLiteral("Total: 2, Uploaded: 0, Failed: 2."));
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(stand.uploads(), 8);
+    }
+
+    // Without a network the run ends at once and says why.
+    void uploadRunWithoutNetwork()
+    {
+        writeReport(report(QStringLiteral("re_rob_A1.txt")));
+        StandIn stand;
+        // Nobody listens at the probe address any more.
+        const QString deadProbe = probe_->url();
+        probe_.reset();
+        kAccount.write(deadProbe);
+        QWidget window;
+        ReportForm page(&window);
         window.show();
         QTRY_VERIFY(page.table()->reports().size() == 1 && !page.table()->isListingPending());
         QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
         ProgressMessageBox* box = page.progressBox();
         QTRY_VERIFY_WITH_TIMEOUT(exitButton(box)->isVisible(), 30000);
-        const QStringList lines = boxLines(box);
-        QVERIFY2(lines.value(2).startsWith(QStringLiteral("Upload failed(1/1): ")), qPrintable(lines.join('\n')));
-        QCOMPARE(lines.value(3), QStringLiteral("Total: 1, Uploaded: 0, Failed: 1."));
-        QCOMPARE(lines.size(), 4);
-        QCOMPARE(stand.uploads(), 4);
+        QCOMPARE(boxLines(box), (QStringList{QStringLiteral("Fetching data from DingTalk Drive"),
+                                             QStringLiteral("Network access failed. Upload cancelled.")}));
+        QCOMPARE(stand.uploads(), 0);
     }
 
     void uploadRunNothingToDo()

@@ -2624,6 +2624,10 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>Fetching data from DingTalk Drive</translation>
     </message>
     <message>
+        <source>Network access failed. Upload cancelled.</source>
+        <translation>Network access failed. Upload cancelled.</translation>
+    </message>
+    <message>
         <location line="+23"/>
         <source>Upload all missing reports to DingTalk Drive. If there are many reports to upload, this process may take a while. Please be patient.</source>
         <translation>Upload all missing reports to DingTalk Drive. If there are many reports to upload, this process may take a while. Please be patient.</translation>

@@ -2624,6 +2624,10 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>正在从钉钉云盘获取数据</translation>
     </message>
     <message>
+        <source>Network access failed. Upload cancelled.</source>
+        <translation>网络访问失败，已取消上传。</translation>
+    </message>
+    <message>
         <location line="+23"/>
         <source>Upload all missing reports to DingTalk Drive. If there are many reports to upload, this process may take a while. Please be patient.</source>
         <translation>将所有缺失的报告上传到钉钉云盘。如果需要上传的报告较多，此过程可能需要一些时间，请耐心等待。</translation>
