@@ -2189,6 +2189,10 @@ After connecting the master and slave robots, and the two control cabinets must 
         <source>Manual</source>
         <translation>Manual</translation>
     </message>
+    <message>
+        <source>No exam has run yet. Start an exam, then save its report.</source>
+        <translation>No exam has run yet. Start an exam, then save its report.</translation>
+    </message>
 </context>
 <context>
     <name>kovo::tovex::IoAutoTestForm</name>

@@ -2189,6 +2189,10 @@ After connecting the master and slave robots, and the two control cabinets must 
         <source>Manual</source>
         <translation>手动</translation>
     </message>
+    <message>
+        <source>No exam has run yet. Start an exam, then save its report.</source>
+        <translation>尚未进行检测。请先开始检测，再保存报告。</translation>
+    </message>
 </context>
 <context>
     <name>kovo::tovex::IoAutoTestForm</name>

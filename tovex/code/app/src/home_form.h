@@ -92,6 +92,8 @@ private:
     int total_ = 0;
     QList<QPushButton*> manualButtons_;
     ExamReportReaders readers_;
+    // An exam (or a single item) has run to its end: there is a report to save.
+    bool examEnded_ = false;
 };
 
 } // namespace tovex
