@@ -24,6 +24,7 @@
 
 #include "about_form.h"
 #include "exam_app_support.h"
+#include "frameless_widget.h"
 #include "io_auto_test_form.h"
 #include "io_wiring.h"
 #include "widget_test_support.h"
