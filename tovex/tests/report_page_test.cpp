@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -306,6 +307,7 @@ private slots:
         }
         QCOMPARE(lines.value(5), QStringLiteral("Total: 3, Uploaded: 3, Failed: 0."));
         QCOMPARE(lines.value(6), QStringLiteral("Successfully uploaded all missing reports to DingTalk Drive."));
+        QCOMPARE(box->findChild<QProgressBar*>()->value(), 100);
         QCOMPARE(stand.uploads(), 3);
         QVERIFY(!page.timeoutTimer()->isActive());
         for (const ReportData& data : page.table()->reports()) {
@@ -337,13 +339,15 @@ private slots:
         ProgressMessageBox* box = page.progressBox();
         QTRY_VERIFY_WITH_TIMEOUT(exitButton(box)->isVisible(), 30000);
         const QStringList lines = boxLines(box);
-        for (int i = 1; i <= 2; ++i) {
-            QVERIFY2(lines.value(2 * i).startsWith(QStringLiteral("Upload failed(%1/2): ").arg(i)),
-                     qPrintable(lines.join('\n')));
-            QCOMPARE(lines.value(2 * i + 1), reason);
-        }
+        // The reports fail in either order.
+        const QString a1 = report(QStringLiteral("re_rob_A1.txt"));
+        const QString a2 = report(QStringLiteral("re_rob_A2.txt"));
+        const bool a1First = lines.value(2).endsWith(QStringLiteral("A1.txt"));
+        QCOMPARE(lines.mid(2, 4), (QStringList{QStringLiteral("Upload failed(1/2): ") + (a1First ? a1 : a2), reason,
+                                               QStringLiteral("Upload failed(2/2): ") + (a1First ? a2 : a1), reason}));
         QCOMPARE(lines.value(6), QStringLiteral("Total: 2, Uploaded: 0, Failed: 2."));
         QCOMPARE(lines.size(), 7);
+        QCOMPARE(box->findChild<QProgressBar*>()->value(), 100);
         QCOMPARE(stand.uploads(), 8);
     }
 
@@ -363,8 +367,16 @@ private slots:
         QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
         ProgressMessageBox* box = page.progressBox();
         QTRY_VERIFY_WITH_TIMEOUT(exitButton(box)->isVisible(), 30000);
-        QCOMPARE(boxLines(box), (QStringList{QStringLiteral("Fetching data from DingTalk Drive"),
-                                             QStringLiteral("Network access failed. Upload cancelled.")}));
+        const QStringList told{QStringLiteral("Fetching data from DingTalk Drive"),
+                               QStringLiteral("Network access failed. Upload cancelled.")};
+        QCOMPARE(boxLines(box), told);
+        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("lbl_progress_val"))->text(), QStringLiteral("Failed"));
+        // The run has ended: the operator can close the box and try again.
+        QTest::mouseClick(exitButton(box), Qt::LeftButton);
+        QTRY_VERIFY(!box->isVisible());
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(exitButton(box)->isVisible(), 30000);
+        QCOMPARE(boxLines(box), told);
         QCOMPARE(stand.uploads(), 0);
     }
 

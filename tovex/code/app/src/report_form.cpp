@@ -224,7 +224,6 @@ void ReportForm::on_pbn_complete_all_clicked()
     uploaded_ = 0;
     failed_ = 0;
     total_ = paths.size();
-    lastError_.clear();
     if (paths.isEmpty()) {
         progressBox_->appendDescription(countsLine());
         progressBox_->appendDescription(tr("Successfully uploaded all missing reports to DingTalk Drive."));
@@ -298,8 +297,6 @@ void ReportForm::onUploadDingDingFinished(int task_id, bool success)
     const QList<ReportData> current = table_->reports();
     const auto found = std::find_if(current.begin(), current.end(),
                                     [task_id](const ReportData& report) { return report.taskId == task_id; });
-    const QString error = lastError_;
-    lastError_.clear();
     if (found != current.end()) {
         ReportData data = *found;
         if (success) {
@@ -316,7 +313,7 @@ void ReportForm::onUploadDingDingFinished(int task_id, bool success)
             }
             table_->updateReportData(data);
             if (!started) {
-                countFailed(data.filePath, error);
+                countFailed(data.filePath, lastError_);
             }
         }
     }

@@ -81,7 +81,8 @@ private:
     int failed_ = 0;
     int total_ = 0;
     bool running_ = false;
-    // The error of the last upload task that failed, taken by its result.
+    // The error of the last task that failed: a failed upload's result
+    // comes right after its error.
     QString lastError_;
 };
 
