@@ -343,6 +343,11 @@ private slots:
         QCOMPARE(page.item(14).status(), TestItemInterface::NoTest); // reset before the run
         QCOMPARE(page.text("lbl_test_result"), QStringLiteral("NG"));
         QCOMPARE(page.counts(), (QList<int>{17, 1, 0, 1}));
+        // A single item's run is an exam that ran: its report can be saved.
+        MessageBoxAnswerer answerer;
+        QTest::mouseClick(page.button("pbn_save_report"), Qt::LeftButton);
+        QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
+        QVERIFY(!reportFiles(QStringLiteral("report")).isEmpty());
     }
 
     void examModeShowsOrHidesManual()

@@ -322,6 +322,7 @@ private slots:
         page.click("pbn_return");
         QCOMPARE(answerer.texts(), QStringList{QStringLiteral(
                                        "It is currently being tested. Returning will abort the test. Are you sure?")});
+        QCOMPARE(answerer.seen().first().title, QStringLiteral("Tips"));
         QCOMPARE(page.view(), 1);
         answerer.setAnswer(QMessageBox::Yes);
         page.click("pbn_return");
@@ -376,6 +377,9 @@ private slots:
                     results << text;
                     buttons->button(QDialogButtonBox::Ok)->click();
                 } else if (!released) {
+                    QCOMPARE(box->findChild<QLabel*>(QStringLiteral("lbl_title_text"))->text(), QStringLiteral("Tips"));
+                    QCOMPARE(box->findChild<QLabel*>(QStringLiteral("lbl_pic"))->property("qproperty-border-image"),
+                             QVariant(QStringLiteral("info")));
                     rig->wiring->clearStuck();
                     released = true;
                 } else if (!results.isEmpty()) {
@@ -393,10 +397,9 @@ private slots:
         QCOMPARE(page.text("lbl_test_status"), QStringLiteral("Finished"));
         QVERIFY(page.child<QPushButton>("pbn_save_report")->isEnabled());
         QCOMPARE(page.cells().size(), 8);
-        // No question left behind.
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            QVERIFY(!qobject_cast<MessageBox*>(w) || !w->isVisible());
-        }
+        // No question left behind, on screen or in memory.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(page.form->findChildren<MessageBox*>().isEmpty());
     }
 
     // The report is not written without the tested robot's serial number,
