@@ -161,8 +161,10 @@ private slots:
         Skin::setSkin(QStringLiteral("links"));
         Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
         QCOMPARE(links(), (QStringList{QStringLiteral("#f08a24"), QStringLiteral("#f08a24")}));
+        qApp->setStyleSheet(QStringLiteral("QLabel#skin_link { color: #00ff00; }"));
         Skin::setStyleSheet(qApp, QStringLiteral("qss:missing.qss"));
         QCOMPARE(links(), (QStringList{QStringLiteral("#f08a24"), QStringLiteral("#f08a24")}));
+        Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
         QLabel label(QStringLiteral("<a href=\"https://example.com\">WWWWWWWW</a>"));
         label.show();
         bool drawn = false;
