@@ -13,8 +13,9 @@
 #
 #   RUN_ADDRESS   loopback address of the (master) fake controller (default
 #                 127.0.11.1; with io 127.0.11.2, the slave on the next one)
-#   RUN_LANGUAGE  interface language, en or zh_CN (default: tovex's own, zh_CN)
-#   RUN_THEME     orange (dark skin, the default) or blue
+#   RUN_LANGUAGE  interface language, en (the default, the language of these
+#                 notes and of the README) or zh_CN (tovex's own default)
+#   RUN_THEME     orange (dark skin, tovex's default and this script's) or blue
 #   BUILD_DIR     build folder (default build/run)
 #   JOBS          parallel build jobs (default: the number of cores)
 set -euo pipefail
@@ -22,6 +23,22 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SCENARIOS="$ROOT/testing/fake_controller/scenarios"
 
 MODE="${1:-exam}"
+LANGUAGE="${RUN_LANGUAGE:-en}"
+case "$LANGUAGE" in
+  en) FACTORY="Factory mode(Auto)" IO_MODE="I/O auto test" START="Start Test" ;;
+  zh_CN) FACTORY="工厂模式(自动)" IO_MODE="I/O 自动测试" START="开始测试" ;;
+  *)
+    echo "run: RUN_LANGUAGE must be en or zh_CN" >&2
+    exit 2
+    ;;
+esac
+case "${RUN_THEME:-orange}" in
+  orange | blue) ;;
+  *)
+    echo "run: RUN_THEME must be orange or blue" >&2
+    exit 2
+    ;;
+esac
 case "$MODE" in
   exam)
     SHIPPED="$SCENARIOS/healthy_robot.json"
@@ -91,7 +108,7 @@ mkdir -p "$WS/config" "$WS/report"
     echo "ip_address=${ADDRESSES[0]}"
   fi
   echo "[system]"
-  [ -n "${RUN_LANGUAGE:-}" ] && echo "language=$RUN_LANGUAGE"
+  echo "language=$LANGUAGE"
   [ -n "${RUN_THEME:-}" ] && echo "themes=$RUN_THEME"
   true
 } >"$WS/config/tovex.ini"
@@ -118,10 +135,10 @@ if ! grep -q "^controller:\|^io_wiring:" "$WS/fake_controller.log"; then
 fi
 if [ "$MODE" = io ]; then
   echo "run: wired fake controllers: master ${ADDRESSES[0]}, slave ${ADDRESSES[1]} (base port 30000)"
-  echo "run: log in with any name in \"I/O auto test\" mode, connect both robots, then press \"Start Test\""
+  echo "run: log in with any name in \"$IO_MODE\" mode, connect both robots, then press \"$START\""
 else
   echo "run: fake controller on ${ADDRESSES[0]} (base port 30000), a healthy robot"
-  echo "run: log in with any name in \"Factory mode(Auto)\", then press \"Start Test\""
+  echo "run: log in with any name in \"$FACTORY\", then press \"$START\""
 fi
 echo "run: work folder $WS"
 

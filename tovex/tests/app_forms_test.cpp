@@ -80,6 +80,16 @@ void AppFormsTest::loginEnterNeedsNameAndMode()
     QCOMPARE(form.windowTitle(), QStringLiteral("Exam Login"));
     QCOMPARE(child<QLabel>(&form, "lbl_version")->text(), QStringLiteral("1.2.1"));
     QCOMPARE(enter->property("qproperty").toString(), QStringLiteral("pbn_6"));
+    // The number is labelled: "Version:" just before it, on its row.
+    auto* label = child<QLabel>(&form, "lbl");
+    QCOMPARE(label->text(), QStringLiteral("Version:"));
+    QVERIFY(label->isVisible());
+    const QRect labelBox(label->mapTo(&form, QPoint()), label->size());
+    const QRect numberBox(child<QLabel>(&form, "lbl_version")->mapTo(&form, QPoint()),
+                          child<QLabel>(&form, "lbl_version")->size());
+    QCOMPARE(labelBox.center().y(), numberBox.center().y());
+    QVERIFY(labelBox.right() < numberBox.left());
+    QVERIFY(numberBox.left() - labelBox.right() < 30);
 }
 
 void AppFormsTest::loginEmitsTypedNameAndMode_data()

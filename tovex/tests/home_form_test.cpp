@@ -380,6 +380,11 @@ private slots:
         QCOMPARE(page.item(14).status(), TestItemInterface::NoTest); // reset before the run
         QCOMPARE(page.text("lbl_test_result"), QStringLiteral("NG"));
         QCOMPARE(page.counts(), (QList<int>{17, 1, 0, 1}));
+        // A single item's run is an exam that ran: its report can be saved.
+        MessageBoxAnswerer answerer;
+        QTest::mouseClick(page.button("pbn_save_report"), Qt::LeftButton);
+        QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
+        QVERIFY(!reportFiles(QStringLiteral("report")).isEmpty());
     }
 
     void examModeShowsOrHidesManual()
@@ -468,20 +473,25 @@ private slots:
     {
         Settings::setTestObject(QStringLiteral("Robot"));
         Page page;
-        // Before any exam the button works and the serials are unknown.
-        QTest::mouseClick(page.button("pbn_save_report"), Qt::LeftButton);
-        QStringList files = reportFiles(QStringLiteral("report"));
-        QCOMPARE(files.size(), 1);
-        QVERIFY(files[0].startsWith(QLatin1String("re_rob_unknown_robot_")));
+        // Before any exam the button is enabled, but it only tells the
+        // operator that there is nothing to save yet.
+        QVERIFY(page.button("pbn_save_report")->isEnabled());
+        {
+            MessageBoxAnswerer answerer;
+            QTest::mouseClick(page.button("pbn_save_report"), Qt::LeftButton);
+            QCOMPARE(answerer.texts(),
+                     QStringList{QStringLiteral("No exam has run yet. Start an exam, then save its report.")});
+            QCOMPARE(answerer.seen().first().title, QStringLiteral("Tips"));
+        }
+        QVERIFY(reportFiles(QStringLiteral("report")).isEmpty());
 
         ExamReportReaders readers;
         readers.robotInfo = [](TestItemInterface*) { return QStringLiteral("ZR5(SN-7)"); };
         page.form->setReportReaders(readers);
         QTest::mouseClick(page.button("pbn_start_test"), Qt::LeftButton);
         QVERIFY(page.waitForEnd());
-        QDir(QStringLiteral("report")).removeRecursively();
         QTest::mouseClick(page.button("pbn_save_report"), Qt::LeftButton);
-        files = reportFiles(QStringLiteral("report"));
+        const QStringList files = reportFiles(QStringLiteral("report"));
         QCOMPARE(files.size(), 1);
         QVERIFY(files[0].startsWith(QLatin1String("re_rob_SN-7_")));
         const QByteArray text = readAll(QStringLiteral("report/") + files[0]);

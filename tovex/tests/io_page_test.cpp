@@ -1,17 +1,21 @@
 // The IO exam page as an operator uses it, against fake controllers whose IO
 // is wired: connecting the robots, what Start refuses, whole exams in both
 // set-ups with their reports (compared byte for byte with golden files),
-// Return during an exam, and pictures of the page after a run in each skin
-// (TOVEX_SCREENSHOT_DIR/io) for a person to look at.
+// Return during an exam (also when the exam ends while Return asks), and
+// pictures of the page after a run in each skin (TOVEX_SCREENSHOT_DIR/io)
+// for a person to look at.
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -318,6 +322,7 @@ private slots:
         page.click("pbn_return");
         QCOMPARE(answerer.texts(), QStringList{QStringLiteral(
                                        "It is currently being tested. Returning will abort the test. Are you sure?")});
+        QCOMPARE(answerer.seen().first().title, QStringLiteral("Tips"));
         QCOMPARE(page.view(), 1);
         answerer.setAnswer(QMessageBox::Yes);
         page.click("pbn_return");
@@ -332,6 +337,69 @@ private slots:
         QCOMPARE(page.view(), 0);
         QCOMPARE(answerer.seen().size(), asked);
         QTRY_VERIFY(page.form->findChildren<IoAutoTestCell*>().isEmpty());
+    }
+
+    // The run ends while Return's question is open: the question closes
+    // unanswered and the results stay, also when the operator, after the
+    // result box, would still have answered Yes.
+    void runEndingWhileReturnAsks()
+    {
+        auto rig = ioRig(62, 63);
+        setControlBoxType(*rig->master, "CB_M2");
+        setControlBoxType(*rig->slave, "CB_M2");
+        // The first point waits for its input (30 s at most) until the
+        // question is open.
+        rig->wiring->setStuckBit(*rig->master, IoGroup::ConfigurableDigital, 0, false);
+        Page page(*rig->master, rig->slave.get());
+        page.child<QLineEdit>("le_network_timeout")->setText(QStringLiteral("240"));
+        {
+            MessageBoxAnswerer answerer;
+            page.click("pbn_connect_master");
+            page.click("pbn_connect_slave");
+            QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
+        }
+        page.click("pbn_start_test");
+
+        const QString question = QStringLiteral("It is currently being tested. Returning will abort the test. Are you sure?");
+        bool released = false;
+        QStringList results;
+        QTimer operatorHand;
+        operatorHand.setInterval(5);
+        QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<MessageBox*>(w);
+                if (!box || !box->isVisible()) {
+                    continue;
+                }
+                const QString text = box->findChild<QTextBrowser*>(QStringLiteral("txb_content"))->toPlainText();
+                auto* buttons = box->findChild<QDialogButtonBox*>();
+                if (text != question) {
+                    results << text;
+                    buttons->button(QDialogButtonBox::Ok)->click();
+                } else if (!released) {
+                    QCOMPARE(box->findChild<QLabel*>(QStringLiteral("lbl_title_text"))->text(), QStringLiteral("Tips"));
+                    QCOMPARE(box->findChild<QLabel*>(QStringLiteral("lbl_pic"))->property("qproperty-border-image"),
+                             QVariant(QStringLiteral("info")));
+                    rig->wiring->clearStuck();
+                    released = true;
+                } else if (!results.isEmpty()) {
+                    buttons->button(QDialogButtonBox::Yes)->click();
+                }
+            }
+        });
+        operatorHand.start();
+        page.click("pbn_return");
+        operatorHand.stop();
+
+        QVERIFY(released);
+        QCOMPARE(results, QStringList{QStringLiteral("IO test success.")});
+        QCOMPARE(page.view(), 1);
+        QCOMPARE(page.text("lbl_test_status"), QStringLiteral("Finished"));
+        QVERIFY(page.child<QPushButton>("pbn_save_report")->isEnabled());
+        QCOMPARE(page.cells().size(), 8);
+        // No question left behind, on screen or in memory.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(page.form->findChildren<MessageBox*>().isEmpty());
     }
 
     // The report is not written without the tested robot's serial number,

@@ -1,5 +1,6 @@
-// The main window without a controller: pages, navigation, exam modes,
-// "Return", the mode texts and what the window keeps when it goes.
+// The main window: pages, navigation, exam modes, "Return", the mode texts
+// and toasts (against a fake controller), and what the window keeps when it
+// goes.
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLabel>
@@ -13,10 +14,12 @@
 #include "log_form.h"
 #include "relmo/relmo.h"
 #include "report_form.h"
+#include "robot_test_support.h"
 #include "setting_form.h"
 #include "settings.h"
 #include "test_support.h"
 #include "tovex.h"
+#include "widget_test_support.h"
 
 using namespace kovo::tovex;
 using kovo::common_interface::RobotModeType;
@@ -52,7 +55,11 @@ private:
 
 private slots:
     void init() { ws_ = std::make_unique<tovex_test::TempWorkspace>(); }
-    void cleanup() { ws_.reset(); }
+    void cleanup()
+    {
+        tovex_test::closeToasts();
+        ws_.reset();
+    }
 
     void pagesInOrder()
     {
@@ -136,7 +143,7 @@ private slots:
     // drives the robot. Here the exam finds no controller and soon ends.
     void returnWaitsForTheExam()
     {
-        Settings::setIpAddress(QStringLiteral("127.0.2.50"));
+        Settings::setIpAddress(QStringLiteral("127.0.2.51")); // no controller there
         Settings::setTestObject(QStringLiteral("Robot and Controller"));
         Tovex window;
         window.setExamMode(Tovex::FactoryMode);
@@ -180,10 +187,33 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("Robot mode changed:PowerOff")), 1);
         window.onRobotModeChanged(0, RobotModeType::PowerOff);
         QCOMPARE(log.count(QStringLiteral("Robot mode changed:")), 1);
-        // A safety change before any robot is selected is only noted.
+        // A safety change before any robot is selected is only noted, also
+        // for the index -1 that equals the empty selection.
         window.onSafetyModeChanged(0, SafetyModeType::ProtectiveStop);
+        window.onSafetyModeChanged(-1, SafetyModeType::Fault);
+        QCOMPARE(log.count(QStringLiteral("Select robot index error: ")), 2);
+        QCOMPARE(log.count(QStringLiteral("Safety mode changed:")), 0);
+        QVERIFY(tovex_test::toastTexts().isEmpty());
+    }
+
+    // The selected robot's safety changes are shown; the disconnect at the
+    // end of every exam (robot index -1, mode Undefined) is not.
+    void safetyToastOnlyForTheSelectedRobot()
+    {
+        fake_controller::Controller controller(tovex_test::robotOptions(50));
+        Tovex window;
+        const auto relmo = window.relmo();
+        QCOMPARE(relmo->connect(tovex_test::robotAddress(controller), controller.basePort()), 0);
+        QCOMPARE(relmo->login(QStringLiteral("user"), QStringLiteral("password")), 0);
+        QCOMPARE(relmo->selectRobot(0), 0);
+        controller.setSafetyMode(0, "ProtectiveStop");
+        QTRY_VERIFY(tovex_test::toastTexts().contains(Tovex::safetyModeText(5)));
+
+        tovex_test::ThreadLog log;
+        QCOMPARE(relmo->disconnectFromServer(), 0);
         QCOMPARE(log.count(QStringLiteral("Select robot index error: ")), 1);
         QCOMPARE(log.count(QStringLiteral("Safety mode changed:")), 0);
+        QVERIFY(!tovex_test::toastTexts().contains(Tovex::safetyModeText(0)));
     }
 
     void sizeKeptUnlessMaximised()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -306,6 +307,7 @@ private slots:
         }
         QCOMPARE(lines.value(5), QStringLiteral("Total: 3, Uploaded: 3, Failed: 0."));
         QCOMPARE(lines.value(6), QStringLiteral("Successfully uploaded all missing reports to DingTalk Drive."));
+        QCOMPARE(box->findChild<QProgressBar*>()->value(), 100);
         QCOMPARE(stand.uploads(), 3);
         QVERIFY(!page.timeoutTimer()->isActive());
         for (const ReportData& data : page.table()->reports()) {
@@ -313,23 +315,69 @@ private slots:
         }
     }
 
+    // Each failed report is followed by the reason its last attempt gave.
+    void uploadRunFailingReportTriedFourTimes_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("exit code") << QByteArray("3") << QStringLiteral("Process execution failed with exit code: 3");
+        QTest::newRow("crash") << QByteArray("crash") << QStringLiteral("Process execution failed with exit status: 1");
+    }
     void uploadRunFailingReportTriedFourTimes()
     {
+        QFETCH(QByteArray, end);
+        QFETCH(QString, reason);
         writeReport(report(QStringLiteral("re_rob_A1.txt")));
-        StandIn stand(QByteArray(), "3");
+        writeReport(report(QStringLiteral("re_rob_A2.txt")));
+        StandIn stand(QByteArray(), end);
         QWidget window;
         ReportForm page(&window);
         QVERIFY(page.uploader()->isNetworkAccess());
+        window.show();
+        QTRY_VERIFY(page.table()->reports().size() == 2 && !page.table()->isListingPending());
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
+        ProgressMessageBox* box = page.progressBox();
+        QTRY_VERIFY_WITH_TIMEOUT(exitButton(box)->isVisible(), 30000);
+        const QStringList lines = boxLines(box);
+        // The reports fail in either order.
+        const QString a1 = report(QStringLiteral("re_rob_A1.txt"));
+        const QString a2 = report(QStringLiteral("re_rob_A2.txt"));
+        const bool a1First = lines.value(2).endsWith(QStringLiteral("A1.txt"));
+        QCOMPARE(lines.mid(2, 4), (QStringList{QStringLiteral("Upload failed(1/2): ") + (a1First ? a1 : a2), reason,
+                                               QStringLiteral("Upload failed(2/2): ") + (a1First ? a2 : a1), reason}));
+        QCOMPARE(lines.value(6), QStringLiteral("Total: 2, Uploaded: 0, Failed: 2."));
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(box->findChild<QProgressBar*>()->value(), 100);
+        QCOMPARE(stand.uploads(), 8);
+    }
+
+    // Without a network the run ends at once and says why.
+    void uploadRunWithoutNetwork()
+    {
+        writeReport(report(QStringLiteral("re_rob_A1.txt")));
+        StandIn stand;
+        // Nobody listens at the probe address any more.
+        const QString deadProbe = probe_->url();
+        probe_.reset();
+        kAccount.write(deadProbe);
+        QWidget window;
+        ReportForm page(&window);
         window.show();
         QTRY_VERIFY(page.table()->reports().size() == 1 && !page.table()->isListingPending());
         QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
         ProgressMessageBox* box = page.progressBox();
         QTRY_VERIFY_WITH_TIMEOUT(exitButton(box)->isVisible(), 30000);
-        const QStringList lines = boxLines(box);
-        QVERIFY2(lines.value(2).startsWith(QStringLiteral("Upload failed(1/1): ")), qPrintable(lines.join('\n')));
-        QCOMPARE(lines.value(3), QStringLiteral("Total: 1, Uploaded: 0, Failed: 1."));
-        QCOMPARE(lines.size(), 4);
-        QCOMPARE(stand.uploads(), 4);
+        const QStringList told{QStringLiteral("Fetching data from DingTalk Drive"),
+                               QStringLiteral("Network access failed. Upload cancelled.")};
+        QCOMPARE(boxLines(box), told);
+        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("lbl_progress_val"))->text(), QStringLiteral("Failed"));
+        // The run has ended: the operator can close the box and try again.
+        QTest::mouseClick(exitButton(box), Qt::LeftButton);
+        QTRY_VERIFY(!box->isVisible());
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(exitButton(box)->isVisible(), 30000);
+        QCOMPARE(boxLines(box), told);
+        QCOMPARE(stand.uploads(), 0);
     }
 
     void uploadRunNothingToDo()

@@ -6,7 +6,7 @@
 //   relmo_helper_test   127.0.2.1 to 29
 //   test_manager_test   127.0.2.30 to 39
 //   home_form_test      127.0.2.40 to 49
-//   main_window_test    127.0.2.50 (no controller answers there)
+//   main_window_test    127.0.2.50 to 59
 
 #include <QString>
 

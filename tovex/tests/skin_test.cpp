@@ -145,6 +145,46 @@ private slots:
         QCOMPARE(widget.styleSheet(), QStringLiteral("QLabel { color: #123456; }\n"));
     }
 
+    // Links of rich text take the sheet's "skin_link" colour, else the
+    // colour the sheet gives labels; a sheet that cannot be read changes
+    // nothing. Only texts set afterwards follow.
+    void linkColourFromTheSheet()
+    {
+        place(false, QStringLiteral("links"), QStringLiteral("style.qss"),
+              "QLabel { color: #123456; }\nQLabel#skin_link { color: #f08a24; }\n");
+        place(false, QStringLiteral("plain"), QStringLiteral("style.qss"), "QLabel { color: #123456; }\n");
+        const auto links = [] {
+            const QPalette palette = QApplication::palette();
+            return QStringList{palette.color(QPalette::Link).name(), palette.color(QPalette::LinkVisited).name()};
+        };
+
+        Skin::setSkin(QStringLiteral("links"));
+        Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
+        QCOMPARE(links(), (QStringList{QStringLiteral("#f08a24"), QStringLiteral("#f08a24")}));
+        qApp->setStyleSheet(QStringLiteral("QLabel#skin_link { color: #00ff00; }"));
+        Skin::setStyleSheet(qApp, QStringLiteral("qss:missing.qss"));
+        QCOMPARE(links(), (QStringList{QStringLiteral("#f08a24"), QStringLiteral("#f08a24")}));
+        Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
+        QLabel label(QStringLiteral("<a href=\"https://example.com\">WWWWWWWW</a>"));
+        label.show();
+        bool drawn = false;
+        const QImage image = label.grab().toImage();
+        for (int y = 0; y < image.height() && !drawn; ++y) {
+            for (int x = 0; x < image.width() && !drawn; ++x) {
+                drawn = image.pixelColor(x, y) == QColor(0xf0, 0x8a, 0x24);
+            }
+        }
+        QVERIFY(drawn);
+
+        Skin::setSkin(QStringLiteral("plain"));
+        Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
+        QCOMPARE(links(), (QStringList{QStringLiteral("#123456"), QStringLiteral("#123456")}));
+        // A widget's own sheet leaves the links alone.
+        QWidget widget;
+        Skin::setStyleSheet(&widget, ws_->file(QStringLiteral("resources/links/style.qss")));
+        QCOMPARE(links(), (QStringList{QStringLiteral("#123456"), QStringLiteral("#123456")}));
+    }
+
     void repolishAfterPropertyChange_data()
     {
         QTest::addColumn<bool>("recursive");

@@ -4,18 +4,23 @@
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QLabel>
+#include <QMap>
 #include <QMovie>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "about_form.h"
 #include "languages_manager.h"
 #include "settings.h"
 #include "skin.h"
 #include "test_support.h"
 
+using kovo::tovex::AboutForm;
 using kovo::tovex::LanguagesManager;
 using kovo::tovex::Settings;
 using kovo::tovex::Skin;
@@ -29,6 +34,20 @@ class StagingTest : public QObject
 
 private:
     std::unique_ptr<tovex_test::TempWorkspace> ws_;
+
+    // The contrast ratio of two colours, from their relative luminance.
+    static double contrast(const QColor& a, const QColor& b)
+    {
+        const auto luminance = [](const QColor& c) {
+            const auto linear = [](double v) {
+                return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+        };
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
 
     static QString styleText()
     {
@@ -126,6 +145,37 @@ private slots:
         Skin::setPropertyPlus("qproperty-icon", QStringLiteral("up"), &button, false);
         button.ensurePolished();
         QVERIFY(!button.icon().isNull());
+    }
+
+    // The About window's web link stands out from the window's background
+    // in each skin (contrast ratio at least 3, as for large text).
+    void linksReadable_data() { skins_data(); }
+    void linksReadable()
+    {
+        QFETCH(QString, skin);
+        Skin::setSkin(skin);
+        Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
+        AboutForm about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        auto* web = about.findChild<QLabel*>(QStringLiteral("lbl_web"));
+        const QImage image = about.grab(QRect(web->mapTo(&about, QPoint()), web->size())).toImage();
+        const QColor background = about.grab().toImage().pixelColor(2, 2);
+        // The colour drawn most after the background is the link's.
+        QMap<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) != background) {
+                    ++counts[image.pixel(x, y)];
+                }
+            }
+        }
+        QVERIFY(!counts.isEmpty());
+        const QRgb link = std::max_element(counts.begin(), counts.end()).key();
+        QCOMPARE(QColor(link), QApplication::palette().color(QPalette::Link));
+        const double ratio = contrast(QColor(link), background);
+        QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3").arg(QColor(link).name(), background.name())
+                                              .arg(ratio)));
     }
 
     void translations()

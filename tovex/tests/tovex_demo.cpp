@@ -1,7 +1,8 @@
 // Demo driver: runs the whole program against a fake controller (a healthy
 // robot with its web pendant, no wired pendant), logs in, runs an exam of
-// "Robot and Controller" to its end, then the IO auto test against two
-// control boxes whose IO is wired (the shipped io_pair scenario), and saves a
+// "Robot and Controller" to its end, runs report uploads that fail (the drive
+// unreachable, then no network), then the IO auto test against two control
+// boxes whose IO is wired (the shipped io_pair scenario), and saves a
 // screenshot of every page in both skins and both languages:
 //   tovex_demo <output folder>
 // Files: <language>_<skin>_<page>.png. Runs on the platform Qt is given
@@ -9,11 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -21,16 +24,23 @@
 
 #include "about_form.h"
 #include "exam_app_support.h"
+#include "frameless_widget.h"
 #include "io_auto_test_form.h"
 #include "io_wiring.h"
 #include "widget_test_support.h"
 #include "languages_manager.h"
 #include "log_manager.h"
+#include "progress_message_box.h"
+#include "report_form.h"
 #include "skin.h"
+#include "upload_test_support.h"
 
 using namespace kovo::tovex;
 
 namespace {
+
+const tovex_test::DriveAccount kDrive{QStringLiteral("dingqwertyuiopasdfgh"), QStringLiteral("made-up-secret"),
+                                      QStringLiteral("a1B2c3D4e5F6g7H8i9J0k1L2m3N"), QStringLiteral("123456789012")};
 
 bool save(QWidget* widget, const QString& path)
 {
@@ -45,6 +55,31 @@ void applySkin(QApplication& app, const QString& skin)
     Skin::setSkin(skin);
     Skin::setStyleSheet(&app, QStringLiteral("qss:style.qss"));
     QCoreApplication::processEvents();
+}
+
+// Runs "Complete All Reports Upload" on `page` to its end and saves the
+// window with the progress box over it in both skins.
+bool shootUploadRun(QApplication& app, ReportForm* page, const QString& path)
+{
+    page->findChild<QPushButton*>(QStringLiteral("pbn_complete_all"))->click();
+    ProgressMessageBox* box = page->progressBox();
+    auto* exit = box->findChild<QPushButton*>(QStringLiteral("pbn_exit"));
+    const bool ended = QTest::qWaitFor([exit] { return exit->isVisible(); }, 120000);
+    std::printf("upload run %s\n", ended ? "ended" : "TIMED OUT");
+    bool ok = ended;
+    for (const QString& skin : {QStringLiteral("qdarkstyle"), QStringLiteral("blue_style")}) {
+        applySkin(app, skin);
+        QTest::qWait(150);
+        QPixmap shot = page->window()->grab();
+        QPainter(&shot).drawPixmap(0, 0, box->frame()->grab());
+        const QString file = path.arg(skin);
+        const bool saved = shot.save(file);
+        std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(file));
+        ok &= saved;
+    }
+    exit->click();
+    QTest::qWait(100);
+    return ok;
 }
 
 } // namespace
@@ -70,6 +105,8 @@ int main(int argc, char* argv[])
     fake_controller::Controller controller(tovex_test::healthyRobot("127.0.5.10"));
     Settings::setIpAddress(QString::fromStdString(controller.address()));
     Settings::setTestObject(QStringLiteral("Robot and Controller"));
+
+    qputenv("NUVRA_OPENAPI_ENDPOINT", "https://127.0.5.19:9");
 
     std::ifstream ioScenario(TOVEX_IO_SCENARIO);
     nlohmann::json io = nlohmann::json::parse(ioScenario).at("io_wiring");
@@ -119,10 +156,34 @@ int main(int argc, char* argv[])
                            QStringLiteral("%1/%2_%3_%4.png").arg(out, language, skin, QString::fromLatin1(page.name)));
             }
             exam.window->onBtngrpNavBtnClicked(Tovex::HomePage);
-            exam.window->findChild<QAbstractButton*>(QStringLiteral("pbn_about"))->click();
+            // Made after its skin, as the program makes it: links take the
+            // skin's colour when their text is set.
+            AboutForm about;
+            about.show();
             QTest::qWait(100);
-            ok &= save(exam.window->aboutForm(), QStringLiteral("%1/%2_%3_about.png").arg(out, language, skin));
-            exam.window->aboutForm()->close();
+            ok &= save(&about, QStringLiteral("%1/%2_%3_about.png").arg(out, language, skin));
+        }
+
+        // Upload runs that fail: the drive cannot be reached (the upload
+        // program's address is a closed port on loopback), and no network.
+        exam.window->onBtngrpNavBtnClicked(Tovex::ReportPage);
+        {
+            tovex_test::ProbeServer probe;
+            kDrive.write(probe.url());
+            ok &= shootUploadRun(app, exam.window->reportForm(),
+                                 QStringLiteral("%1/%2_%3_report_upload_failed.png").arg(out, language, QStringLiteral("%1")));
+        }
+        {
+            // The probe is gone: a fresh page checks the network anew.
+            QWidget host;
+            host.resize(exam.window->size());
+            auto* layout = new QVBoxLayout(&host);
+            auto* page = new ReportForm(&host);
+            layout->addWidget(page);
+            host.show();
+            QTest::qWait(300);
+            ok &= shootUploadRun(app, page,
+                                 QStringLiteral("%1/%2_%3_report_upload_no_network.png").arg(out, language, QStringLiteral("%1")));
         }
 
         // The IO auto test: both boxes connected, an exam to its end.

@@ -6,10 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPushButton>
+#include <QStringList>
 #include <QTextBrowser>
 #include <QTimer>
 
 #include "message_box.h"
+#include "toast_form.h"
 
 namespace tovex_test {
 
@@ -79,5 +82,28 @@ private:
     QString input_;
     QList<Seen> seen_;
 };
+
+// The texts of the toasts on screen.
+inline QStringList toastTexts()
+{
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* toast = qobject_cast<kovo::tovex::ToastForm*>(w); toast && toast->isVisible()) {
+            out << toast->findChild<QLabel*>(QStringLiteral("lbl_text"))->text();
+        }
+    }
+    return out;
+}
+
+// Closes every toast (they delete themselves once closed).
+inline void closeToasts()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<kovo::tovex::ToastForm*>(w)) {
+            w->close();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace tovex_test

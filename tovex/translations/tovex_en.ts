@@ -832,6 +832,10 @@ After connecting the master and slave robots, and the two control cabinets must 
         <source>Enter</source>
         <translation>Enter</translation>
     </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
 </context>
 <context>
     <name>MarluConflictTestItem</name>
@@ -2185,6 +2189,10 @@ After connecting the master and slave robots, and the two control cabinets must 
         <source>Manual</source>
         <translation>Manual</translation>
     </message>
+    <message>
+        <source>No exam has run yet. Start an exam, then save its report.</source>
+        <translation>No exam has run yet. Start an exam, then save its report.</translation>
+    </message>
 </context>
 <context>
     <name>kovo::tovex::IoAutoTestForm</name>
@@ -2608,6 +2616,10 @@ After connecting the master and slave robots, and the two control cabinets must 
         <location line="+1"/>
         <source>Fetching data from DingTalk Drive</source>
         <translation>Fetching data from DingTalk Drive</translation>
+    </message>
+    <message>
+        <source>Network access failed. Upload cancelled.</source>
+        <translation>Network access failed. Upload cancelled.</translation>
     </message>
     <message>
         <location line="+23"/>

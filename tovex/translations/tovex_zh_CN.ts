@@ -832,6 +832,10 @@ After connecting the master and slave robots, and the two control cabinets must 
         <source>Enter</source>
         <translation>进入</translation>
     </message>
+    <message>
+        <source>Version:</source>
+        <translation>版本:</translation>
+    </message>
 </context>
 <context>
     <name>MarluConflictTestItem</name>
@@ -2185,6 +2189,10 @@ After connecting the master and slave robots, and the two control cabinets must 
         <source>Manual</source>
         <translation>手动</translation>
     </message>
+    <message>
+        <source>No exam has run yet. Start an exam, then save its report.</source>
+        <translation>尚未进行检测。请先开始检测，再保存报告。</translation>
+    </message>
 </context>
 <context>
     <name>kovo::tovex::IoAutoTestForm</name>
@@ -2608,6 +2616,10 @@ After connecting the master and slave robots, and the two control cabinets must 
         <location line="+1"/>
         <source>Fetching data from DingTalk Drive</source>
         <translation>正在从钉钉云盘获取数据</translation>
+    </message>
+    <message>
+        <source>Network access failed. Upload cancelled.</source>
+        <translation>网络访问失败，已取消上传。</translation>
     </message>
     <message>
         <location line="+23"/>

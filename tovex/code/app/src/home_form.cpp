@@ -341,6 +341,13 @@ void HomeForm::on_pbn_start_test_clicked()
 
 void HomeForm::on_pbn_save_report_clicked()
 {
+    // The button is enabled before the first exam; reports then would
+    // describe an exam that never ran.
+    if (!examEnded_) {
+        MessageBox::information(this, tr("Tips"), tr("No exam has run yet. Start an exam, then save its report."),
+                                QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
     ExamReport(items_, robotIds_, controllerIds_, username_, readers_).save(this);
 }
 
@@ -363,9 +370,10 @@ void HomeForm::onGlobalTestStatusChanged(TestItemInterface::TestStatus global_te
     }
     ipAddress_->setEnabled(idle);
     ui_->cmb_test_object->setEnabled(idle);
-    ui_->pbn_save_report->setEnabled(global_test_status == TestItemInterface::PassTest ||
-                                     global_test_status == TestItemInterface::Warning ||
-                                     global_test_status == TestItemInterface::NG);
+    const bool ended = global_test_status == TestItemInterface::PassTest ||
+                       global_test_status == TestItemInterface::Warning || global_test_status == TestItemInterface::NG;
+    ui_->pbn_save_report->setEnabled(ended);
+    examEnded_ = examEnded_ || ended;
 
     Status shown = TestItemInterface::NoTest;
     if (global_test_status >= TestItemInterface::Testing && global_test_status <= TestItemInterface::NG) {

@@ -99,6 +99,8 @@ private:
     bool testing_ = false; // between the exam's start and its end status
     QList<QPushButton*> manualButtons_;
     ExamReportReaders readers_;
+    // An exam (or a single item) has run to its end: there is a report to save.
+    bool examEnded_ = false;
 };
 
 } // namespace tovex

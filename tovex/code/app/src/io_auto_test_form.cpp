@@ -23,6 +23,7 @@
 #include <tuple>
 
 #include "build_info.h"
+#include "dialog_loop.h"
 #include "flow_layout.h"
 #include "io_auto_test_cell.h"
 #include "io_auto_test_thread.h"
@@ -533,6 +534,11 @@ void IoAutoTestForm::onTestProgressChanged(int value)
     for (const auto& cell : ioCells) {
         failed = failed || cell->getStatus() == int(IoTestStatus::NG);
     }
+    // A return question asked during the run no longer applies: closed
+    // unanswered, it discards nothing.
+    if (returnQuestion) {
+        returnQuestion->done(QDialog::Rejected);
+    }
     if (failed) {
         MessageBox::warning(this, tr("Warning"), tr("IO test failed!"), QMessageBox::Ok, QMessageBox::NoButton);
     } else {
@@ -543,9 +549,20 @@ void IoAutoTestForm::onTestProgressChanged(int value)
 void IoAutoTestForm::on_pbn_return_clicked()
 {
     if (worker->isRunning()) {
-        const auto answer = MessageBox::information(
-            this, tr("Tips"), tr("It is currently being tested. Returning will abort the test. Are you sure?"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        const QString text = tr("It is currently being tested. Returning will abort the test. Are you sure?");
+        qInfo().noquote() << QStringLiteral("MessageBox Information: ") + text;
+        auto* box = new MessageBox(this);
+        box->setIcon(MessageBox::Information);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setTitle(tr("Tips"));
+        box->setText(text);
+        // The end of the run closes the question (onTestProgressChanged).
+        returnQuestion = box;
+        if (!runWindowModal(box)) {
+            return;
+        }
+        const QMessageBox::StandardButton answer = box->standardButton(box->clickedButton());
+        box->deleteLater();
         if (answer != QMessageBox::Yes) {
             return;
         }

@@ -2,12 +2,15 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+
+class MessageBox;
 
 namespace Ui {
 class IoAutoTestForm;
@@ -102,6 +105,8 @@ private:
     QString testStartTime;
     QString username;
     std::function<QDateTime()> clock;
+    // The open question whether to abort the running test; null otherwise.
+    QPointer<MessageBox> returnQuestion;
 };
 
 } // namespace tovex

@@ -47,6 +47,11 @@ ReportForm::ReportForm(QWidget* parent)
 
     connect(uploader_.get(), &UploadData::sigUploadDingDingFinished, this, &ReportForm::onUploadDingDingFinished,
             Qt::QueuedConnection);
+    // A failed task's error is sent right before its result: queued alike,
+    // it reaches the page just before that result.
+    connect(
+        uploader_.get(), &UploadData::sigUploadError, this, [this](const QString& error) { lastError_ = error; },
+        Qt::QueuedConnection);
 
     watcher_->addPath(reportDir());
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &ReportForm::onReportDirectoryChanged);
@@ -198,6 +203,7 @@ void ReportForm::on_pbn_complete_all_clicked()
 
     if (!uploader_->isNetworkAccess()) {
         qWarning() << "Network access fail. Cancel upload.";
+        progressBox_->appendDescription(tr("Network access failed. Upload cancelled."));
         progressBox_->slotFailed();
         showExitButton(true);
         endRun();
@@ -263,12 +269,15 @@ void ReportForm::setProgress()
     progressBox_->setProgressValue(total_ > 0 ? (uploaded_ + failed_) * 100 / total_ : 100);
 }
 
-void ReportForm::countFailed(const QString& path)
+void ReportForm::countFailed(const QString& path, const QString& reason)
 {
     ++failed_;
     setProgress();
     progressBox_->appendDescription(tr("Upload failed") +
                                     QStringLiteral("(%1/%2): %3").arg(uploaded_ + failed_).arg(total_).arg(path));
+    if (!reason.isEmpty()) {
+        progressBox_->appendDescription(reason);
+    }
 }
 
 void ReportForm::countUploaded(const QString& path)
@@ -304,7 +313,7 @@ void ReportForm::onUploadDingDingFinished(int task_id, bool success)
             }
             table_->updateReportData(data);
             if (!started) {
-                countFailed(data.filePath);
+                countFailed(data.filePath, lastError_);
             }
         }
     }

@@ -59,7 +59,9 @@ private:
     // Starts uploads of `data` until one starts or its attempts are used
     // up; false when it counts as failed.
     bool startUpload(ReportData& data);
-    void countFailed(const QString& path);
+    // Counts the report as failed; `reason`, when given, follows on a line
+    // of its own.
+    void countFailed(const QString& path, const QString& reason = QString());
     void countUploaded(const QString& path);
     void setProgress();
     void checkCompletion();
@@ -79,6 +81,9 @@ private:
     int failed_ = 0;
     int total_ = 0;
     bool running_ = false;
+    // The error of the last task that failed: a failed upload's result
+    // comes right after its error.
+    QString lastError_;
 };
 
 } // namespace tovex

@@ -373,7 +373,9 @@ void Tovex::onSafetyModeChanged(int robot_index, common_interface::SafetyModeTyp
     const int value = static_cast<int>(mode);
     qDebug() << "Safety mode type: " << value << ", Select robot index: " << robot_index;
     const int selected = relmo_->getRobotIndex();
-    if (selected != robot_index) {
+    // No robot selected: the index -1 of a disconnect matches the empty
+    // selection but names no robot, and its mode is no news.
+    if (selected == -1 || selected != robot_index) {
         qDebug() << "Select robot index error: " << selected;
         return;
     }

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QPalette>
 #include <QStyle>
 #include <QTextStream>
 #include <QWidget>
@@ -28,14 +30,14 @@ constexpr Prefix kPrefixes[] = {
     {"svg", "/svg"},
 };
 
-// Loads `file` onto an application or a widget. A file that cannot be
-// opened leaves the target's style sheet as it is.
+// Loads `file` onto an application or a widget; false, and the target's
+// style sheet left as it is, when the file cannot be opened.
 template <typename Target>
-void applyStyleSheet(Target* target, const QString& file)
+bool applyStyleSheet(Target* target, const QString& file)
 {
     QFile f(file);
     if (!target || !f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return;
+        return false;
     }
     QTextStream in(&f);
     in.setCodec("UTF-8");
@@ -43,6 +45,23 @@ void applyStyleSheet(Target* target, const QString& file)
     // Empty first, so that every widget is styled afresh.
     target->setStyleSheet(QString());
     target->setStyleSheet(text);
+    return true;
+}
+
+// Qt draws the links of rich text in the application palette's link colour,
+// fixed when the text is set, and no style sheet property reaches it: the
+// sheet names it as the text colour of a label called "skin_link" (a sheet
+// without that rule gives links the text colour of its labels).
+void applyLinkColour()
+{
+    QLabel probe;
+    probe.setObjectName(QStringLiteral("skin_link"));
+    probe.ensurePolished();
+    const QColor colour = probe.palette().color(QPalette::WindowText);
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Link, colour);
+    palette.setColor(QPalette::LinkVisited, colour);
+    QApplication::setPalette(palette);
 }
 
 void repolish(QWidget* widget)
@@ -80,7 +99,9 @@ void Skin::setSkin(const QString& name)
 
 void Skin::setStyleSheet(QApplication* app, const QString& file)
 {
-    applyStyleSheet(app, file);
+    if (applyStyleSheet(app, file)) {
+        applyLinkColour();
+    }
 }
 
 void Skin::setStyleSheet(QWidget* widget, const QString& file)

@@ -22,6 +22,9 @@ public:
 
     // Loads a style sheet file (plain or prefixed path, e.g. "qss:style.qss").
     // A file that cannot be opened leaves the current style sheet in force.
+    // For the application the sheet also gives the colour of links in rich
+    // text, as the text colour of a label named "skin_link"; it applies to
+    // texts set afterwards.
     static void setStyleSheet(QApplication* app, const QString& file);
     static void setStyleSheet(QWidget* widget, const QString& file);
 
