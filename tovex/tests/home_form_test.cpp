@@ -499,6 +499,16 @@ private slots:
         QVERIFY(text.contains("Robot type: ZR5(SN-7)\r\n"));
         QVERIFY(text.contains(": All 10, Pass Test 10, Warning 0, NG 0, No Test 0.\r\n"));
         QVERIFY(reportFiles(QStringLiteral("report/robot_and_control")).isEmpty());
+
+        // A change of the test object drops the exam's results: nothing to save again.
+        page.form->onTestObjectChanged();
+        {
+            MessageBoxAnswerer answerer;
+            QTest::mouseClick(page.button("pbn_save_report"), Qt::LeftButton);
+            QCOMPARE(answerer.texts(),
+                     QStringList{QStringLiteral("No exam has run yet. Start an exam, then save its report.")});
+        }
+        QCOMPARE(reportFiles(QStringLiteral("report")).size(), 1);
     }
 
     // The robot stays powered and connected after the exam: the operator is told.

@@ -286,6 +286,7 @@ void HomeForm::resetTest()
         qDebug() << Q_FUNC_INFO << "refused: an exam is running";
         return;
     }
+    examEnded_ = false; // the items' results are dropped below
     const QString object = Settings::getTestObject();
     const bool all = object == objectText(RobotAndController);
     const bool robot = object == objectText(Robot);
