@@ -546,6 +546,30 @@ TEST_P(RtdeClientTest, QuickReconnects)
     }
 }
 
+// The server sees every session end as disconnect returns, also when the
+// polling thread leaves its loop (woken by a pushed frame) just before
+// disconnect hands it the socket to close. The race is narrow: many rounds
+// make one run of the test meet it.
+TEST_P(RtdeClientTest, EveryDisconnectClosesTheConnection)
+{
+    constexpr int kRounds = 1000;
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to close";
+    auto service = startService();
+    zorv_test::Collector<int> frames;  // outlives the client, whose subscriber fills it
+    auto client = makeClient(*service);
+    for (int round = 0; round < kRounds; ++round) {
+        ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0) << "round " << round;
+        ASSERT_EQ(client->login("u", "p"), 0) << "round " << round;
+        client->subscribe(0, [&](InputParser &) { frames.add(0); });
+        ASSERT_EQ(client->setTopic(false, {"out_flag"}, 10000, 0), 0) << "round " << round;
+        // Frames keep coming: the polling thread turns while disconnect runs.
+        ASSERT_TRUE(frames.waitFor(frames.size() + 2)) << "round " << round;
+        ASSERT_EQ(client->disconnect(), 0) << "round " << round;
+        ASSERT_TRUE(service->waitForDisconnects(round + 1, 5000ms)) << "round " << round << ": the socket stayed open";
+    }
+}
+
 TEST_P(RtdeClientTest, DestroyingALoggedInClientDisconnects)
 {
     auto service = startService();
