@@ -558,6 +558,11 @@ TEST_P(RtdeClientTest, EveryDisconnectClosesTheConnection)
     auto service = startService();
     zorv_test::Collector<int> frames;  // outlives the client, whose subscriber fills it
     auto client = makeClient(*service);
+    // Thousands of waits: each with room for a busy machine.
+    RtdeConnector &connector = RtdeInternalAccess::connector(*client);
+    connector.timings.connectInfoWait = zorv_test::kWait;
+    connector.timings.loginWait = zorv_test::kWait;
+    connector.timings.sendWait = zorv_test::kWait;
     for (int round = 0; round < kRounds; ++round) {
         ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0) << "round " << round;
         ASSERT_EQ(client->login("u", "p"), 0) << "round " << round;
