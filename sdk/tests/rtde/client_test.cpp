@@ -552,7 +552,7 @@ TEST_P(RtdeClientTest, QuickReconnects)
 // make one run of the test meet it.
 TEST_P(RtdeClientTest, EveryDisconnectClosesTheConnection)
 {
-    constexpr int kRounds = 1000;
+    constexpr int kRounds = 1600;
     if (udp())
         GTEST_SKIP() << "UDP has no connection to close";
     auto service = startService();
@@ -570,6 +570,13 @@ TEST_P(RtdeClientTest, EveryDisconnectClosesTheConnection)
         ASSERT_EQ(client->setTopic(false, {"out_flag"}, 10000, 0), 0) << "round " << round;
         // Frames keep coming: the polling thread turns while disconnect runs.
         ASSERT_TRUE(frames.waitFor(frames.size() + 2)) << "round " << round;
+        if (round % 2 == 1) {
+            // Every other session is logged out first: disconnect comes once
+            // the polling thread has left its loop.
+            ASSERT_EQ(client->logout(), 0) << "round " << round;
+            ASSERT_TRUE(eventually([&] { return log.count("Pause RTDE polling...") == round + 1; }))
+                << "round " << round;
+        }
         ASSERT_EQ(client->disconnect(), 0) << "round " << round;
         ASSERT_TRUE(service->waitForDisconnects(round + 1, 5000ms)) << "round " << round << ": the socket stayed open";
     }
