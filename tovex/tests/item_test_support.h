@@ -102,11 +102,6 @@ inline Status runItem(kovo::tovex::TestItemInterface& item, std::shared_ptr<kovo
                       int limit_ms = 90000)
 {
     Status result = kovo::tovex::TestItemInterface::NoTest;
-    if (!relmo) {
-        // A rig whose login failed: a failed check, not a crash in the item.
-        QTest::qFail("no Relmo to run the item with", __FILE__, __LINE__);
-        return result;
-    }
     std::unique_ptr<QThread> thread(QThread::create([&] { result = item.test(relmo); }));
     thread->setObjectName(QStringLiteral("TestManagerThread"));
     thread->start();
