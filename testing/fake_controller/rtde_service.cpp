@@ -396,6 +396,11 @@ void RtdeService::dropConnection(const std::shared_ptr<Connection> &connection, 
         }
         connection->closing = true;
     }
+    {
+        // The reader checks `closing` under this lock before it waits: taken
+        // here, the notification cannot fall between its check and its wait.
+        std::lock_guard<std::mutex> lock(mutex_);
+    }
     changed_.notify_all();
     if (connection->reader.joinable()) {
         if (connection->reader.get_id() == std::this_thread::get_id())

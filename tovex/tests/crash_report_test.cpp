@@ -71,7 +71,10 @@ std::string readFile(const fs::path& path)
 
 __attribute__((noinline)) void crashHere()
 {
-    volatile int* nowhere = nullptr;
+    // A volatile store through a pointer read from a volatile: the optimiser
+    // can neither drop the store nor know the pointer is null (a store
+    // through a known null pointer is undefined, and may go).
+    volatile int* volatile nowhere = nullptr;
     *nowhere = 42;
 }
 

@@ -20,6 +20,7 @@
 namespace tovex_test {
 
 constexpr int kRobotBasePort = 30000;
+constexpr int kRpcTimeoutMs = 2000;  // as the exam program sets it
 
 inline fake_controller::ControllerOptions robotOptions(int n)
 {
@@ -46,6 +47,9 @@ inline int callCount(const fake_controller::Controller& controller, const std::s
 inline std::shared_ptr<kovo::zorv_sdk::Relmo> loggedInRelmo(const fake_controller::Controller& controller)
 {
     auto relmo = std::make_shared<kovo::zorv_sdk::Relmo>();
+    // The request time-out the exam program sets: the Relmo's own 100 ms is
+    // short for a busy machine.
+    relmo->getRpcClient()->setRequestTimeout(kRpcTimeoutMs);
     if (relmo->connect(robotAddress(controller), controller.basePort()) != 0 ||
         relmo->login(QStringLiteral("user"), QStringLiteral("password")) != 0 || relmo->selectRobot(0) != 0) {
         return nullptr;

@@ -177,6 +177,41 @@ private slots:
         QVERIFY(shown(item, "frm_control_info"));
     }
 
+    // An integrated control box gives no verdict of its own: its details
+    // come after the form has shown the robot's verdict (its type read is
+    // slow), and the form shows them all the same.
+    void integratedBoxAfterTheRobotsVerdict_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("boxSerial");
+        QTest::newRow("old type") << 118 << "<no support>";
+        QTest::newRow("no serial") << 119 << "";
+    }
+
+    void integratedBoxAfterTheRobotsVerdict()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, boxSerial);
+        ItemRig rig(n);
+        auto relmo = rig.relmo();
+        QVERIFY(relmo);
+        rig.controller().setCustomParameter("get_robot_serial", kRobotSerial);
+        rig.controller().setCustomParameter("get_cb_serial", boxSerial.toStdString());
+        RpcReply slowType = RpcReply::withResult("cb_s1");
+        slowType.delay = std::chrono::milliseconds(60);
+        rig.controller().rpc().on("rob1.RobotConfig.getControlBoxType", slowType);
+        RobotInfo* info = rig.withDescriptions();
+        QVERIFY(info);
+        QVERIFY(writeAll(rig.workspace().file(QStringLiteral("zorv_description/config/ZR5_I.conf")),
+                         "[ControlBox]\nintegrated = true\n"));
+        QVERIFY(info->setRobotType(QStringLiteral("ZR5_I")));
+        SerialNumberTestItem item(11);
+        QCOMPARE(runItem(item, relmo), TestItemInterface::PassTest);
+        QCOMPARE(labelText(item, "lbl_control_info"), QStringLiteral("cb_s1(%1)").arg(boxSerial));
+        QVERIFY(shown(item, "frm_control_info"));
+        QVERIFY(!shown(item, "frm_control_tips"));
+    }
+
     // An old robot with a good control box: its warning stands, and the
     // details and report texts carry its tip.
     void warningStandsInTheTexts()

@@ -154,6 +154,9 @@ void Robot::Impl::connectRpc(const std::string &host)
 {
     const std::string where = host + ":" + std::to_string(kRpcPort);
     int result;
+    // The time-out of the later steps also for the version query, the login
+    // and the robot names: the SDK's 100 ms fails them on a busy machine.
+    rpc->setRequestTimeout(1000);
     try {
         result = rpc->connect(host, kRpcPort);
     } catch (const std::exception &e) {

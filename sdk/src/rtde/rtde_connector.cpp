@@ -156,11 +156,32 @@ void RtdeConnector::pollLoop()
             std::unique_lock<std::recursive_mutex> lock(lock_);
             wake_.wait_for(lock, std::chrono::milliseconds(20));
         }
-        if (running_)
-            loop_.poll();  // closes and failures posted meanwhile
-        std::lock_guard<std::recursive_mutex> lock(lock_);
-        inLoop_ = false;
+        // Runs what other threads posted meanwhile (closes, failed writes),
+        // and leaves the loop only when nothing of it is left: a close that
+        // disconnect posts as the loop ends would otherwise wait for the next
+        // login, the connection left open.
+        for (;;) {
+            if (running_) {
+                if (loop_.stopped())
+                    loop_.restart();
+                loop_.poll();
+            }
+            std::lock_guard<std::recursive_mutex> lock(lock_);
+            if (!running_ || postedWork_ == 0) {
+                inLoop_ = false;
+                break;
+            }
+        }
     }
+}
+
+void RtdeConnector::postToLoop(std::function<void()> work)
+{
+    ++postedWork_;
+    asio::post(loop_, [this, work = std::move(work)] {
+        work();
+        --postedWork_;
+    });
 }
 
 void RtdeConnector::feed(const uint8_t *data, size_t size)
@@ -284,7 +305,7 @@ asio::error_code RtdeConnector::closeSocketSafely()
 {
     if (onPollingThread() || !inLoop_)
         return closeSocket();
-    asio::post(loop_, detachSocket());
+    postToLoop(detachSocket());
     return asio::error_code();
 }
 
@@ -389,7 +410,7 @@ int RtdeConnector::disconnect()
         if (onPollingThread() || !inLoop_)
             failWrites();
         else
-            asio::post(loop_, [this] { failWrites(); });
+            postToLoop([this] { failWrites(); });
         resetState();
         if (error) {
             RTDE_LOG(log_, kLogError) << texts_.disconnectFailed << error.message();

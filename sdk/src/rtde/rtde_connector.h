@@ -173,6 +173,9 @@ protected:
     bool connectionless() const { return kind_ == RtdeTransportKind::Udp; }
     /// Closes the socket on the right thread.
     asio::error_code closeSocketSafely();
+    /// Hands work to the polling thread while it runs the loop; the thread
+    /// does not leave the loop before the work has run. Under `lock_`.
+    void postToLoop(std::function<void()> work);
     /// Hands received bytes to the frame parser (and so to the subscribers).
     void feed(const uint8_t *data, size_t size);
     /// The first `bytes` of the receive buffer as text, for a failed read's log.
@@ -199,6 +202,7 @@ protected:
     std::atomic<bool> loggedIn_{false};
     std::atomic<bool> pollingStarted_{false};
     std::atomic<bool> inLoop_{false};      // the polling thread runs the loop (changed under lock_)
+    std::atomic<int> postedWork_{0};       // handed over by postToLoop and not yet run
     std::atomic<uint64_t> session_{0};     // grows at every disconnect: stale writes and parser state
     std::atomic<uint64_t> epoch_{0};       // grows at every logout and disconnect: the loop pauses
     std::atomic<int> protocolVersion_{-1};

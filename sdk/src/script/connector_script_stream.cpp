@@ -191,6 +191,10 @@ bool ConnectorScriptStream::hasConnected()
     if (!connected_.exchange(false)) {
         return false;
     }
+    // Logged out before the link goes: the receive thread, which reads
+    // without the lock, must not see a login without a link and start a
+    // second read session on nothing.
+    logined_ = false;
     {
         std::lock_guard<std::mutex> lock(linkMutex_);
         if (link) {
@@ -201,7 +205,6 @@ bool ConnectorScriptStream::hasConnected()
             link_.reset();
         }
     }
-    logined_ = false;
     reportLoss();
     return false;
 }

@@ -111,6 +111,9 @@ protected:
 
     void SetUp() override
     {
+        // Room for a busy machine (or a sanitizer): the default of 100 ms is
+        // a real controller's, and nothing here waits out a time limit.
+        client_.setRequestTimeout(5000);
         ASSERT_EQ(client_.connect(service_.address(), service_.port()), 0);
         ASSERT_EQ(client_.login("user", "secret"), 0);
     }

@@ -219,6 +219,7 @@ private slots:
         controller.rtde().setConnectInfoText(info.dump() + "\n\n");
         LogCapture log;
         Relmo relmo;
+        relmo.getRpcClient()->setRequestTimeout(2000);  // room for a busy machine
         SignalRecorder signals_(&relmo);
         QCOMPARE(relmo.connect(ip(controller), kBasePort), 0);
         QCOMPARE(relmo.login("user", "password"), -1);

@@ -341,6 +341,7 @@ TEST(ClientLocalSocket, EmptyHostAndPortZero)
     RpcService service(options);
     kovo::zorv_sdk::setRpcLocalSocketPath(path);
     RpcClient client;
+    client.setRequestTimeout(1000);  // room for a busy machine, as in the fixture
     EXPECT_EQ(client.connect("", 0), 0);
     EXPECT_EQ(client.login("u", "p"), 0);
     EXPECT_EQ(client.getRobotNames(), std::vector<std::string>{"rob1"});

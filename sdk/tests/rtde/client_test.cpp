@@ -578,6 +578,42 @@ TEST_P(RtdeClientTest, QuickReconnects)
     }
 }
 
+// The server sees every session end as disconnect returns, also when the
+// polling thread leaves its loop (woken by a pushed frame) just before
+// disconnect hands it the socket to close. The race is narrow: many rounds
+// make one run of the test meet it.
+TEST_P(RtdeClientTest, EveryDisconnectClosesTheConnection)
+{
+    constexpr int kRounds = 1600;
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to close";
+    auto service = startService();
+    zorv_test::Collector<int> frames;  // outlives the client, whose subscriber fills it
+    auto client = makeClient(*service);
+    // Thousands of waits: each with room for a busy machine.
+    RtdeConnector &connector = RtdeInternalAccess::connector(*client);
+    connector.timings.connectInfoWait = zorv_test::kWait;
+    connector.timings.loginWait = zorv_test::kWait;
+    connector.timings.sendWait = zorv_test::kWait;
+    for (int round = 0; round < kRounds; ++round) {
+        ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0) << "round " << round;
+        ASSERT_EQ(client->login("u", "p"), 0) << "round " << round;
+        client->subscribe(0, [&](InputParser &) { frames.add(0); });
+        ASSERT_EQ(client->setTopic(false, {"out_flag"}, 10000, 0), 0) << "round " << round;
+        // Frames keep coming: the polling thread turns while disconnect runs.
+        ASSERT_TRUE(frames.waitFor(frames.size() + 2)) << "round " << round;
+        if (round % 2 == 1) {
+            // Every other session is logged out first: disconnect comes once
+            // the polling thread has left its loop.
+            ASSERT_EQ(client->logout(), 0) << "round " << round;
+            ASSERT_TRUE(eventually([&] { return log.count("Pause RTDE polling...") == round + 1; }))
+                << "round " << round;
+        }
+        ASSERT_EQ(client->disconnect(), 0) << "round " << round;
+        ASSERT_TRUE(service->waitForDisconnects(round + 1, 5000ms)) << "round " << round << ": the socket stayed open";
+    }
+}
+
 TEST_P(RtdeClientTest, DestroyingALoggedInClientDisconnects)
 {
     auto service = startService();

@@ -212,9 +212,8 @@ int c_last_value(void)
     return __atomic_load_n(&lastValue, __ATOMIC_SEQ_CST);
 }
 
-RtdeClientHandle c_client_start(const char *host, int port)
+RtdeClientHandle c_client_start(RtdeClientHandle client, const char *host, int port)
 {
-    RtdeClientHandle client = rtde_create_client(0);
     if (!client)
         return NULL;
     rtde_setLogHandler(client, onLog);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rtde/rtde_connector.h"
 #include "rtde/rtde_internal.h"
 #include "rtde_c_cases.h"
 #include "rtde_service.h"
@@ -68,7 +69,14 @@ TEST(RtdeC, ClientAgainstTheFakeController)
     options.outputs = {{"out_q", 0}, {"out_flag", 1}};
     fake_controller::RtdeService service(options);
     service.setValue("out_q", 21);
-    RtdeClientHandle client = c_client_start("127.0.0.1", service.port());
+    RtdeClientHandle client = rtde_create_client(0);
+    ASSERT_NE(client, nullptr);
+    // Room for a busy machine: a send waits 100 ms for the polling thread.
+    kovo::zorv_sdk::RtdeConnector &connector =
+        RtdeInternalAccess::connector(*reinterpret_cast<kovo::zorv_sdk::RtdeClient *>(client));
+    connector.timings.sendWait = zorv_test::kWait;
+    connector.timings.loginWait = zorv_test::kWait;
+    client = c_client_start(client, "127.0.0.1", service.port());
     ASSERT_NE(client, nullptr);
     EXPECT_TRUE(zorv_test::eventually([] { return c_frames_seen() > 0; }));
     EXPECT_EQ(c_last_value(), 21);

@@ -266,6 +266,9 @@ TestItemInterface::TestStatus SerialNumberTestItem::test(std::shared_ptr<zorv_sd
             QMutexLocker locker(&mutex_);
             control_box_info_ = QStringLiteral("%1(%2)").arg(boxType, boxSerial);
         }
+        // The form may show the robot's verdict already, and an integrated
+        // control box may give none: it shows the box's details all the same.
+        QMetaObject::invokeMethod(this, [this] { updateUi(); }, Qt::QueuedConnection);
         if (boxSerial.isEmpty()) {
             if (!integrated) {
                 fault(ControlBox, tr("Missing control box serial number"));
