@@ -95,6 +95,15 @@ const Names kIoTopic = {"collision_level", "masterboard_temperature", "controlbo
                         "standard_analog_input_values", "tool_analog_input_values",
                         "standard_analog_output_values", "tool_analog_output_values"};
 
+// Robot 1's first joint position is the number of the frame, so that a test
+// sees which frames the cache took in.
+void numberTheFrames(Controller &controller)
+{
+    controller.rtde().setValueFunction("R1_actual_q", [](const fake_controller::RtdeFrameInfo &frame) {
+        return json({double(frame.seq), 0.0, 0.0, 0.0, 0.0, 0.0});
+    });
+}
+
 // Holds the controller's reply to the first call of one method until
 // released (or until this goes); later calls are answered at once.
 class HeldReply
@@ -461,9 +470,7 @@ private slots:
     void trackRecord()
     {
         Controller controller(controllerOptions(96));
-        controller.rtde().setValueFunction("R1_actual_q", [](const fake_controller::RtdeFrameInfo &frame) {
-            return json({double(frame.seq), 0.0, 0.0, 0.0, 0.0, 0.0});
-        });
+        numberTheFrames(controller);
         Relmo relmo;
         QVERIFY(connectAndLogin(relmo, controller));
         QCOMPARE(relmo.selectRobot(0), 0);
@@ -610,16 +617,13 @@ private slots:
     void refusedTrackRecordPeriods()
     {
         Controller controller(controllerOptions(102));
-        controller.rtde().setValueFunction("R1_actual_q", [](const fake_controller::RtdeFrameInfo &frame) {
-            return json({double(frame.seq), 0.0, 0.0, 0.0, 0.0, 0.0});
-        });
+        numberTheFrames(controller);
         Relmo relmo;
         QVERIFY(connectAndLogin(relmo, controller));
         QCOMPARE(relmo.selectRobot(0), 0);
         auto state = relmo.getRealTimeState();
         std::atomic<int> calls{0};
         auto count = [&calls](const Doubles &, const Doubles &) { ++calls; };
-        // The frames the cache took in: the frame number is the first joint position.
         auto framesPass = [&](int n) {
             const double from = state->getJointPositions().at(0);
             return waitUntil([&] { return state->getJointPositions().at(0) >= from + n; });
