@@ -341,6 +341,14 @@ private slots:
         QCOMPARE(QString::fromStdString(calls.at(before)), QStringLiteral("rob1.RobotConfig.getGravity"));
 
         QCOMPARE(dispatch({msg(30045, {"Running"})}).last(), QStringLiteral("robotModeChanged(0,-1)"));
+
+        // Idle after any mode but PowerOn reads nothing (one list: no frame
+        // comes between its messages).
+        before = controller->calls().size();
+        QCOMPARE(dispatch({msg(30045, {"RobotModeType.PowerOff"}), msg(30045, {"RobotModeType.Idle"})}).last(),
+                 QStringLiteral("robotModeChanged(0,5)"));
+        calls = controller->calls();
+        QCOMPARE(std::vector<std::string>(calls.begin() + long(before), calls.end()), std::vector<std::string>());
     }
 
     // A robot leaving Disconnected starts the login read; when the

@@ -613,7 +613,8 @@ private slots:
 
     // A period that is not a number, negative, or more frames than an int
     // counts is refused with a warning, and the track record is off; the
-    // longest period an int counts is taken.
+    // longest period an int counts is taken, and so are the short ones that
+    // mean off.
     void refusedTrackRecordPeriods()
     {
         Controller controller(controllerOptions(102));
@@ -630,20 +631,23 @@ private slots:
         };
         LogCapture log;
         int refused = 0;
+        const double intFrames = 2147483648.0 / 50;  // 2^31 frames: one more than an int counts
         for (double period : {std::numeric_limits<double>::quiet_NaN(), -1.0, -0.01,
-                              std::numeric_limits<double>::infinity(), 1e12, 42949673.0}) {
+                              std::numeric_limits<double>::infinity(), 1e12, intFrames}) {
             const int before = calls;
-            state->startTrackRecord(count, 0.1);
+            QCOMPARE(state->startTrackRecord(count, 0.1), 0);
             QVERIFY(waitUntil([&] { return calls > before; }));
-            state->startTrackRecord(count, period);
+            QCOMPARE(state->startTrackRecord(count, period), 0);
             QCOMPARE(log.count(QtWarningMsg, "Track record period refused:"), ++refused);
             QVERIFY(framesPass(10));  // a delivery under way may still call
             const int settled = calls;
             QVERIFY(framesPass(10));
             QVERIFY2(calls == settled, qPrintable(QString::number(period)));
         }
-        state->startTrackRecord(count, 42949672.0);
-        state->stopTrackRecord();
+        for (double period : {std::nextafter(intFrames, 0.0), 0.01, 0.0}) {
+            QCOMPARE(state->startTrackRecord(count, period), 0);
+        }
+        QCOMPARE(state->stopTrackRecord(), 0);
         QCOMPARE(log.count(QtWarningMsg, "Track record period refused:"), refused);
     }
 
