@@ -402,6 +402,7 @@ private slots:
         QCOMPARE(relmo.selectRobot(0), 0);
         CacheSignals changes(relmo.getRealTimeState().get());
         SignalRecorder forwarded(&relmo);
+        const size_t before = controller.calls().size();
         controller.setSafetyMode(0, "ProtectiveStop");
         controller.setRuntimeState("Running");
         controller.setRobotMode(0, "Idle");
@@ -411,6 +412,7 @@ private slots:
         QCOMPARE(changes.count("runtime(0)"), 1);
         QCOMPARE(changes.count("mode(0,5)"), 1);
         QCOMPARE(changes.all().size(), 3);
+        QCOMPARE(controller.calls().size(), before);  // Idle after PowerOff, not PowerOn: nothing to read
         // Relmo passes them on in its own thread.
         QVERIFY(forwarded.waitFor("robotModeChanged"));
         QCOMPARE(forwarded.last("robotModeChanged").thread, QThread::currentThreadId());
@@ -659,6 +661,7 @@ private slots:
         controller.setTopicValue("R5_masterboard_temperature", 55.0);
         Relmo relmo;
         relmo.getRpcClient()->setRequestTimeout(2000);
+        CacheSignals changes(relmo.getRealTimeState().get());
         QVERIFY(connectAndLogin(relmo, controller));
         for (const std::string &call : controller.calls()) {
             QVERIFY2(call.rfind("r5.", 0) != 0, call.c_str());
@@ -666,6 +669,9 @@ private slots:
         QCOMPARE(relmo.selectRobot(3), 0);
         auto state = relmo.getRealTimeState();
         QVERIFY(waitUntil([&] { return state->getControlBoxTemperature() == 44.0; }));
+        for (const QString &change : changes.all()) {
+            QVERIFY2(!change.contains(QLatin1String("(4,")), qPrintable(change));  // nor signals for it
+        }
         QCOMPARE(relmo.selectRobot(4), 0);
         QCOMPARE(state->getControlBoxTemperature(), 0.0);
         QCOMPARE(state->getDof(), 6);
