@@ -277,6 +277,13 @@ private slots:
         QCOMPARE(state->updateGravity(0), 0);
         QCOMPARE(log.count(QtDebugMsg, "get gravity error: rob1.RobotConfig.getGravity-"), 1);
         QCOMPARE(state->getGravity(), (std::vector<double>{0.0, 9.81, 0.0}));
+
+        // A failed power-on read logs the controller's text; what it read stays.
+        controller.rpc().on("rob1.RobotConfig.getDof", RpcReply::withResult(7));
+        controller.rpc().once("rob1.RobotState.getJointUniqueIds", RpcReply::withError(-32000, "no joints"));
+        QCOMPARE(state->updateRobotInformationOnPoweron(0), 0);
+        QCOMPARE(log.count(QtDebugMsg, "rob1.RobotState.getJointUniqueIds-"), 1);
+        QCOMPARE(state->getDof(), 7);
     }
 
     void modbusSignalNames()

@@ -589,7 +589,7 @@ private slots:
 
     // A robot leaving Disconnected makes the cache read the login
     // information of every robot once more; two robots leaving in the same
-    // frame start one read.
+    // frame start one read, and a robot that leaves once more starts another.
     void leavingDisconnectedRereadsEveryRobot()
     {
         Controller controller(controllerOptions(101, {"rob1", "rob2"}));  // the topics show PowerOff
@@ -611,6 +611,16 @@ private slots:
         QCOMPARE(state->getRobotType(), std::string("zr-again"));
         serveEvents(100);  // a few more frames change nothing
         QCOMPARE(changes.all(), (QStringList{"mode(0,3)", "mode(1,3)"}));
+
+        for (const std::string robot : {"rob1", "rob2"}) {
+            controller.rpc().on(robot + ".RobotState.getRobotModeType", RpcReply::withResult("PowerOff"));
+        }
+        controller.setRobotMode(0, "Disconnected");
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,0)") == 1; }));
+        controller.setRobotMode(0, "PowerOff");
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,3)") == 2; }));
+        const Names again = controller.calls();
+        QCOMPARE(std::count(again.begin(), again.end(), "RuntimeMachine.getStatus"), 3L);
     }
 
     // A period that is not a number, negative, or more frames than an int
@@ -676,7 +686,12 @@ private slots:
         QCOMPARE(state->getControlBoxTemperature(), 0.0);
         QCOMPARE(state->getDof(), 6);
         QCOMPARE(state->updateGravity(4), 0);
+        QCOMPARE(state->updateOperationMode(4), 0);
+        QCOMPARE(state->updateIsLinkModeEnabled(4), 0);
         QCOMPARE(state->updateRobotInformationOnPoweron(-1), 0);
+        for (const std::string &call : controller.calls()) {
+            QVERIFY2(call.rfind("r5.", 0) != 0, call.c_str());
+        }
     }
 };
 
