@@ -296,8 +296,9 @@ public:
     int configSubscribe();
     /// Calls the callback with the joint positions and the TCP pose of the
     /// selected robot (robot 0 when none) every period seconds, counted in
-    /// 50 Hz frames; a period below 0.02 s means off. The callback runs on
-    /// the polling thread. 0.
+    /// 50 Hz frames; a period below 0.02 s means off. A period that is not a
+    /// number, negative or beyond what the frame counter holds is refused
+    /// with a warning: off as well. The callback runs on the polling thread. 0.
     int startTrackRecord(const std::function<void(const std::vector<double> &, const std::vector<double> &)> &callback,
                          double period);
     int stopTrackRecord();
@@ -305,6 +306,7 @@ public:
     // --- Remote reads (each catches its own failures, see the source) --------
     /// Robot names, runtime state and the information of every robot; a
     /// failed runtime state read throws the SDK's ZorvException. 0.
+    /// The remote reads run without the cache's lock: getters answer meanwhile.
     int updateRobotInformationOnLogin();
     /// index -1: the selected robot. 0.
     int updateRobotInformationOnPoweron(int index);
@@ -313,6 +315,8 @@ public:
     int updateGravity(int index);
     int updateOperationMode(int index);
     int updateIsLinkModeEnabled(int index);
+    /// Reads with a request time-out of 2000 ms; the client's own is put
+    /// back afterwards.
     void updateModbusSignalNames();
     void addModbusSignalName(const std::string &name);
     void removeModbusSignalName(const std::string &name);
@@ -337,10 +341,22 @@ private:
     void writeRecord(int index, const std::function<void(RobotStateRecord &)> &write);
     common_interface::RobotModeType recordRobotMode(int index);
 
-    // Forms that run with the lock held by the caller.
-    void updateRobotInformationOnLoginLocked();
-    void updateRobotInformationOnPoweronLocked(int index);
-    void updateGravityLocked(int index);
+    // The remote reads ask the controller without the lock and store each
+    // value under it, so that getters never wait for the controller.
+    template <class T, class V>
+    void store(size_t index, T RobotStateRecord::*field, V &&value);
+    template <class T>
+    T stored(size_t index, T RobotStateRecord::*field);
+    /// The name of robot `index` (0 to 3); std::out_of_range beyond the names.
+    std::string nameAt(int index);
+    /// Index -1 stands for the selected robot: the index and the name of the
+    /// robot to read, or -1 when it has no name or no record.
+    int robotToRead(int index, std::string &name);
+    void readLoginInformation();
+    void readPowerOnInformation(size_t index, const std::string &name);
+    /// The login read started by a robot leaving Disconnected: skipped while
+    /// another one runs (that one reads every robot too); a failure is logged.
+    void rereadOnReconnect();
 
     void onRealtimeStateUpdate(InputParser &parser, int robots);
     void onJointPowerUpdate(InputParser &parser, int robots);
@@ -368,6 +384,7 @@ private:
 
     std::atomic<std::thread::id> lock_owner{};         // the thread that holds `mutex` through a StateLock
     std::vector<std::function<void()>> after_unlock;  // postponed actions, under `mutex`
+    std::atomic<int> login_reads{0};                   // login reads running
 };
 
 }  // namespace zorv_sdk

@@ -29,6 +29,7 @@ public:
     virtual bool hasLogined() = 0;
     /// Milliseconds; 0 and negative values are ignored. Returns 0.
     virtual int setRequestTimeout(int milliseconds) = 0;
+    virtual int getRequestTimeout() = 0;
     virtual int logout() = 0;
     /// 0, or -1 when cancelling the socket's operations failed.
     virtual int disconnect() = 0;

@@ -452,6 +452,11 @@ int ConnectorAsio::setRequestTimeout(int milliseconds)
     return 0;
 }
 
+int ConnectorAsio::getRequestTimeout()
+{
+    return requestTimeout_;
+}
+
 int ConnectorAsio::logout()
 {
     logined_ = false;

@@ -59,6 +59,7 @@ public:
     int login(const std::string &user, const std::string &password) override;
     bool hasLogined() override;
     int setRequestTimeout(int milliseconds) override;
+    int getRequestTimeout() override;
     int logout() override;
     int disconnect() override;
     void forceLogined(bool forced) override;

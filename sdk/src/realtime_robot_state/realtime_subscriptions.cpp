@@ -1,5 +1,8 @@
 // The three state topics of the cache and their callbacks.
 
+#include <limits>
+#include <stdexcept>
+
 #include <QString>
 #include <QtDebug>
 
@@ -125,8 +128,14 @@ int RealtimeRobotState::configSubscribe()
 int RealtimeRobotState::startTrackRecord(
     const std::function<void(const std::vector<double> &, const std::vector<double> &)> &callback, double period)
 {
+    // Frames of 50 Hz, truncated; what an int cannot hold is refused.
+    const double ticks = period * 50;
+    const bool valid = ticks >= 0 && ticks < static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
+    if (!valid) {
+        qWarning().noquote() << "Track record period refused:" << period;
+    }
     std::lock_guard<std::mutex> lock(mutex);
-    track_record_ticks = static_cast<int>(period * 50);
+    track_record_ticks = valid ? static_cast<int>(ticks) : 0;
     track_record_counter = 0;
     track_record_callback = callback;
     return 0;
@@ -155,6 +164,7 @@ void RealtimeRobotState::onRealtimeStateUpdate(InputParser &parser, int robots)
         line_number = context[1];
     }
 
+    bool rereadQueued = false;
     eachRobotBlock(records, robots, [&](int i, RobotStateRecord &r) {
         r.simulation_enabled = parser.popBool();
         r.speed_fraction = parser.popDouble();
@@ -182,19 +192,36 @@ void RealtimeRobotState::onRealtimeStateUpdate(InputParser &parser, int robots)
             r.safety_mode = safety;
             runUnlocked([this, i, safety] { emit safetyModeChanged(i, safety); });
         }
-        if (mode != r.robot_mode) {
-            const RobotModeType old = r.robot_mode;
-            if (mode == RobotModeType::Running) {
-                updateGravityLocked(i);
-            }
-            if (old == RobotModeType::Disconnected && mode != RobotModeType::Disconnected) {
-                updateRobotInformationOnLoginLocked();
-            } else if (old == RobotModeType::PowerOn && mode == RobotModeType::Idle) {
-                updateRobotInformationOnPoweronLocked(i);
-            }
-            r.robot_mode = mode;
-            runUnlocked([this, i, mode] { emit robotModeChanged(i, mode); });
+        if (mode == r.robot_mode) {
+            return;
         }
+        // The reads a change starts ask the controller after the lock is
+        // released, so that getters never wait for it; the mode is stored
+        // after them (their own read of it is older), and so a read that
+        // fails is not started again by the next frame. One login read reads
+        // every robot: a frame starts it once.
+        const RobotModeType old = r.robot_mode;
+        const bool gravity = mode == RobotModeType::Running;
+        const bool reread = old == RobotModeType::Disconnected && mode != RobotModeType::Disconnected;
+        const bool powerOn = old == RobotModeType::PowerOn && mode == RobotModeType::Idle;
+        const bool login = reread && !rereadQueued;
+        rereadQueued = rereadQueued || reread;
+        runUnlocked([this, i, mode, gravity, login, powerOn] {
+            try {
+                if (gravity) {
+                    updateGravity(i);
+                }
+            } catch (const std::out_of_range &) {
+                // The robot is no longer among the names: nothing to read.
+            }
+            if (login) {
+                rereadOnReconnect();
+            } else if (powerOn) {
+                updateRobotInformationOnPoweron(i);
+            }
+            writeRecord(i, [mode](RobotStateRecord &record) { record.robot_mode = mode; });
+            emit robotModeChanged(i, mode);
+        });
     });
 
     if (track_record_ticks != 0) {

@@ -1,7 +1,8 @@
 // The cache's remote reads: what the topics do not carry, read over RPC at
-// login, at power-on, on robot type changes and on entering Running. Each has
-// a form for callers that already hold the cache's lock (the 50 Hz callback)
-// and a public one that takes it for the whole read.
+// login, at power-on, on robot type changes and on entering Running. The
+// controller is asked without the cache's lock and each value is stored
+// under it as it comes, so that a slow or silent controller never keeps the
+// getters of other threads waiting.
 
 #include <algorithm>
 
@@ -22,6 +23,8 @@ using common_interface::ZorvException;
 
 namespace {
 
+constexpr int kModbusNamesTimeoutMs = 2000;
+
 std::vector<std::string> splitString(const std::string &text, const std::string &delimiter)
 {
     std::vector<std::string> pieces;
@@ -38,16 +41,6 @@ bool poweredMode(RobotModeType mode)
 {
     return mode == RobotModeType::Idle || mode == RobotModeType::Running || mode == RobotModeType::PowerOn ||
            mode == RobotModeType::BrakeReleasing || mode == RobotModeType::Maintaince;
-}
-
-// The robot a read is for: index -1 stands for the selected one; -1 when
-// that robot has no name or no record.
-int robotToRead(int index, int selected, size_t names, int records)
-{
-    if (index == -1) {
-        index = selected;
-    }
-    return index >= 0 && index < records && index < static_cast<int>(names) ? index : -1;
 }
 
 // Reads through one part of the named robot (its configuration, its
@@ -72,113 +65,182 @@ void readRobotPart(RpcClient &rpc, const std::string &name, std::shared_ptr<Part
     }
 }
 
+// Counts a login read as running for its whole run.
+class LoginRead
+{
+public:
+    explicit LoginRead(std::atomic<int> &running) : running_(running) {}
+    ~LoginRead() { --running_; }
+    LoginRead(const LoginRead &) = delete;
+    LoginRead &operator=(const LoginRead &) = delete;
+
+private:
+    std::atomic<int> &running_;
+};
+
 }  // namespace
+
+template <class T, class V>
+void RealtimeRobotState::store(size_t index, T RobotStateRecord::*field, V &&value)
+{
+    StateLock lock(*this);
+    records[index].*field = std::forward<V>(value);
+}
+
+template <class T>
+T RealtimeRobotState::stored(size_t index, T RobotStateRecord::*field)
+{
+    StateLock lock(*this);
+    return records[index].*field;
+}
+
+std::string RealtimeRobotState::nameAt(int index)
+{
+    StateLock lock(*this);
+    return robot_names.at(static_cast<size_t>(index));
+}
+
+int RealtimeRobotState::robotToRead(int index, std::string &name)
+{
+    StateLock lock(*this);
+    if (index == -1) {
+        index = robot_index;
+    }
+    if (index < 0 || index >= kMaxRobots || index >= static_cast<int>(robot_names.size())) {
+        return -1;
+    }
+    name = robot_names[static_cast<size_t>(index)];
+    return index;
+}
 
 int RealtimeRobotState::updateRobotInformationOnLogin()
 {
-    StateLock lock(*this);
-    updateRobotInformationOnLoginLocked();
+    ++login_reads;
+    LoginRead running(login_reads);
+    readLoginInformation();
     return 0;
 }
 
-void RealtimeRobotState::updateRobotInformationOnLoginLocked()
+void RealtimeRobotState::rereadOnReconnect()
 {
-    robot_names = rpc_client->getRobotNames();
-    program_runtime_state = rpc_client->getRuntimeMachine()->getStatus();
+    int idle = 0;
+    if (!login_reads.compare_exchange_strong(idle, 1)) {
+        return;
+    }
+    LoginRead running(login_reads);
+    try {
+        readLoginInformation();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Read robot information FAILED:" << e.what();
+    }
+}
+
+void RealtimeRobotState::readLoginInformation()
+{
+    const std::vector<std::string> names = rpc_client->getRobotNames();
+    {
+        StateLock lock(*this);
+        robot_names = names;
+    }
+    const common_interface::RuntimeState runtime = rpc_client->getRuntimeMachine()->getStatus();
+    {
+        StateLock lock(*this);
+        program_runtime_state = runtime;
+    }
 
     // Robots beyond the fourth have no record: nothing is read for them.
-    const size_t robots = std::min(robot_names.size(), static_cast<size_t>(kMaxRobots));
+    const size_t robots = std::min(names.size(), static_cast<size_t>(kMaxRobots));
     for (size_t i = 0; i < robots; ++i) {
-        RobotStateRecord &r = records[i];
+        using R = RobotStateRecord;
         try {
-            auto robot = rpc_client->getRobotInterface(robot_names[i]);
+            auto robot = rpc_client->getRobotInterface(names[i]);
             auto state = robot->getRobotState();
             auto config = robot->getRobotConfig();
             auto manage = robot->getRobotManage();
             auto io = robot->getIoControl();
-            r.dof = config->getDof();
-            r.real_dh_param = config->getKinematicsParam(true);
-            r.theory_dh_param = config->getKinematicsParam(false);
-            r.operational_mode = manage->getOperationalMode();
-            r.link_mode_enabled = manage->isLinkModeEnabled();
-            r.freedrive_enabled = manage->isFreedriveEnabled();
-            r.robot_type = config->getRobotType();
-            r.robot_sub_type = config->getRobotSubType();
-            r.control_box_type = config->getControlBoxType();
-            r.master_board_unique_id = state->getMasterBoardUniqueId();
-            r.slave_board_unique_id = state->getSlaveBoardUniqueId();
-            r.master_board_firmware_version = state->getMasterBoardFirmwareVersion();
-            r.master_board_hardware_version = state->getMasterBoardHardwareVersion();
-            r.slave_board_firmware_version = state->getSlaveBoardFirmwareVersion();
-            r.slave_board_hardware_version = state->getSlaveBoardHardwareVersion();
-            r.slow_down_level = state->getSlowDownLevel();
-            r.standard_digital_input_num = io->getStandardDigitalInputNum();
-            r.configurable_digital_input_num = io->getConfigurableDigitalInputNum();
-            r.standard_digital_output_num = io->getStandardDigitalOutputNum();
-            r.configurable_digital_output_num = io->getConfigurableDigitalOutputNum();
-            r.standard_analog_input_num = io->getStandardAnalogInputNum();
-            r.standard_analog_output_num = io->getStandardAnalogOutputNum();
-            r.static_link_input_num = io->getStaticLinkInputNum();
-            r.static_link_output_num = io->getStaticLinkOutputNum();
-            r.tcp_max_speeds = config->getTcpMaxSpeeds();
-            r.tcp_max_accelerations = config->getTcpMaxAccelerations();
-            r.tool_digital_output_num = io->getToolDigitalOutputNum();
-            r.tool_digital_input_num = io->getToolDigitalInputNum();
-            r.tool_analog_input_num = io->getToolAnalogInputNum();
-            r.tool_analog_output_num = io->getToolAnalogOutputNum();
-            r.robot_mode = state->getRobotModeType();
-            r.safety_mode = state->getSafetyModeType();
-            r.hardware_interface_version = config->getHardwareCustomParameters("hardware_interface_version");
-            r.handle_io_status = io->getHandleIoStatus();
+            store(i, &R::dof, config->getDof());
+            store(i, &R::real_dh_param, config->getKinematicsParam(true));
+            store(i, &R::theory_dh_param, config->getKinematicsParam(false));
+            store(i, &R::operational_mode, manage->getOperationalMode());
+            store(i, &R::link_mode_enabled, manage->isLinkModeEnabled());
+            store(i, &R::freedrive_enabled, manage->isFreedriveEnabled());
+            store(i, &R::robot_type, config->getRobotType());
+            store(i, &R::robot_sub_type, config->getRobotSubType());
+            store(i, &R::control_box_type, config->getControlBoxType());
+            store(i, &R::master_board_unique_id, state->getMasterBoardUniqueId());
+            store(i, &R::slave_board_unique_id, state->getSlaveBoardUniqueId());
+            store(i, &R::master_board_firmware_version, state->getMasterBoardFirmwareVersion());
+            store(i, &R::master_board_hardware_version, state->getMasterBoardHardwareVersion());
+            store(i, &R::slave_board_firmware_version, state->getSlaveBoardFirmwareVersion());
+            store(i, &R::slave_board_hardware_version, state->getSlaveBoardHardwareVersion());
+            store(i, &R::slow_down_level, state->getSlowDownLevel());
+            store(i, &R::standard_digital_input_num, io->getStandardDigitalInputNum());
+            store(i, &R::configurable_digital_input_num, io->getConfigurableDigitalInputNum());
+            store(i, &R::standard_digital_output_num, io->getStandardDigitalOutputNum());
+            store(i, &R::configurable_digital_output_num, io->getConfigurableDigitalOutputNum());
+            store(i, &R::standard_analog_input_num, io->getStandardAnalogInputNum());
+            store(i, &R::standard_analog_output_num, io->getStandardAnalogOutputNum());
+            store(i, &R::static_link_input_num, io->getStaticLinkInputNum());
+            store(i, &R::static_link_output_num, io->getStaticLinkOutputNum());
+            store(i, &R::tcp_max_speeds, config->getTcpMaxSpeeds());
+            store(i, &R::tcp_max_accelerations, config->getTcpMaxAccelerations());
+            store(i, &R::tool_digital_output_num, io->getToolDigitalOutputNum());
+            store(i, &R::tool_digital_input_num, io->getToolDigitalInputNum());
+            store(i, &R::tool_analog_input_num, io->getToolAnalogInputNum());
+            store(i, &R::tool_analog_output_num, io->getToolAnalogOutputNum());
+            store(i, &R::robot_mode, state->getRobotModeType());
+            store(i, &R::safety_mode, state->getSafetyModeType());
+            store(i, &R::hardware_interface_version, config->getHardwareCustomParameters("hardware_interface_version"));
+            store(i, &R::handle_io_status, io->getHandleIoStatus());
         } catch (const ZorvException &e) {
             qDebug().noquote() << e.what();
         } catch (...) {
         }
-        if (poweredMode(r.robot_mode)) {
-            updateRobotInformationOnPoweronLocked(static_cast<int>(i));
+        if (poweredMode(stored(i, &R::robot_mode))) {
+            readPowerOnInformation(i, names[i]);
         }
     }
 }
 
 int RealtimeRobotState::updateRobotInformationOnPoweron(int index)
 {
-    StateLock lock(*this);
-    updateRobotInformationOnPoweronLocked(index);
+    std::string name;
+    index = robotToRead(index, name);
+    if (index >= 0) {
+        readPowerOnInformation(static_cast<size_t>(index), name);
+    }
     return 0;
 }
 
-void RealtimeRobotState::updateRobotInformationOnPoweronLocked(int index)
+void RealtimeRobotState::readPowerOnInformation(size_t i, const std::string &name)
 {
-    index = robotToRead(index, robot_index, robot_names.size(), kMaxRobots);
-    if (index < 0) {
-        return;
-    }
-    RobotStateRecord &r = records[static_cast<size_t>(index)];
+    using R = RobotStateRecord;
     try {
-        auto robot = rpc_client->getRobotInterface(robot_names[static_cast<size_t>(index)]);
+        auto robot = rpc_client->getRobotInterface(name);
         auto state = robot->getRobotState();
         auto config = robot->getRobotConfig();
-        r.dof = config->getDof();
-        r.theory_dh_param = config->getKinematicsParam(false);
-        r.real_dh_param = config->getKinematicsParam(true);
-        r.joint_unique_ids = state->getJointUniqueIds();
-        r.tool_unique_id = state->getToolUniqueId();
-        r.joint_firmware_versions = state->getJointFirmwareVersions();
-        r.joint_hardware_versions = state->getJointHardwareVersions();
-        r.joint_max_positions = config->getJointMaxPositions();
-        r.joint_min_positions = config->getJointMinPositions();
-        r.joint_max_speeds = config->getJointMaxSpeeds();
-        r.joint_max_accelerations = config->getJointMaxAccelerations();
-        r.tool_firmware_version = state->getToolFirmwareVersion();
-        r.tool_hardware_version = state->getToolHardwareVersion();
-        r.pedestal_unique_id = state->getPedestalUniqueId();
-        r.pedestal_firmware_version = state->getPedestalFirmwareVersion();
-        r.pedestal_hardware_version = state->getPedestalHardwareVersion();
-        r.gravity = config->getGravity();
+        store(i, &R::dof, config->getDof());
+        store(i, &R::theory_dh_param, config->getKinematicsParam(false));
+        store(i, &R::real_dh_param, config->getKinematicsParam(true));
+        store(i, &R::joint_unique_ids, state->getJointUniqueIds());
+        store(i, &R::tool_unique_id, state->getToolUniqueId());
+        store(i, &R::joint_firmware_versions, state->getJointFirmwareVersions());
+        store(i, &R::joint_hardware_versions, state->getJointHardwareVersions());
+        store(i, &R::joint_max_positions, config->getJointMaxPositions());
+        store(i, &R::joint_min_positions, config->getJointMinPositions());
+        store(i, &R::joint_max_speeds, config->getJointMaxSpeeds());
+        store(i, &R::joint_max_accelerations, config->getJointMaxAccelerations());
+        store(i, &R::tool_firmware_version, state->getToolFirmwareVersion());
+        store(i, &R::tool_hardware_version, state->getToolHardwareVersion());
+        store(i, &R::pedestal_unique_id, state->getPedestalUniqueId());
+        store(i, &R::pedestal_firmware_version, state->getPedestalFirmwareVersion());
+        store(i, &R::pedestal_hardware_version, state->getPedestalHardwareVersion());
+        store(i, &R::gravity, config->getGravity());
         // Older hardware interfaces do not know the joints' model types.
-        if (!r.hardware_interface_version.empty() && r.hardware_interface_version != "LEGACY") {
+        const std::string version = stored(i, &R::hardware_interface_version);
+        if (!version.empty() && version != "LEGACY") {
             const std::string text = config->getHardwareCustomParameters("joints_model_type_str");
-            r.joints_model_type = text.empty() ? std::vector<std::string>() : splitString(text, ",");
+            store(i, &R::joints_model_type, text.empty() ? std::vector<std::string>() : splitString(text, ","));
         }
     } catch (const ZorvException &e) {
         qDebug().noquote() << e.what();
@@ -188,17 +250,17 @@ void RealtimeRobotState::updateRobotInformationOnPoweronLocked(int index)
 
 int RealtimeRobotState::updateHDParamOnRobotTypeChanged(int index)
 {
-    StateLock lock(*this);
-    index = robotToRead(index, robot_index, robot_names.size(), kMaxRobots);
+    std::string name;
+    index = robotToRead(index, name);
     if (index < 0) {
         return 0;
     }
-    RobotStateRecord &r = records[static_cast<size_t>(index)];
+    const auto i = static_cast<size_t>(index);
     try {
-        auto config = rpc_client->getRobotInterface(robot_names[static_cast<size_t>(index)])->getRobotConfig();
-        r.dof = config->getDof();
-        r.real_dh_param = config->getKinematicsParam(true);
-        r.theory_dh_param = config->getKinematicsParam(false);
+        auto config = rpc_client->getRobotInterface(name)->getRobotConfig();
+        store(i, &RobotStateRecord::dof, config->getDof());
+        store(i, &RobotStateRecord::real_dh_param, config->getKinematicsParam(true));
+        store(i, &RobotStateRecord::theory_dh_param, config->getKinematicsParam(false));
     } catch (...) {
     }
     return 0;
@@ -206,47 +268,39 @@ int RealtimeRobotState::updateHDParamOnRobotTypeChanged(int index)
 
 int RealtimeRobotState::updateGravity(int index)
 {
-    StateLock lock(*this);
-    updateGravityLocked(index);
-    return 0;
-}
-
-void RealtimeRobotState::updateGravityLocked(int index)
-{
     if (index < 0 || index >= kMaxRobots) {
-        return;
+        return 0;
     }
-    RobotStateRecord &r = records[static_cast<size_t>(index)];
-    readRobotPart(*rpc_client, robot_names.at(static_cast<size_t>(index)), &RobotInterface::getRobotConfig,
-                  "get gravity error: ", [&](RobotConfig &config) { r.gravity = config.getGravity(); });
+    readRobotPart(*rpc_client, nameAt(index), &RobotInterface::getRobotConfig, "get gravity error: ",
+                  [&](RobotConfig &config) {
+                      store(static_cast<size_t>(index), &RobotStateRecord::gravity, config.getGravity());
+                  });
+    return 0;
 }
 
 int RealtimeRobotState::updateOperationMode(int index)
 {
-    StateLock lock(*this);
     if (index < 0 || index >= kMaxRobots) {
         return 0;
     }
-    RobotStateRecord &r = records[static_cast<size_t>(index)];
-    readRobotPart(*rpc_client, robot_names.at(static_cast<size_t>(index)), &RobotInterface::getRobotManage,
-                  "get operation mode error:", [&](RobotManage &manage) {
-                      const auto mode = manage.getOperationalMode();
-                      if (mode != r.operational_mode) {
-                          r.operational_mode = mode;
-                      }
+    readRobotPart(*rpc_client, nameAt(index), &RobotInterface::getRobotManage, "get operation mode error:",
+                  [&](RobotManage &manage) {
+                      store(static_cast<size_t>(index), &RobotStateRecord::operational_mode,
+                            manage.getOperationalMode());
                   });
     return 0;
 }
 
 int RealtimeRobotState::updateIsLinkModeEnabled(int index)
 {
-    StateLock lock(*this);
     if (index < 0 || index >= kMaxRobots) {
         return 0;
     }
-    RobotStateRecord &r = records[static_cast<size_t>(index)];
-    readRobotPart(*rpc_client, robot_names.at(static_cast<size_t>(index)), &RobotInterface::getRobotManage,
-                  "get link mode error:", [&](RobotManage &manage) { r.link_mode_enabled = manage.isLinkModeEnabled(); });
+    readRobotPart(*rpc_client, nameAt(index), &RobotInterface::getRobotManage, "get link mode error:",
+                  [&](RobotManage &manage) {
+                      store(static_cast<size_t>(index), &RobotStateRecord::link_mode_enabled,
+                            manage.isLinkModeEnabled());
+                  });
     return 0;
 }
 
@@ -256,8 +310,15 @@ void RealtimeRobotState::updateModbusSignalNames()
     if (!rpc_client->hasLogined()) {
         return;
     }
-    // The read runs with the request time-out the client's owner has set:
-    // the client cannot tell it, so it could not be put back afterwards.
+    // The names take the controller longer than most reads; whatever time-out
+    // the client's owner uses is put back afterwards, also after a failure.
+    struct RestoreTimeout
+    {
+        RpcClient &rpc;
+        int milliseconds;
+        ~RestoreTimeout() { rpc.setRequestTimeout(milliseconds); }
+    } restore{*rpc_client, rpc_client->getRequestTimeout()};
+    rpc_client->setRequestTimeout(kModbusNamesTimeoutMs);
     try {
         modbus_signal_names = rpc_client->getRegisterControl()->modbusGetSignalNames();
     } catch (const ZorvException &e) {

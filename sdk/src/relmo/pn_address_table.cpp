@@ -121,10 +121,11 @@ void Relmo::Private::pnValueChanged(const std::vector<std::string> &args)
     int index = 0;
     int value = 0;
     try {
-        slot = std::stoi(args[0], nullptr, 10) - 1;
-        if (slot < 0) {
+        slot = std::stoi(args[0], nullptr, 10);
+        if (slot < 1) {
             return;
         }
+        --slot;
         (void)std::stoi(args[1], nullptr, 10);  // the subslot: checked, not used
         index = std::stoi(args[2], nullptr, 10);
         if (index < 0) {

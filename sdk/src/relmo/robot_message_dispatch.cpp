@@ -360,7 +360,7 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
                 }
                 const RobotModeType old = state->recordRobotMode(index);
                 if (old == RobotModeType::Disconnected && mode != RobotModeType::Disconnected) {
-                    state->updateRobotInformationOnLogin();
+                    state->rereadOnReconnect();  // logs its own failure: the list goes on
                 } else if (old == RobotModeType::PowerOn && mode == RobotModeType::Idle) {
                     state->updateRobotInformationOnPoweron(index);
                 }

@@ -163,6 +163,12 @@ int RpcClient::setRequestTimeout(int milliseconds)
     return d_->link().setRequestTimeout(milliseconds);
 }
 
+int RpcClient::getRequestTimeout() const
+{
+    const Use d(d_);
+    return d->link().getRequestTimeout();
+}
+
 int RpcClient::setEventHandler(EventHandler handler)
 {
     return d_->link().setEventHandler(std::move(handler));

@@ -3,11 +3,13 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "relmo_test_support.h"
 
 using fake_controller::Controller;
+using fake_controller::RpcReply;
 using nlohmann::json;
 using namespace relmo_test;
 
@@ -49,6 +51,60 @@ QString format(const Emission &e)
     return e.name + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
+// What the real-time thread emitted for the frames pushed, up to a closing
+// frame of its own. Called on the test thread.
+QStringList dispatchTo(Controller &controller, SignalRecorder &recorder, const std::vector<json> &messages)
+{
+    recorder.clear();
+    if (!controller.pushRobotMessages(json(messages)) ||
+        !controller.pushRobotMessages(json::array({msg(2, {"end of case"})}))) {
+        return {QStringLiteral("push failed")};
+    }
+    if (!waitUntil([&] { return recorder.count("popupDismiss") > 0 && recorder.last("popupDismiss").args.value(0) == "end of case"; })) {
+        return {QStringLiteral("no closing frame")};
+    }
+    QStringList out;
+    for (const Emission &e : recorder.all()) {
+        if (e.thread == QThread::currentThreadId()) {
+            continue;  // forwarded from the state cache
+        }
+        out << format(e);
+    }
+    out.removeLast();  // the closing frame
+    return out;
+}
+
+// The list without the two robotMessageRecieved signals every message of
+// the last dispatch row gives.
+QStringList withoutMessageSignals(QStringList list)
+{
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const QString &s) { return s.startsWith(QLatin1String("robotMessage")); }),
+               list.end());
+    return list;
+}
+
+// A controller of its own and a Relmo logged in to it, for the cases that
+// break the shared one.
+struct OwnController
+{
+    explicit OwnController(fake_controller::ControllerOptions options) : controller(std::move(options))
+    {
+        relmo.getRpcClient()->setRequestTimeout(2000);
+        ok = connectAndLogin(relmo, controller) &&
+             controller.waitForMessageTopic(std::chrono::milliseconds(kWaitMs));
+    }
+    QStringList dispatch(const std::vector<json> &messages)
+    {
+        return withoutMessageSignals(dispatchTo(controller, recorder, messages));
+    }
+
+    Controller controller;
+    Relmo relmo;
+    SignalRecorder recorder{&relmo};
+    bool ok = false;
+};
+
 }  // namespace
 
 class DispatchTest : public QObject
@@ -58,35 +114,12 @@ class DispatchTest : public QObject
     std::unique_ptr<Controller> controller;
     std::unique_ptr<Relmo> relmo;
     std::unique_ptr<SignalRecorder> recorder;
-    Qt::HANDLE testThread = nullptr;
 
-    // What the real-time thread emitted for the frames pushed, up to a
-    // closing frame of its own.
-    QStringList dispatch(const std::vector<json> &messages)
-    {
-        recorder->clear();
-        if (!controller->pushRobotMessages(json(messages)) ||
-            !controller->pushRobotMessages(json::array({msg(2, {"end of case"})}))) {
-            return {QStringLiteral("push failed")};
-        }
-        if (!waitUntil([&] { return recorder->count("popupDismiss") > 0 && recorder->last("popupDismiss").args.value(0) == "end of case"; })) {
-            return {QStringLiteral("no closing frame")};
-        }
-        QStringList out;
-        for (const Emission &e : recorder->all()) {
-            if (e.thread == testThread) {
-                continue;  // forwarded from the state cache
-            }
-            out << format(e);
-        }
-        out.removeLast();  // the closing frame
-        return out;
-    }
+    QStringList dispatch(const std::vector<json> &messages) { return dispatchTo(*controller, *recorder, messages); }
 
 private slots:
     void initTestCase()
     {
-        testThread = QThread::currentThreadId();
         controller = std::make_unique<Controller>(controllerOptions(40, {"rob1", "rob2"}));
         relmo = std::make_unique<Relmo>();
         relmo->getRpcClient()->setRequestTimeout(2000);
@@ -308,6 +341,53 @@ private slots:
         QCOMPARE(QString::fromStdString(calls.at(before)), QStringLiteral("rob1.RobotConfig.getGravity"));
 
         QCOMPARE(dispatch({msg(30045, {"Running"})}).last(), QStringLiteral("robotModeChanged(0,-1)"));
+
+        // Idle after any mode but PowerOn reads nothing (one list: no frame
+        // comes between its messages).
+        before = controller->calls().size();
+        QCOMPARE(dispatch({msg(30045, {"RobotModeType.PowerOff"}), msg(30045, {"RobotModeType.Idle"})}).last(),
+                 QStringLiteral("robotModeChanged(0,5)"));
+        calls = controller->calls();
+        QCOMPARE(std::vector<std::string>(calls.begin() + long(before), calls.end()), std::vector<std::string>());
+    }
+
+    // A robot leaving Disconnected starts the login read; when the
+    // controller answers it with an error, the message still stores and
+    // signals its mode, and the messages behind it in the list still come.
+    void failedLoginReadKeepsTheList()
+    {
+        auto options = controllerOptions(41);
+        options.initialMode = "Disconnected";
+        OwnController own(options);
+        QVERIFY(own.ok);
+        LogCapture log;
+        own.controller.rpc().once("RuntimeMachine.getStatus", RpcReply::withError(-32000, "busy"));
+        const size_t before = own.controller.calls().size();
+        QCOMPARE(own.dispatch({msg(30045, {"RobotModeType.PowerOff"}), msg(1, {"Title", "Body", "0"}),
+                               msg(30039, {"SafetyModeType.ProtectiveStop"})}),
+                 (QStringList{"robotModeChanged(0,3)", "popup(0,4,Title,Body,0)", "safetyModeChanged(0,5)"}));
+        QCOMPARE(own.controller.calls().at(before), std::string("RuntimeMachine.getStatus"));
+        QCOMPARE(log.count(QtWarningMsg, "Read robot information FAILED:"), 1);
+        QVERIFY2(log.dump().contains("busy"), qPrintable(log.dump()));
+        // The record took the message's mode: the next frame, still showing
+        // the model's Disconnected, changes it back.
+        QVERIFY(waitUntil([&] {
+            const Emission e = own.recorder.last("robotModeChanged");
+            return e.thread == QThread::currentThreadId() &&
+                   e.args == QVariantList{0, QVariant::fromValue(RobotModeType::Disconnected)};
+        }));
+    }
+
+    // Without the RPC link a mode message gives NoController and a safety
+    // message Undefined, whatever mode they name.
+    void modesWithoutTheRpcLink()
+    {
+        OwnController own(controllerOptions(42));
+        QVERIFY(own.ok);
+        own.controller.drop(Controller::Channel::Rpc);
+        QVERIFY(own.recorder.waitFor("disconnected"));
+        QCOMPARE(own.dispatch({msg(30045, {"RobotModeType.Idle"}), msg(30039, {"SafetyModeType.Normal"})}),
+                 (QStringList{"robotModeChanged(0,-1)", "safetyModeChanged(0,0)"}));
     }
 };
 

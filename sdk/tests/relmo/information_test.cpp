@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <atomic>
+
 #include "relmo_test_support.h"
 
 using fake_controller::Controller;
@@ -119,6 +121,38 @@ private slots:
         QCOMPARE(relmo.selectRobot(1), 0);
         QVERIFY(state->getJointsModelType().empty());
         QCOMPARE(state->getHardwareInterfaceVersion(), std::string("LEGACY"));
+    }
+
+    // Which modes at login count as powered: each numeric neighbour of a
+    // powered mode is a row.
+    void powerOnReadsAtLogin_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("powered");
+        QTest::newRow("PowerOff") << 153 << "PowerOff" << false;
+        QTest::newRow("PowerOn") << 154 << "PowerOn" << true;
+        QTest::newRow("Idle") << 155 << "Idle" << true;
+        QTest::newRow("BrakeReleasing") << 156 << "BrakeReleasing" << true;
+        QTest::newRow("BackDrive") << 157 << "BackDrive" << false;
+        QTest::newRow("Running") << 158 << "Running" << true;
+        QTest::newRow("Maintaince") << 159 << "Maintaince" << true;
+        QTest::newRow("Error") << 160 << "Error" << false;
+    }
+
+    void powerOnReadsAtLogin()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, mode);
+        QFETCH(bool, powered);
+        auto options = controllerOptions(n);
+        options.initialMode = mode.toStdString();
+        Controller controller(options);
+        Relmo relmo;
+        relmo.getRpcClient()->setRequestTimeout(2000);
+        QVERIFY(connectAndLogin(relmo, controller));
+        const Names login = concat({"RuntimeMachine.getStatus"}, loginReads("rob1"));
+        QCOMPARE(loginCalls(controller), powered ? concat(login, powerOnReads("rob1", true)) : login);
     }
 
     // The rule of the joints' model types, at a later power-on read.
@@ -243,6 +277,13 @@ private slots:
         QCOMPARE(state->updateGravity(0), 0);
         QCOMPARE(log.count(QtDebugMsg, "get gravity error: rob1.RobotConfig.getGravity-"), 1);
         QCOMPARE(state->getGravity(), (std::vector<double>{0.0, 9.81, 0.0}));
+
+        // A failed power-on read logs the controller's text; what it read stays.
+        controller.rpc().on("rob1.RobotConfig.getDof", RpcReply::withResult(7));
+        controller.rpc().once("rob1.RobotState.getJointUniqueIds", RpcReply::withError(-32000, "no joints"));
+        QCOMPARE(state->updateRobotInformationOnPoweron(0), 0);
+        QCOMPARE(log.count(QtDebugMsg, "rob1.RobotState.getJointUniqueIds-"), 1);
+        QCOMPARE(state->getDof(), 7);
     }
 
     void modbusSignalNames()
@@ -262,6 +303,41 @@ private slots:
         state->removeModbusSignalName("m1");
         state->removeModbusSignalName("zz");
         QCOMPARE(state->getModbusSignalNames(), (Names{"a0", "m1", "m2"}));
+    }
+
+    // The signal names are read with a time-out of 2000 ms; the caller's
+    // own is back afterwards, also after a failed read.
+    void modbusReadTimeout_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("read") << 152 << false;
+        QTest::newRow("failed read") << 161 << true;
+    }
+
+    void modbusReadTimeout()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, fails);
+        Controller controller(controllerOptions(n));
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        auto rpc = relmo.getRpcClient();
+        std::atomic<int> during{0};
+        const int answer = controller.addAnswer([&](const std::string &method, const json &) {
+            if (method != "RegisterControl.modbusGetSignalNames") {
+                return std::optional<RpcReply>();
+            }
+            during = rpc->getRequestTimeout();
+            return std::optional<RpcReply>(fails ? RpcReply::withError(-32000, "no modbus") : RpcReply::withResult(json({"s1"})));
+        });
+        rpc->setRequestTimeout(1500);
+        auto state = relmo.getRealTimeState();
+        state->updateModbusSignalNames();
+        controller.removeAnswer(answer);
+        QCOMPARE(during.load(), 2000);
+        QCOMPARE(rpc->getRequestTimeout(), 1500);
+        QCOMPARE(state->getModbusSignalNames(), fails ? Names() : Names{"s1"});
     }
 
     // The caller's request time-out outlives a read of the signal names.

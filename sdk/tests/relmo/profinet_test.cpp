@@ -63,9 +63,11 @@ private slots:
         QVERIFY(waitUntil([&] { return !setup.relmo->getPnAddressData().empty(); }));
         QCOMPARE(setup.relmo->getPnAddressData(), (Table{{}, {0, 0, 0, 44}}));
 
-        // Slot 0, a negative index, too few arguments or a slot far beyond
-        // any device change nothing; the last message shows all came through.
-        QVERIFY(setup.push({pnValue({"0", "1", "1", "9"}), pnValue({"1", "1", "-1", "9"}), pnValue({"1", "1", "2"}),
+        // Slot 0, the lowest int as slot, a negative index, too few arguments
+        // or a slot far beyond any device change nothing; the last message
+        // shows all came through.
+        QVERIFY(setup.push({pnValue({"0", "1", "1", "9"}), pnValue({"-2147483648", "1", "0", "9"}),
+                            pnValue({"1", "1", "-1", "9"}), pnValue({"1", "1", "2"}),
                             pnValue({"2000000000", "1", "0", "9"}), pnValue({"1", "1", "1", "-1"})}));
         QVERIFY(waitUntil([&] { return setup.relmo->getPnAddressData().front().size() == 2; }));
         QCOMPARE(setup.relmo->getPnAddressData(), (Table{{0, 255}, {0, 0, 0, 44}}));

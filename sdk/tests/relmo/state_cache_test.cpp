@@ -3,12 +3,16 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "relmo_test_support.h"
 
 using fake_controller::Controller;
+using fake_controller::RpcReply;
 using kovo::zorv_sdk::RealtimeRobotState;
 using nlohmann::json;
 using namespace relmo_test;
@@ -90,6 +94,68 @@ const Names kIoTopic = {"collision_level", "masterboard_temperature", "controlbo
                         "configurable_digital_output_bits", "link_digital_output_bits",
                         "standard_analog_input_values", "tool_analog_input_values",
                         "standard_analog_output_values", "tool_analog_output_values"};
+
+// Robot 1's first joint position is the number of the frame, so that a test
+// sees which frames the cache took in.
+void numberTheFrames(Controller &controller)
+{
+    controller.rtde().setValueFunction("R1_actual_q", [](const fake_controller::RtdeFrameInfo &frame) {
+        return json({double(frame.seq), 0.0, 0.0, 0.0, 0.0, 0.0});
+    });
+}
+
+// Holds the controller's reply to the first call of one method until
+// released (or until this goes); later calls are answered at once.
+class HeldReply
+{
+public:
+    HeldReply(Controller &controller, std::string method) : controller_(controller), method_(std::move(method))
+    {
+        id_ = controller_.addAnswer([this](const std::string &method, const json &) {
+            if (method == method_) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (++calls_ == 1) {
+                    changed_.notify_all();
+                    changed_.wait_for(lock, std::chrono::seconds(60), [this] { return released_; });
+                }
+            }
+            return std::optional<RpcReply>();  // the model answers
+        });
+    }
+    ~HeldReply()
+    {
+        release();
+        controller_.removeAnswer(id_);
+    }
+    HeldReply(const HeldReply &) = delete;
+    HeldReply &operator=(const HeldReply &) = delete;
+
+    bool waitForCall()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return calls_ > 0; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    int calls() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return calls_;
+    }
+
+private:
+    Controller &controller_;
+    const std::string method_;
+    int id_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    int calls_ = 0;
+    bool released_ = false;
+};
 
 bool near(const Doubles &a, const Doubles &b)
 {
@@ -314,6 +380,12 @@ private slots:
         QCOMPARE(state->getTcpForce(Doubles(6, 0.0)), state->getTcpForce());
         QCOMPARE(state->getTcpForce(Doubles{1.0, 2.0}), state->getTcpForce());
         QVERIFY(near(state->getTcpForce({0.5, 0.0, 0.0, 0.0, 0.0, M_PI}), {-1.0, -2.0, 3.0, -0.1, -0.2, 0.3}));
+        // Rotations that are not their own inverse: the force is turned back
+        // by the transpose, R^T f; the offset's translation moves nothing.
+        // A quarter turn about z has R^T (x, y, z) = (y, -x, z), about x
+        // (x, z, -y).
+        QVERIFY(near(state->getTcpForce({0.5, -0.2, 0.1, 0.0, 0.0, M_PI_2}), {2.0, -1.0, 3.0, 0.2, -0.1, 0.3}));
+        QVERIFY(near(state->getTcpForce({0.0, 0.0, 0.0, M_PI_2, 0.0, 0.0}), {1.0, 3.0, -2.0, 0.1, 0.3, -0.2}));
 
         // A context of one element changes nothing.
         controller.setTopicValue("runtime_context", json({9}));
@@ -330,6 +402,7 @@ private slots:
         QCOMPARE(relmo.selectRobot(0), 0);
         CacheSignals changes(relmo.getRealTimeState().get());
         SignalRecorder forwarded(&relmo);
+        const size_t before = controller.calls().size();
         controller.setSafetyMode(0, "ProtectiveStop");
         controller.setRuntimeState("Running");
         controller.setRobotMode(0, "Idle");
@@ -339,6 +412,7 @@ private slots:
         QCOMPARE(changes.count("runtime(0)"), 1);
         QCOMPARE(changes.count("mode(0,5)"), 1);
         QCOMPARE(changes.all().size(), 3);
+        QCOMPARE(controller.calls().size(), before);  // Idle after PowerOff, not PowerOn: nothing to read
         // Relmo passes them on in its own thread.
         QVERIFY(forwarded.waitFor("robotModeChanged"));
         QCOMPARE(forwarded.last("robotModeChanged").thread, QThread::currentThreadId());
@@ -398,9 +472,7 @@ private slots:
     void trackRecord()
     {
         Controller controller(controllerOptions(96));
-        controller.rtde().setValueFunction("R1_actual_q", [](const fake_controller::RtdeFrameInfo &frame) {
-            return json({double(frame.seq), 0.0, 0.0, 0.0, 0.0, 0.0});
-        });
+        numberTheFrames(controller);
         Relmo relmo;
         QVERIFY(connectAndLogin(relmo, controller));
         QCOMPARE(relmo.selectRobot(0), 0);
@@ -484,6 +556,113 @@ private slots:
                  (QVariantList{0, QVariant::fromValue(RobotModeType::NoController)}));
     }
 
+    // While the controller keeps the login read that a robot leaving
+    // Disconnected started waiting, and the topics stream on, the getters of
+    // other threads answer: the read runs without the cache's lock. That they
+    // did not wait for the read's time-out shows in the held reply, released
+    // only after they answered: it still completes that very read, the only
+    // one started.
+    void gettersAnswerWhileTheControllerIsSilent()
+    {
+        auto options = controllerOptions(100);
+        options.initialMode = "Disconnected";
+        Controller controller(options);
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        auto state = relmo.getRealTimeState();
+        CacheSignals changes(state.get());
+        relmo.getRpcClient()->setRequestTimeout(15000);  // far beyond the few steps below
+
+        HeldReply held(controller, "RuntimeMachine.getStatus");
+        controller.setRobotMode(0, "PowerOff");
+        QVERIFY(held.waitForCall());
+        QCOMPARE(state->getRobotNames(), (Names{"rob1"}));
+        QCOMPARE(state->getRobotType(), std::string("zr5"));
+        QCOMPARE(state->getTcpPose().size(), size_t(6));
+        QCOMPARE(changes.count("mode(0,3)"), 0);  // the signal follows the read
+        held.release();
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,3)") == 1; }));
+        QCOMPARE(held.calls(), 1);
+        QCOMPARE(int(state->getRobotModeType()), int(RobotModeType::PowerOff));
+    }
+
+    // A robot leaving Disconnected makes the cache read the login
+    // information of every robot once more; two robots leaving in the same
+    // frame start one read, and a robot that leaves once more starts another.
+    void leavingDisconnectedRereadsEveryRobot()
+    {
+        Controller controller(controllerOptions(101, {"rob1", "rob2"}));  // the topics show PowerOff
+        for (const std::string robot : {"rob1", "rob2"}) {
+            controller.rpc().on(robot + ".RobotState.getRobotModeType", RpcReply::withResult("Disconnected"));
+        }
+        controller.rpc().once("rob2.RobotConfig.getRobotType", RpcReply::withResult("zr-login"));
+        controller.rpc().on("rob2.RobotConfig.getRobotType", RpcReply::withResult("zr-again"));
+        Relmo relmo;
+        relmo.getRpcClient()->setRequestTimeout(2000);
+        auto state = relmo.getRealTimeState();
+        CacheSignals changes(state.get());
+        QVERIFY(connectAndLogin(relmo, controller));
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,3)") == 1 && changes.count("mode(1,3)") == 1; }));
+        const Names calls = controller.calls();
+        QCOMPARE(std::count(calls.begin(), calls.end(), "RuntimeMachine.getStatus"), 2L);  // at login, and once more
+        QCOMPARE(std::count(calls.begin(), calls.end(), "rob2.RobotConfig.getRobotType"), 2L);
+        QCOMPARE(relmo.selectRobot(1), 0);
+        QCOMPARE(state->getRobotType(), std::string("zr-again"));
+        serveEvents(100);  // a few more frames change nothing
+        QCOMPARE(changes.all(), (QStringList{"mode(0,3)", "mode(1,3)"}));
+
+        for (const std::string robot : {"rob1", "rob2"}) {
+            controller.rpc().on(robot + ".RobotState.getRobotModeType", RpcReply::withResult("PowerOff"));
+        }
+        controller.setRobotMode(0, "Disconnected");
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,0)") == 1; }));
+        controller.setRobotMode(0, "PowerOff");
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,3)") == 2; }));
+        const Names again = controller.calls();
+        QCOMPARE(std::count(again.begin(), again.end(), "RuntimeMachine.getStatus"), 3L);
+    }
+
+    // A period that is not a number, negative, or more frames than an int
+    // counts is refused with a warning, and the track record is off; the
+    // longest period an int counts is taken, and so are the short ones that
+    // mean off.
+    void refusedTrackRecordPeriods()
+    {
+        Controller controller(controllerOptions(102));
+        numberTheFrames(controller);
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        auto state = relmo.getRealTimeState();
+        std::atomic<int> calls{0};
+        auto count = [&calls](const Doubles &, const Doubles &) { ++calls; };
+        auto framesPass = [&](int n) {
+            const double from = state->getJointPositions().at(0);
+            return waitUntil([&] { return state->getJointPositions().at(0) >= from + n; });
+        };
+        LogCapture log;
+        int refused = 0;
+        const double intFrames = 2147483648.0 / 50;  // 2^31 frames: one more than an int counts
+        for (double period : {std::numeric_limits<double>::quiet_NaN(), -1.0, -0.01,
+                              std::numeric_limits<double>::infinity(), 1e12, intFrames}) {
+            const int before = calls;
+            QCOMPARE(state->startTrackRecord(count, 0.1), 0);
+            QVERIFY(waitUntil([&] { return calls > before; }));
+            QCOMPARE(state->startTrackRecord(count, period), 0);
+            QCOMPARE(log.count(QtWarningMsg, "Track record period refused:"), ++refused);
+            QVERIFY(framesPass(10));  // a delivery under way may still call
+            const int settled = calls;
+            QVERIFY(framesPass(10));
+            QVERIFY2(calls == settled, qPrintable(QString::number(period)));
+        }
+        for (double period : {std::nextafter(intFrames, 0.0), 0.01, 0.0}) {
+            QCOMPARE(state->startTrackRecord(count, period), 0);
+        }
+        QCOMPARE(state->stopTrackRecord(), 0);
+        QCOMPARE(log.count(QtWarningMsg, "Track record period refused:"), refused);
+    }
+
     // A fifth robot has no record: its block is read past, nothing is stored.
     void moreThanFourRobots()
     {
@@ -492,6 +671,7 @@ private slots:
         controller.setTopicValue("R5_masterboard_temperature", 55.0);
         Relmo relmo;
         relmo.getRpcClient()->setRequestTimeout(2000);
+        CacheSignals changes(relmo.getRealTimeState().get());
         QVERIFY(connectAndLogin(relmo, controller));
         for (const std::string &call : controller.calls()) {
             QVERIFY2(call.rfind("r5.", 0) != 0, call.c_str());
@@ -499,11 +679,19 @@ private slots:
         QCOMPARE(relmo.selectRobot(3), 0);
         auto state = relmo.getRealTimeState();
         QVERIFY(waitUntil([&] { return state->getControlBoxTemperature() == 44.0; }));
+        for (const QString &change : changes.all()) {
+            QVERIFY2(!change.contains(QLatin1String("(4,")), qPrintable(change));  // nor signals for it
+        }
         QCOMPARE(relmo.selectRobot(4), 0);
         QCOMPARE(state->getControlBoxTemperature(), 0.0);
         QCOMPARE(state->getDof(), 6);
         QCOMPARE(state->updateGravity(4), 0);
+        QCOMPARE(state->updateOperationMode(4), 0);
+        QCOMPARE(state->updateIsLinkModeEnabled(4), 0);
         QCOMPARE(state->updateRobotInformationOnPoweron(-1), 0);
+        for (const std::string &call : controller.calls()) {
+            QVERIFY2(call.rfind("r5.", 0) != 0, call.c_str());
+        }
     }
 };
 

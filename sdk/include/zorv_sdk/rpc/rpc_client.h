@@ -47,6 +47,9 @@ public:
     bool hasLogined();
     /// Milliseconds (default 100); values of 0 or less are ignored. Returns 0.
     int setRequestTimeout(int milliseconds);
+    /// The request time-out in milliseconds, so that a caller that needs
+    /// another one for a while can put it back.
+    int getRequestTimeout() const;
     /// Called with 1 when the connection is closed or lost. Returns 0.
     int setEventHandler(EventHandler handler);
     /// An empty handler is ignored.
