@@ -350,6 +350,85 @@ TEST_F(LegacyCallbackTest, CallbackMayDestroyTheInterface)
     ASSERT_TRUE(controller->rtde().waitForDisconnects(before + 1, zorv_test::kWait));
 }
 
+// A callback that destroys the interface ends the delivery of the update
+// that called it, however much of it is left.
+class LegacyDestroyingCallbackTest : public LegacyTest
+{
+protected:
+    struct Seen
+    {
+        ServiceInterface *service;
+        std::atomic<int> calls{0};
+    };
+
+    // Called for each delivery: the first destroys the interface.
+    static void destroyOnFirst(void *arg)
+    {
+        auto *s = static_cast<Seen *>(arg);
+        if (s->calls++ == 0)
+            delete s->service;
+    }
+
+    void SetUp() override
+    {
+        LegacyTest::SetUp();
+        fake_controller::RtdeFaults faults;
+        faults.pushOutputs = false;  // frames come from the test only
+        controller->rtde().setFaults(faults);
+        seen.service = new ServiceInterface();
+        ASSERT_EQ(seen.service->robotServiceLogin(controller->address().c_str(), controller->basePort(), "u", "p"),
+                  0);
+        gate = ServiceInterfaceAccess::impl(*seen.service).gate;
+    }
+    void TearDown() override
+    {
+        if (seen.calls == 0)
+            delete seen.service;  // no callback came to do it
+        LegacyTest::TearDown();
+    }
+
+    // Sends the frame and waits until its update was handled.
+    void update(const json &frame)
+    {
+        ASSERT_TRUE(controller->rtde().sendPayload(frame));
+        ASSERT_TRUE(zorv_test::eventually([&] { return seen.calls > 0; }));
+        gate->close();  // returns once the handler left
+    }
+
+    Seen seen;
+    std::shared_ptr<kovo::legacy::HandlerGate> gate;  // outlives the interface
+};
+
+TEST_F(LegacyDestroyingCallbackTest, EventsOfTheUpdateAfterIt)
+{
+    seen.service->robotServiceRegisterRobotEventInfoCallback(
+        [](const RobotEventInfo *, void *arg) { destroyOnFirst(arg); }, &seen);
+    update(json::array({controller->chanelOf("R1_standard_digital_input_bits"), 0x3, 0x1}));
+    EXPECT_EQ(seen.calls, 1);
+}
+
+TEST_F(LegacyDestroyingCallbackTest, PushesOfTheStateUpdateAfterIt)
+{
+    ServiceInterface &s = *seen.service;
+    s.robotServiceRegisterRealTimeJointStatusCallback([](const JointStatus *, int, void *arg) { destroyOnFirst(arg); },
+                                                      &seen);
+    s.robotServiceRegisterRealTimeRoadPointCallback([](const wayPoint_S *, void *arg) { destroyOnFirst(arg); }, &seen);
+    s.robotServiceRegisterRealTimeEndSpeedCallback([](double, void *arg) { destroyOnFirst(arg); }, &seen);
+    s.robotServiceRegisterMovepStepNumNotifyCallback([](int, void *arg) { destroyOnFirst(arg); }, &seen);
+    const json z = six(0);
+    update(json::array({controller->chanelOf("R1_robot_mode"), "Running", z, z, z, z, z, z, z, z, z, z}));
+    EXPECT_EQ(seen.calls, 1);
+}
+
+TEST(LegacyLogLevel, EverySdkLevelHasItsLegacyLevel)
+{
+    // SDK: 0 critical, 1 error, 2 warning, 3 information, 4 debug, 5 back-trace.
+    // Legacy: 0 information, 1 debug, 2 warning, 3 error, 4 critical.
+    const std::pair<int, int> rows[] = {{0, 4}, {1, 3}, {2, 2}, {3, 0}, {4, 1}, {5, 1}, {6, 1}, {-1, 1}};
+    for (const auto &row : rows)
+        EXPECT_EQ(static_cast<int>(kovo::legacy::logLevelOf(row.first)), row.second) << "SDK level " << row.first;
+}
+
 TEST_F(LegacyPushTest, LogPrintCallbackGetsTheRpcLinesWithLegacyLevels)
 {
     struct Line
