@@ -456,6 +456,13 @@ std::vector<Row> outputRows()
          {11, std::string("0123\0#", 6)}},
         {"TextNullRefused", "", nullptr, nullptr,
          [](CApiTest &t) { return json(getControlSoftwareBuildDate(t.info, nullptr, 10)); }, -1},
+        {"TextWithoutRoomRefused", "", nullptr, nullptr,
+         [](CApiTest &t) {
+             char buf[1] = {'#'};
+             const int r = getName(t.config, buf, 0);
+             return json{r, buf[0]};
+         },
+         {-1, '#'}},
         {"Names", "rob1.RobotConfig.getTcpForceSensorNames", json::object(), {"a", "bb"},
          [](CApiTest &t) {
              Buffers list(4, 8);
@@ -489,6 +496,22 @@ std::vector<Row> outputRows()
              return json{r, names, list.pointers[6] == nullptr};
          },
          {0, {"J1", "J2", "J3", "J4", "J5", "J6"}, true}},
+        {"NamesWithoutBuffers", "rob1.MotionControl.pathBufferList", json::object(), {"a"},
+         [](CApiTest &t) {
+             char unused[1] = {'#'};
+             char *list[1] = {unused};
+             const int r = pathBufferList(t.motion, list, 0, 8);
+             return json{r, list[0] == nullptr, unused[0]};
+         },
+         {1, true, '#'}},
+        {"NamesWithoutRoomRefused", "", nullptr, nullptr,
+         [](CApiTest &t) {
+             char buffer[1] = {'#'};
+             char *list[2] = {buffer, nullptr};
+             const int r = getJointUniqueIds(t.state, list, 1, 0);
+             return json{r, buffer[0], list[1] == nullptr};
+         },
+         {-1, '#', true}},
         {"NamesLeftOutReportTheirNumber", "rob1.RobotConfig.getBaseForceSensorNames", json::object(), {"a", "b", "c"},
          [](CApiTest &t) {
              Buffers list(2, 8);
@@ -516,6 +539,12 @@ std::vector<Row> outputRows()
              return json{r, a, b, c};
          },
          {0, {1, 2, 3, 4, 5, 6, 7}, {8, 9, -1, -1, -1, -1, -1}, std::vector<double>(7, -1)}},
+        {"RowsIntoAnEmptyTableWriteNothing", "rob1.MotionControl.getFuturePathPointsJoint", json::object(), {{1, 2}},
+         [](CApiTest &t) {
+             double *rows[1] = {nullptr};
+             return json(getFuturePathPointsJoint(t.motion, rows));
+         },
+         -14},
         {"MoreRowsThanTheTableWriteNothing", "rob1.RobotAlgorithm.pathMovej",
          {{"q1", kPoseJson}, {"r1", 0.5}, {"q2", kSix}, {"r2", 0.25}, {"d", 0.125}}, {kSix, kSix, kSix},
          [](CApiTest &t) {
