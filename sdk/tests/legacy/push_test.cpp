@@ -114,7 +114,7 @@ TEST_F(LegacyPushTest, StateFrameInLegacyUnits)
                     six(1.0, -1.0, 0.01, 0, 0, 0),                        // actual qd (rad/s)
                     six(0.048, 0.0481, 0, 0, 0, 0),                       // voltage
                     six(0.5, -0.25, 0, 0, 0, 0),                          // target current (A)
-                    six(3.0, 4.0, 0.0, 9.0, 9.0, 9.0)));                  // TCP speed
+                    six(3.0, 4.0, 12.0, 9.0, 9.0, 9.0)));                 // TCP speed
     ASSERT_TRUE(pushes.steps.waitFor(1));
     ASSERT_TRUE(pushes.joints.waitFor(1));
     const auto joints = pushes.joints.all()[0];
@@ -145,7 +145,7 @@ TEST_F(LegacyPushTest, StateFrameInLegacyUnits)
     EXPECT_EQ(vec(road.jointAngles), six(0.1, -0.2, 0.3, 0.4, 0.5, 0.6));
 
     ASSERT_TRUE(pushes.speeds.waitFor(1));
-    EXPECT_DOUBLE_EQ(pushes.speeds.all()[0], 5.0);
+    EXPECT_DOUBLE_EQ(pushes.speeds.all()[0], 13.0);
     EXPECT_EQ(pushes.steps.all()[0], 0);
 
     // A speed that is not a number reads 0.
@@ -261,7 +261,12 @@ TEST_F(LegacyPushTest, SafetyModesBecomeEvents)
     safety("ReducedMode");  // unchanged: nothing
     safety("RobotEmergencyStop");
     ASSERT_TRUE(pushes.events.waitFor(3));
-    safety("Fault");  // no event for Fault
+    ServiceInterfaceAccess::impl(service).interruptMarker = 0;
+    safety("Fault");  // no event for Fault, but the marker
+    send(simpleState());
+    ASSERT_TRUE(pushes.steps.waitFor(1));
+    EXPECT_EQ(pushes.events.size(), 3u);
+    EXPECT_EQ(ServiceInterfaceAccess::impl(service).interruptMarker, -1);
     safety("SystemEmergencyStop");
     ASSERT_TRUE(pushes.events.waitFor(4));
     const auto events = pushes.events.all();
