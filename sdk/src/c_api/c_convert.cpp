@@ -14,6 +14,11 @@ void setLastError(int code)
     jsonrpc_client::JsonRpcClient::setErrorCode(code);
 }
 
+bool callFailed()
+{
+    return jsonrpc_client::JsonRpcClient::errorCode() != 0;
+}
+
 // ---------------------------------------------------------------------------
 // Registry
 
@@ -222,8 +227,7 @@ void fixedToC(const std::vector<double> &from, double *to, size_t n)
 
 int stringsToC(const std::vector<std::string> &names, char **list, int count, int size)
 {
-    const size_t slots = static_cast<size_t>(count) - 1;  // the last one holds the NULL
-    const size_t n = std::min(names.size(), slots);
+    const size_t n = std::min(names.size(), static_cast<size_t>(count));
     bool cut = n < names.size();
     for (size_t i = 0; i < n; ++i) {
         cut = textToC(names[i], list[i], size) != 0 || cut;
@@ -232,18 +236,18 @@ int stringsToC(const std::vector<std::string> &names, char **list, int count, in
     return cut ? static_cast<int>(names.size()) : 0;
 }
 
-int rowsToC(const std::vector<std::vector<double>> &from, double **rows)
+void rowsToC(const std::vector<std::vector<double>> &from, double **rows)
 {
-    if (from.empty()) {
-        return 0;
+    // Everything is checked before the first value is written. The table is
+    // read no further than its NULL entry.
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (rows[i] == nullptr || from[i].size() > kMaxJoints) {
+            throw AnswerTooLong();
+        }
     }
-    const size_t columns = from.front().size();
-    size_t i = 0;
-    for (; i < from.size() && rows[i] != nullptr; ++i) {
-        const size_t n = std::min(columns, from[i].size());
-        std::copy(from[i].begin(), from[i].begin() + static_cast<std::ptrdiff_t>(n), rows[i]);
+    for (size_t i = 0; i < from.size(); ++i) {
+        std::copy(from[i].begin(), from[i].end(), rows[i]);
     }
-    return static_cast<int>(i);
 }
 
 void robotMsgsToC(const std::vector<common_interface::RobotMsg> &messages, RobotMsgC *records, size_t count)

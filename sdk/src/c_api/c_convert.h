@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "zorv_sdk/c_api/robot_msg_c.h"
+#include "zorv_sdk/c_api/rpc_c.h"
 #include "zorv_sdk/common/records.h"
 #include "zorv_sdk/common/zorv_exception.h"
 
@@ -39,6 +40,16 @@ void setLastError(int code);
 struct BadPointer
 {
 };
+
+/// An answer with more values than the caller's array holds: the call fails
+/// with -14 and nothing is written.
+struct AnswerTooLong
+{
+};
+
+/// Whether the remote call just made failed, so that its answer is the mock
+/// value (operation() clears the thread's last error before the call).
+bool callFailed();
 
 /// What a C function of result type R answers when it fails with `code`:
 /// signed integers the code itself, everything else its zero value (false,
@@ -66,6 +77,8 @@ R guarded(F &&f, int otherCode = ec::kParseError) noexcept
         code = e.code();
     } catch (const BadPointer &) {
         code = ec::kNotConnected;
+    } catch (const AnswerTooLong &) {
+        code = ec::kParseError;
     } catch (...) {
     }
     setLastError(code);
@@ -217,23 +230,32 @@ struct EnumArg
 /// Copies the text and a NUL, cut to fit size bytes. 0 when it fitted, else
 /// the size it needs.
 int textToC(const std::string &value, char *buf, int size);
+/// The most values a joint vector or a row of joint values may hold.
+constexpr size_t kMaxJoints = ZORV_C_MAX_JOINTS;
+
 /// Copies at most the first n values of `from` into `to` (n of them: zeros
 /// where `from` is shorter).
 void fixedToC(const std::vector<double> &from, double *to, size_t n);
-/// Whole-vector output: every element, each cast to Out.
+/// Every element, each cast to Out; AnswerTooLong (nothing written) for more
+/// than `room` elements.
 template <class Out, class In>
-void wholeToC(const std::vector<In> &from, Out *to)
+void wholeToC(const std::vector<In> &from, Out *to, size_t room)
 {
+    if (from.size() > room) {
+        throw AnswerTooLong();
+    }
     for (size_t i = 0; i < from.size(); ++i) {
         to[i] = static_cast<Out>(from[i]);
     }
 }
-/// Names into count buffers of size bytes, the entry after the last NULL.
-/// 0, or the number of names when any was left out or cut.
+/// Names into the first count buffers (size bytes each), then NULL into the
+/// entry after the last name written. 0, or the number of names when any was
+/// left out or cut.
 int stringsToC(const std::vector<std::string> &names, char **list, int count, int size);
-/// Row i into rows[i], at most as long as the first row; a NULL entry ends the
-/// caller's table. Gives the number of rows written.
-int rowsToC(const std::vector<std::vector<double>> &from, double **rows);
+/// Row i whole into rows[i]. The caller's table ends at its NULL entry;
+/// AnswerTooLong (nothing written) for more rows than it holds or a row of
+/// more than kMaxJoints values.
+void rowsToC(const std::vector<std::vector<double>> &from, double **rows);
 /// At most `count` records, each message's arguments into the buffers of its
 /// record's args (8 bytes each), up to a NULL entry.
 void robotMsgsToC(const std::vector<common_interface::RobotMsg> &messages, RobotMsgC *records, size_t count);
@@ -303,16 +325,34 @@ struct Fixed
     }
 };
 
-/// Every element into out (E: double, or int for ints and enumerations); 0.
+/// Exactly N doubles into out: the answer's, zeros where it holds fewer; a
+/// longer answer is refused. A failed call's mock fills the N as well. 0.
+template <size_t N>
+struct Exact
+{
+    using CType = int;
+    static bool accepts(double *out) { return out != nullptr; }
+    static int write(const std::vector<double> &value, double *out)
+    {
+        if (value.size() > N && !callFailed()) {
+            throw AnswerTooLong();
+        }
+        fixedToC(value, out, N);
+        return 0;
+    }
+};
+
+/// One value per joint into out (E: double, or int for ints and
+/// enumerations), at most kMaxJoints of them; 0.
 template <class E>
-struct Whole
+struct Joints
 {
     using CType = int;
     static bool accepts(E *out) { return out != nullptr; }
     template <class V>
     static int write(const std::vector<V> &value, E *out)
     {
-        wholeToC(value, out);
+        wholeToC(value, out, kMaxJoints);
         return 0;
     }
 };
@@ -346,7 +386,7 @@ struct Text
 struct Names
 {
     using CType = int;
-    static bool accepts(char **list, int count, int size) { return list != nullptr && count > 0 && size > 0; }
+    static bool accepts(char **list, int count, int size) { return list != nullptr && count >= 0 && size > 0; }
     static int write(const std::vector<std::string> &value, char **list, int count, int size)
     {
         return stringsToC(value, list, count, size);
@@ -354,19 +394,23 @@ struct Names
 };
 
 /// Rows into the caller's row pointers (rowsToC); 0, or the status of a
-/// (rows, int) answer.
+/// (rows, int) answer. A failed call's mock writes no row.
 struct Rows
 {
     using CType = int;
     static bool accepts(double **rows) { return rows != nullptr; }
     static int write(const std::vector<std::vector<double>> &value, double **rows)
     {
-        rowsToC(value, rows);
+        if (!callFailed()) {
+            rowsToC(value, rows);
+        }
         return 0;
     }
     static int write(const std::tuple<std::vector<std::vector<double>>, int> &value, double **rows)
     {
-        rowsToC(std::get<0>(value), rows);
+        if (!callFailed()) {
+            rowsToC(std::get<0>(value), rows);
+        }
         return std::get<1>(value);
     }
 };

@@ -31,7 +31,9 @@
 // Result shapes (C result; extra C parameters):
 //   int dbl flt bool u32 u64 i16   the answer (enumerations as int)
 //   fix3 fix4 fix6   int; double *result: that many doubles
-//   vecd veci        int; double * or int *: every element
+//   vec3 vec6        int; double *out: exactly that many doubles
+//   jointd jointi    int; double * or int *out: one value per joint, at most
+//                    ZORV_C_MAX_JOINTS
 //   text             int; char *buf, int size
 //   names            int; char **list, int count, int size
 //   rows             int; double **rows
@@ -171,14 +173,22 @@
 #define ZORV_C_OUT_fix6 ::kovo::c_api::Fixed<6>
 #define ZORV_C_OUTP_fix6 , double *result
 #define ZORV_C_OUTA_fix6 , result
-#define ZORV_C_RET_vecd int
-#define ZORV_C_OUT_vecd ::kovo::c_api::Whole<double>
-#define ZORV_C_OUTP_vecd , double *out
-#define ZORV_C_OUTA_vecd , out
-#define ZORV_C_RET_veci int
-#define ZORV_C_OUT_veci ::kovo::c_api::Whole<int>
-#define ZORV_C_OUTP_veci , int *out
-#define ZORV_C_OUTA_veci , out
+#define ZORV_C_RET_vec3 int
+#define ZORV_C_OUT_vec3 ::kovo::c_api::Exact<3>
+#define ZORV_C_OUTP_vec3 , double *out
+#define ZORV_C_OUTA_vec3 , out
+#define ZORV_C_RET_vec6 int
+#define ZORV_C_OUT_vec6 ::kovo::c_api::Exact<6>
+#define ZORV_C_OUTP_vec6 , double *out
+#define ZORV_C_OUTA_vec6 , out
+#define ZORV_C_RET_jointd int
+#define ZORV_C_OUT_jointd ::kovo::c_api::Joints<double>
+#define ZORV_C_OUTP_jointd , double *out
+#define ZORV_C_OUTA_jointd , out
+#define ZORV_C_RET_jointi int
+#define ZORV_C_OUT_jointi ::kovo::c_api::Joints<int>
+#define ZORV_C_OUTP_jointi , int *out
+#define ZORV_C_OUTA_jointi , out
 #define ZORV_C_RET_text int
 #define ZORV_C_OUT_text ::kovo::c_api::Text
 #define ZORV_C_OUTP_text , char *buf, int size

@@ -58,7 +58,7 @@ ZORV_C(int, MotionControl, pathOffsetSet, (v6, offset), (int, type))
 ZORV_C(int, MotionControl, jointOffsetSet, (v6, offset), (int, type))
 ZORV_C(int, MotionControl, setWorkObjectHold, (str, module_name), (v6, mounting_pose))
 ZORV_C(holdname, MotionControl, getWorkObjectHold)
-ZORV_C(vecd, MotionControl, getPauseJointPositions)
+ZORV_C(jointd, MotionControl, getPauseJointPositions)
 ZORV_C(int, MotionControl, servoJoint, (v6, q), (dbl, a), (dbl, v), (dbl, t), (dbl, lookahead_time), (dbl, gain))
 ZORV_C(int, MotionControl, servoCartesian, (v6, pose), (dbl, a), (dbl, v), (dbl, t), (dbl, lookahead_time), (dbl, gain))
 ZORV_C(int, MotionControl, servoJointWithAxes, (v6, q), (v6, extq), (dbl, a), (dbl, v), (dbl, t),

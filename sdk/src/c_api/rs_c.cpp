@@ -2,6 +2,7 @@
 // more than pass their arguments on (the others are rows in c_rows_rs.cpp).
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ Registry &registry()
     // static destructor while their threads may run.
     static Registry *r = new Registry();
     return *r;
+}
+
+uint64_t nextToken()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 // A row of six joint angles as the waypoint of its flange pose.
@@ -86,7 +93,7 @@ void requireList(T *out, int capacity, int *count)
 
 // ---- Context ---------------------------------------------------------------------
 
-Context::Context() : service_(std::make_unique<ServiceInterface>()) {}
+Context::Context() : token_(nextToken()), service_(std::make_unique<ServiceInterface>()) {}
 
 Context::~Context()
 {
@@ -121,13 +128,17 @@ int Context::setEventCallback(RobotEventCallbackC function, void *arg)
         eventCallback_ = function;
         eventArg_ = arg;
     }
+    void *const token = reinterpret_cast<void *>(static_cast<uintptr_t>(token_));
     return service_->robotServiceRegisterRobotEventInfoCallback(function ? &Context::onEvent : nullptr,
-                                                                function ? this : nullptr);
+                                                                function ? token : nullptr);
 }
 
-void Context::onEvent(const RobotEventInfo *info, void *context)
+void Context::onEvent(const RobotEventInfo *info, void *token)
 {
-    auto *self = static_cast<Context *>(context);
+    const std::shared_ptr<Context> self = findContextByToken(reinterpret_cast<uintptr_t>(token));
+    if (!self) {
+        return;
+    }
     RobotEventCallbackC function;
     void *arg;
     {
@@ -139,7 +150,7 @@ void Context::onEvent(const RobotEventInfo *info, void *context)
         return;
     }
     const RobotEventInfoC event{info->eventType, info->eventCode, info->eventContent.c_str()};
-    function(&event, arg);  // may destroy this context: nothing of it is touched afterwards
+    function(&event, arg);  // may destroy the context; self lets it go when this returns
 }
 
 std::shared_ptr<Context> findContext(RsHandle handle)
@@ -148,6 +159,18 @@ std::shared_ptr<Context> findContext(RsHandle handle)
     std::lock_guard<std::mutex> lock(r.contextMutex);
     for (const Entry &entry : r.entries) {
         if (entry.handle == handle) {
+            return entry.context;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Context> findContextByToken(uint64_t token)
+{
+    Registry &r = registry();
+    std::lock_guard<std::mutex> lock(r.contextMutex);
+    for (const Entry &entry : r.entries) {
+        if (entry.context->token() == token) {
             return entry.context;
         }
     }
@@ -423,14 +446,18 @@ extern "C" int rs_get_joint_status(RsHandle rshd, JointStatus *status)
     return call(rshd, [&](Context &c) { return c.service().robotServiceGetRobotJointStatus(status, 6); });
 }
 
-extern "C" int rs_get_robot_end_speed(RsHandle rshd, float *)
+extern "C" int rs_get_robot_end_speed(RsHandle rshd, float *speed)
 {
-    // The diagnosis record holds no end speed: report that instead of bytes
-    // beyond its end.
+    // The diagnosis record holds no end speed: the one of the last state
+    // update is reported once the robot answered.
     return call(rshd, [&](Context &c) {
+        float &out = deref(speed);
         RobotDiagnosis diagnosis{};
         const int result = c.service().robotServiceGetRobotDiagnosisInfo(diagnosis);
-        return result != ResultSuccess ? result : kResultUnsupported;
+        if (result == ResultSuccess) {
+            out = static_cast<float>(ServiceInterfaceAccess::impl(c.service()).endSpeed.load());
+        }
+        return result;
     });
 }
 

@@ -55,9 +55,16 @@ public:
     /// Hands robot events to function as RobotEventInfoC records (null: none).
     int setEventCallback(zorv_robot_namespace::RobotEventCallbackC function, void *arg);
 
-private:
-    static void onEvent(const zorv_robot_namespace::RobotEventInfo *info, void *context);
+    /// Names this context, never another, for as long as the process runs.
+    uint64_t token() const { return token_; }
 
+private:
+    // The user data of the interface's event callback is the token, looked
+    // up at each event: a context destroyed by an earlier callback of the
+    // same update is not found and gets nothing more.
+    static void onEvent(const zorv_robot_namespace::RobotEventInfo *info, void *token);
+
+    const uint64_t token_;
     std::unique_ptr<ServiceInterface> service_;
     mutable std::mutex mutex_;
     zorv_robot_namespace::CoordCalibrateByJointAngleAndTool userCoordinate_{};
@@ -69,6 +76,9 @@ private:
 /// The context of a handle, kept alive for the caller; null when no context
 /// has the handle.
 std::shared_ptr<Context> findContext(RsHandle handle);
+/// The living context of a token, kept alive for the caller; null once it
+/// was destroyed.
+std::shared_ptr<Context> findContextByToken(uint64_t token);
 
 /// For the tests: the handle counter.
 struct RegistryAccess

@@ -151,6 +151,12 @@ bool HandlerGate::close()
     return false;
 }
 
+bool HandlerGate::closed()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return closed_;
+}
+
 ServiceInterface::Impl::RobotPtr requireRobot(const ServiceInterface::Impl &impl)
 {
     auto robot = impl.robot();

@@ -1,6 +1,8 @@
 // The real-time handlers and the registration of the callbacks they call.
 // Each handler reads its frame and updates the record's state under
-// callbackMutex, then calls the callbacks with no lock held.
+// callbackMutex, then calls the callbacks with no lock held. A callback may
+// destroy the interface: the record is gone then, and the handler calls
+// nothing more, whatever its update still holds.
 
 #include <cmath>
 #include <iostream>
@@ -47,10 +49,46 @@ void bitEvents(uint64_t before, uint64_t now, int type, std::vector<RobotEventIn
     }
 }
 
+// Hands the events of one update to the event function, one call each
+// through `call`, until a call ends the interface.
+template <class Call>
+void deliver(HandlerGate &gate, const std::vector<RobotEventInfo> &events, Call &&call)
+{
+    for (const auto &event : events) {
+        if (gate.closed())
+            return;
+        call(event);
+    }
+}
+
 }  // namespace
+
+namespace kovo {
+namespace legacy {
+
+LOG_LEVEL logLevelOf(int sdkLevel)
+{
+    switch (sdkLevel) {
+    case kovo::kLogCritical:
+        return LOG_LEVEL_CRITICAL;
+    case kovo::kLogError:
+        return LOG_LEVEL_ERROR;
+    case kovo::kLogWarning:
+        return LOG_LEVEL_WARNING;
+    case kovo::kLogInfo:
+        return LOG_LEVEL_INFO;
+    default:
+        return LOG_LEVEL_DEBUG;
+    }
+}
+
+}  // namespace legacy
+}  // namespace kovo
 
 void ServiceInterface::Impl::onState(kovo::zorv_sdk::InputParser &parser)
 {
+    // Outlives the record, which a callback may end.
+    const std::shared_ptr<HandlerGate> liveGate = gate;
     bool reload = false;
     JointStatus joints[6];
     wayPoint_S road{};
@@ -100,6 +138,7 @@ void ServiceInterface::Impl::onState(kovo::zorv_sdk::InputParser &parser)
         speed = std::sqrt(tcpSpeed[0] * tcpSpeed[0] + tcpSpeed[1] * tcpSpeed[1] + tcpSpeed[2] * tcpSpeed[2]);
         if (std::isnan(speed))
             speed = 0.0;
+        endSpeed = speed;
 
         push = pushEnabled;
         jointSlot = jointStatusCallback;
@@ -118,16 +157,17 @@ void ServiceInterface::Impl::onState(kovo::zorv_sdk::InputParser &parser)
     }
     if (push && jointSlot.function)
         jointSlot.function(joints, 6, jointSlot.arg);
-    if (push && roadSlot.function)
+    if (push && roadSlot.function && !liveGate->closed())
         roadSlot.function(&road, roadSlot.arg);
-    if (push && speedSlot.function)
+    if (push && speedSlot.function && !liveGate->closed())
         speedSlot.function(speed, speedSlot.arg);
-    if (stepSlot.function)
+    if (stepSlot.function && !liveGate->closed())
         stepSlot.function(0, stepSlot.arg);
 }
 
 void ServiceInterface::Impl::onMessage(kovo::zorv_sdk::InputParser &parser)
 {
+    const std::shared_ptr<HandlerGate> liveGate = gate;
     std::vector<RobotEventInfo> events;
     Slot<RobotEventCallback> slot;
     {
@@ -141,12 +181,12 @@ void ServiceInterface::Impl::onMessage(kovo::zorv_sdk::InputParser &parser)
     }
     if (!slot.function)
         return;
-    for (const auto &event : events)
-        slot.function(&event, slot.arg);
+    deliver(*liveGate, events, [&slot](const RobotEventInfo &event) { slot.function(&event, slot.arg); });
 }
 
 void ServiceInterface::Impl::onIo(kovo::zorv_sdk::InputParser &parser)
 {
+    const std::shared_ptr<HandlerGate> liveGate = gate;
     std::vector<RobotEventInfo> events;
     Slot<RobotEventCallback> slot;
     {
@@ -161,12 +201,12 @@ void ServiceInterface::Impl::onIo(kovo::zorv_sdk::InputParser &parser)
     }
     if (!slot.function)
         return;
-    for (const auto &event : events)
-        slot.function(&event, slot.arg);
+    deliver(*liveGate, events, [&slot](const RobotEventInfo &event) { slot.function(&event, slot.arg); });
 }
 
 void ServiceInterface::Impl::onSafety(kovo::zorv_sdk::InputParser &parser)
 {
+    const std::shared_ptr<HandlerGate> liveGate = gate;
     std::vector<RobotEventInfo> events;
     Slot<RobotEventCallback> slot;
     {
@@ -204,7 +244,7 @@ void ServiceInterface::Impl::onSafety(kovo::zorv_sdk::InputParser &parser)
     }
     if (!slot.function)
         return;
-    for (const auto &event : events) {
+    deliver(*liveGate, events, [&slot](const RobotEventInfo &event) {
         try {
             slot.function(&event, slot.arg);
         } catch (const std::exception &e) {
@@ -212,7 +252,7 @@ void ServiceInterface::Impl::onSafety(kovo::zorv_sdk::InputParser &parser)
         } catch (...) {
             std::cout << "Unknown exception in callback" << std::endl;
         }
-    }
+    });
 }
 
 int ServiceInterface::robotServiceSetRealTimeJointStatusPush(bool enable)
@@ -288,25 +328,7 @@ int ServiceInterface::robotServiceRegisterLogPrintCallback(RobotLogPrintCallback
         return ResultParamError;
     return guarded([&] {
         impl->rpcClient->setLogHandler([function, arg](int level, const char *, int, const std::string &message) {
-            LOG_LEVEL legacyLevel;
-            switch (level) {
-            case kovo::kLogCritical:
-                legacyLevel = LOG_LEVEL_CRITICAL;
-                break;
-            case kovo::kLogError:
-                legacyLevel = LOG_LEVEL_ERROR;
-                break;
-            case kovo::kLogWarning:
-                legacyLevel = LOG_LEVEL_WARNING;
-                break;
-            case kovo::kLogInfo:
-                legacyLevel = LOG_LEVEL_INFO;
-                break;
-            default:
-                legacyLevel = LOG_LEVEL_DEBUG;
-                break;
-            }
-            function(legacyLevel, message.c_str(), arg);
+            function(logLevelOf(level), message.c_str(), arg);
         });
         return static_cast<int>(ResultSuccess);
     });

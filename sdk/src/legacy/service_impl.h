@@ -55,6 +55,8 @@ public:
     void leave();
     /// True when called from inside a running handler.
     bool close();
+    /// Whether close() was called: a handler stops calling callbacks then.
+    bool closed();
 
 private:
     std::mutex mutex_;
@@ -114,6 +116,8 @@ struct __attribute__((visibility("hidden"))) ServiceInterface::Impl
     uint64_t lastDigitalOutputs = 0;
     int lastSafetyMode = 0;
     std::atomic<int> interruptMarker{0};
+    /// The end speed of the last state update (m/s).
+    std::atomic<double> endSpeed{0.0};
     std::atomic<bool> fastStopRequested{false};
 
     // ---- Kinematics (written by login, start-up and the real-time thread) ------
@@ -193,6 +197,8 @@ namespace legacy {
 int resultOfSdkError(int code);
 /// The legacy event type of a controller message code.
 int eventTypeOf(int code);
+/// The level the log print callback gets for an SDK log level.
+zorv_robot_namespace::LOG_LEVEL logLevelOf(int sdkLevel);
 
 /// Writes the exception's text and a line end to standard error; its result.
 int reportException(const common_interface::ZorvException &e);

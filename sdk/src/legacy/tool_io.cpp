@@ -148,14 +148,14 @@ int ServiceInterface::robotServiceSetRobotSafetyConfig(const RobotSafetyConfig &
         limits.tcp_force = static_cast<float>(config.tcpForceLimit);
         limits.momentum = static_cast<float>(config.momentumLimit);
         limits.power = static_cast<float>(config.powerLimit);
-        // A refusal of the controller is reported, not hidden.
+        // Both settings are sent whatever the controller says to the first;
+        // its first refusal is reported, not hidden.
         const int confirmed = robot->getRobotConfig()->confirmSafetyParameters(range);
-        if (confirmed != 0)
-            return confirmed;
-        if (config.operationalMode > 2)
-            return ResultParamError;
-        return robot->getRobotManage()->setOperationalMode(
-            static_cast<kovo::common_interface::OperationalModeType>(config.operationalMode));
+        const int mode = config.operationalMode > 2
+                             ? static_cast<int>(ResultParamError)
+                             : robot->getRobotManage()->setOperationalMode(
+                                   static_cast<kovo::common_interface::OperationalModeType>(config.operationalMode));
+        return confirmed != 0 ? confirmed : mode;
     });
 }
 

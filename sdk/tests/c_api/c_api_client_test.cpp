@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "c_api_fixture.h"
 #include "c_api_session.h"
@@ -80,6 +81,17 @@ TEST_F(CApiTest, FailedCallGivesTheMockValueOrTheCode)
     int other = 0;
     std::thread([&] { other = rpc_errorCode(client); }).join();
     EXPECT_EQ(other, 0);
+    // The mock keeps to each output's own count: three values of gravity, no
+    // row of solutions.
+    std::vector<double> gravity(6, -1);
+    EXPECT_EQ(getGravity(config, gravity.data()), 0);
+    EXPECT_EQ(rpc_errorCode(client), -10);
+    EXPECT_EQ(gravity, (std::vector<double>{0, 0, 0, -1, -1, -1}));
+    std::vector<double> solution(ZORV_C_MAX_JOINTS, -1);
+    double *solutions[2] = {solution.data(), nullptr};
+    EXPECT_EQ(inverseKinematicsAll(algorithm, q, solutions), 0);
+    EXPECT_EQ(rpc_errorCode(client), -10);
+    EXPECT_EQ(solution, std::vector<double>(ZORV_C_MAX_JOINTS, -1));
 
     // With exceptions on, the C caller gets the code in place of the value.
     ASSERT_EQ(rpc_set_exception_free(client, false), 0);
@@ -237,7 +249,7 @@ TEST(CApiClient, SessionWrittenInC)
     service.on("rob1.RobotState.getJointPositions", RpcReply::withResult({0.1, 0.2, 0.3, 0.4, 0.5, 0.6}));
     service.on("rob1.RobotConfig.getName", RpcReply::withResult("rob1"));
     service.on("rob1.MotionControl.moveJoint", RpcReply::withResult(0));
-    double joints[6] = {};
+    double joints[ZORV_C_MAX_JOINTS] = {};
     char name[16] = {};
     ASSERT_EQ(c_session("127.0.0.1", service.port(), joints, name, sizeof(name)), 0)
         << "failed at that line of c_api_session.c";

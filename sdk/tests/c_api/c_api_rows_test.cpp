@@ -363,6 +363,42 @@ std::vector<Row> outputRows()
              return json{r, doubles(out, 8)};
          },
          {0, {1, 2, 3, 4, 5, 6, 7, -1}}},
+        {"JointVectorLongerThanTheMaximumWritesNothing", "rob1.RobotState.getJointTargetSpeeds", json::object(),
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         [](CApiTest &t) {
+             std::vector<double> out(ZORV_C_MAX_JOINTS + 1, 9);
+             const int r = getJointTargetSpeeds(t.state, out.data());
+             return json{r, rpc_errorCode(t.client), out};
+         },
+         {-14, -14, std::vector<double>(8, 9)}},
+        {"SixVectorShortAnswerFillsZeros", "rob1.RobotState.getTcpForce", json::object(), {1, 2, 3},
+         [](CApiTest &t) {
+             double out[7] = {9, 9, 9, 9, 9, 9, -1};
+             const int r = getTcpForce(t.state, out);
+             return json{r, doubles(out, 7)};
+         },
+         {0, {1, 2, 3, 0, 0, 0, -1}}},
+        {"SixVectorLongerWritesNothing", "rob1.RobotState.getTcpPose", json::object(), {1, 2, 3, 4, 5, 6, 7},
+         [](CApiTest &t) {
+             double out[7] = {9, 9, 9, 9, 9, 9, -1};
+             const int r = getTcpPose(t.state, out);
+             return json{r, rpc_errorCode(t.client), doubles(out, 7)};
+         },
+         {-14, -14, {9, 9, 9, 9, 9, 9, -1}}},
+        {"GravityThree", "rob1.RobotConfig.getGravity", json::object(), {0, 0.5, -9.81},
+         [](CApiTest &t) {
+             double out[4] = {9, 9, 9, -1};
+             const int r = getGravity(t.config, out);
+             return json{r, doubles(out, 4)};
+         },
+         {0, {0, 0.5, -9.81, -1}}},
+        {"GravityLongerWritesNothing", "rob1.RobotConfig.getGravity", json::object(), {0, 0.5, -9.81, 1},
+         [](CApiTest &t) {
+             double out[4] = {9, 9, 9, -1};
+             const int r = getGravity(t.config, out);
+             return json{r, doubles(out, 4)};
+         },
+         {-14, {9, 9, 9, -1}}},
         {"WholeVectorWithArgument", "rob1.RobotState.getJointPositionsHistory", {{"steps", 3}}, kSix,
          [](CApiTest &t) {
              double out[6] = {};
@@ -380,6 +416,14 @@ std::vector<Row> outputRows()
              return json{r, std::vector<int>(out, out + 6)};
          },
          {0, {2, 3, 4, 0, 5, 2}}},
+        {"EnumerationVectorLongerWritesNothing", "rob1.RobotState.getJointServoMode", json::object(),
+         json(std::vector<std::string>(ZORV_C_MAX_JOINTS + 1, "Position")),
+         [](CApiTest &t) {
+             std::vector<int> out(ZORV_C_MAX_JOINTS + 1, -1);
+             const int r = getJointServoMode(t.state, out.data());
+             return json{r, out};
+         },
+         {-14, std::vector<int>(8, -1)}},
         {"EnumerationOut", "rob1.RobotState.getRobotModeType", json::object(), "Running",
          [](CApiTest &t) { return json(getRobotModeType(t.state)); }, 8},
         {"BoolOut", "rob1.RobotState.isSteady", json::object(), false,
@@ -412,6 +456,13 @@ std::vector<Row> outputRows()
          {11, std::string("0123\0#", 6)}},
         {"TextNullRefused", "", nullptr, nullptr,
          [](CApiTest &t) { return json(getControlSoftwareBuildDate(t.info, nullptr, 10)); }, -1},
+        {"TextWithoutRoomRefused", "", nullptr, nullptr,
+         [](CApiTest &t) {
+             char buf[1] = {'#'};
+             const int r = getName(t.config, buf, 0);
+             return json{r, buf[0]};
+         },
+         {-1, '#'}},
         {"Names", "rob1.RobotConfig.getTcpForceSensorNames", json::object(), {"a", "bb"},
          [](CApiTest &t) {
              Buffers list(4, 8);
@@ -432,7 +483,42 @@ std::vector<Row> outputRows()
              const int r = getJointUniqueIds(t.state, list.pointers.data(), 3, 4);
              return json{r, list.names()};
          },
-         {3, {"abc", "x"}}},
+         {3, {"abc", "x", "y"}}},
+        {"NamesOnePerBuffer", "rob1.RobotState.getJointUniqueIds", json::object(), {"J1", "J2", "J3", "J4", "J5", "J6"},
+         [](CApiTest &t) {
+             Buffers list(6, 8);
+             list.pointers[6] = list.storage[0].data();  // the closing entry, to be overwritten
+             const int r = getJointUniqueIds(t.state, list.pointers.data(), 6, 8);
+             json names = json::array();
+             for (const auto &buffer : list.storage) {
+                 names.push_back(std::string(buffer.c_str()));
+             }
+             return json{r, names, list.pointers[6] == nullptr};
+         },
+         {0, {"J1", "J2", "J3", "J4", "J5", "J6"}, true}},
+        {"NamesWithoutBuffers", "rob1.MotionControl.pathBufferList", json::object(), {"a"},
+         [](CApiTest &t) {
+             char unused[1] = {'#'};
+             char *list[1] = {unused};
+             const int r = pathBufferList(t.motion, list, 0, 8);
+             return json{r, list[0] == nullptr, unused[0]};
+         },
+         {1, true, '#'}},
+        {"NamesWithoutRoomRefused", "", nullptr, nullptr,
+         [](CApiTest &t) {
+             char buffer[1] = {'#'};
+             char *list[2] = {buffer, nullptr};
+             const int r = getJointUniqueIds(t.state, list, 1, 0);
+             return json{r, buffer[0], list[1] == nullptr};
+         },
+         {-1, '#', true}},
+        {"NamesLeftOutReportTheirNumber", "rob1.RobotConfig.getBaseForceSensorNames", json::object(), {"a", "b", "c"},
+         [](CApiTest &t) {
+             Buffers list(2, 8);
+             const int r = getBaseForceSensorNames(t.config, list.pointers.data(), 2, 8);
+             return json{r, list.names()};
+         },
+         {3, {"a", "b"}}},
         {"NamesNullRefused", "", nullptr, nullptr,
          [](CApiTest &t) { return json(getJointUniqueIds(t.state, nullptr, 4, 8)); }, -1},
         {"RowsWithStatus", "rob1.RobotAlgorithm.inverseKinematicsAll", {{"pose", kPoseJson}},
@@ -444,16 +530,40 @@ std::vector<Row> outputRows()
              return json{r, a, b};
          },
          {-2, {1, 2, 3, 4, 5, 6, 9}, {0.5, -1, 2, 3.25, 4, -5, 9}}},
-        {"RowsEndAtNullEntry", "rob1.RobotAlgorithm.pathMovej",
+        {"RowsOfJointVectors", "rob1.MotionControl.getFuturePathPointsJoint", json::object(),
+         {{1, 2, 3, 4, 5, 6, 7}, {8, 9}},
+         [](CApiTest &t) {
+             std::vector<double> a(ZORV_C_MAX_JOINTS, -1), b(ZORV_C_MAX_JOINTS, -1), c(ZORV_C_MAX_JOINTS, -1);
+             double *rows[4] = {a.data(), b.data(), c.data(), nullptr};
+             const int r = getFuturePathPointsJoint(t.motion, rows);
+             return json{r, a, b, c};
+         },
+         {0, {1, 2, 3, 4, 5, 6, 7}, {8, 9, -1, -1, -1, -1, -1}, std::vector<double>(7, -1)}},
+        {"RowsIntoAnEmptyTableWriteNothing", "rob1.MotionControl.getFuturePathPointsJoint", json::object(), {{1, 2}},
+         [](CApiTest &t) {
+             double *rows[1] = {nullptr};
+             return json(getFuturePathPointsJoint(t.motion, rows));
+         },
+         -14},
+        {"MoreRowsThanTheTableWriteNothing", "rob1.RobotAlgorithm.pathMovej",
          {{"q1", kPoseJson}, {"r1", 0.5}, {"q2", kSix}, {"r2", 0.25}, {"d", 0.125}}, {kSix, kSix, kSix},
          [](CApiTest &t) {
              const double six[6] = {1, 2, 3, 4, 5, 6};
-             std::vector<double> a(6, 9);
-             double *rows[2] = {a.data(), nullptr};
+             std::vector<double> a(6, 9), b(6, 9);
+             double *rows[3] = {a.data(), b.data(), nullptr};
              const int r = pathMovej(t.algorithm, kPose, 0.5, six, 0.25, 0.125, rows);
-             return json{r, a};
+             return json{r, rpc_errorCode(t.client), a, b};
          },
-         {0, kSix}},
+         {-14, -14, std::vector<double>(6, 9), std::vector<double>(6, 9)}},
+        {"RowLongerThanTheMaximumWritesNothing", "rob1.RobotAlgorithm.inverseToolKinematicsAll", {{"pose", kPoseJson}},
+         {{kSix, {1, 2, 3, 4, 5, 6, 7, 8}}, 0},
+         [](CApiTest &t) {
+             std::vector<double> a(8, 9), b(8, 9);
+             double *rows[3] = {a.data(), b.data(), nullptr};
+             const int r = inverseToolKinematicsAll(t.algorithm, kPose, rows);
+             return json{r, a, b};
+         },
+         {-14, std::vector<double>(8, 9), std::vector<double>(8, 9)}},
         {"IntListBounded", "RegisterControl.modbusGetSignalTypes", json::object(), {4, 5, 6},
          [](CApiTest &t) {
              int out[3] = {0, 0, -1};

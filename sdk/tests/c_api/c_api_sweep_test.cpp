@@ -5,12 +5,16 @@
 // parameter that the header's parameter name gives. The list is generated
 // from the header, so a function added there is swept too.
 
-#include <array>
+#include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "c_api_fixture.h"
 
@@ -24,69 +28,165 @@ struct Mark
     json value;  // a number, a text, or the first element of a list
 };
 
-// Memory every pointer argument may point into, one area per argument
-// position, each large enough for any fixed read or write, rows and name
-// lists included. Each input argument carries a value of its own position
-// (a mark), so that an argument handed to the wrong parameter shows.
-struct Pool
-{
-    static constexpr size_t kPositions = 12;
-
-    Pool()
-    {
-        for (auto &b : buffers) {
-            b.fill('\0');
-            names.push_back(b.data());
-        }
-        names.push_back(nullptr);
-        for (auto &r : rowStore) {
-            r.fill(0.0);
-            rows.push_back(r.data());
-        }
-        rows.push_back(nullptr);
-        traj.envelopings = &enveloping;
-        std::memset(messages, 0, sizeof(messages));
-        for (size_t i = 0; i < kPositions; ++i) {
-            doubles[i].fill(marked(i));
-            ints[i].fill(static_cast<int>(marked(i)));
-            bytes[i].fill(static_cast<uint8_t>(marked(i)));
-            texts[i] = std::string(1, static_cast<char>('a' + i)) + "-mark";
-            lists[i][0] = texts[i].c_str();
-        }
-        flags.fill(1);
-    }
-
-    static double marked(size_t position) { return 100.0 + static_cast<double>(position); }
-    void mark(const char *name, json value) { marks.push_back({name, std::move(value)}); }
-
-    std::array<std::array<double, 64>, kPositions> doubles{};
-    std::array<std::array<int, 64>, kPositions> ints{};
-    std::array<std::array<uint8_t, 64>, kPositions> bytes{};
-    std::array<std::string, kPositions> texts;
-    std::array<std::array<const char *, 2>, kPositions> lists{};
-    std::array<bool, 64> flags{};
-    std::array<double, 64> out{};
-    std::array<int, 64> intOut{};
-    std::array<float, 64> floats{};
-    std::array<std::array<char, 256>, 8> buffers{};
-    std::vector<char *> names;
-    std::array<std::array<double, 16>, 8> rowStore{};
-    std::vector<double *> rows;
-    CircleParametersC circle{};
-    SpiralParametersC spiral{};
-    EnvelopingC enveloping{};
-    TrajConfigC traj{};
-    SafetyParametersC safety{};
-    PlanContextC plan{};
-    RobotMsgC messages[8];  // a mock answer holds six
-    std::vector<Mark> marks;
+// The documented number of elements behind a pointer parameter, where it is
+// not the default of its type (below, at Arg): "function.parameter", or
+// "parameter" for a name that means the same in every function. Counts,
+// sizes and lengths passed beside a pointer are 1 in the sweep.
+const std::map<std::string, size_t> kCounts = {
+    // Arrays in.
+    {"rotv", 3}, {"rpy", 3}, {"distances", 3}, {"v_in_b", 3}, {"V_in_a", 3}, {"gravity", 3}, {"cog", 3},
+    {"aom", 3}, {"com", 3}, {"quant", 4}, {"F_b_a_old", 9}, {"inertia", 9}, {"inertial", 9},
+    // Results of Math.
+    {"quaternionToRpy.result", 3}, {"rpyToQuaternion.result", 4}, {"tcpOffsetIdentify.result", 3},
+    // Outputs of 3 doubles and joint vectors.
+    {"getGravity.out", 3},
+    {"getPauseJointPositions.q", ZORV_C_MAX_JOINTS},
+    {"getHomePosition.out", ZORV_C_MAX_JOINTS},
+    {"getJointMaxPositions.out", ZORV_C_MAX_JOINTS},
+    {"getJointMinPositions.out", ZORV_C_MAX_JOINTS},
+    {"getJointMaxSpeeds.out", ZORV_C_MAX_JOINTS},
+    {"getJointMaxAccelerations.out", ZORV_C_MAX_JOINTS},
+    {"getLimitJointMaxPositions.out", ZORV_C_MAX_JOINTS},
+    {"getLimitJointMinPositions.out", ZORV_C_MAX_JOINTS},
+    {"getLimitJointMaxSpeeds.out", ZORV_C_MAX_JOINTS},
+    {"getLimitJointMaxAccelerations.out", ZORV_C_MAX_JOINTS},
+    {"getJointPositions.out", ZORV_C_MAX_JOINTS},
+    {"getJointSpeeds.out", ZORV_C_MAX_JOINTS},
+    {"getJointAccelerations.out", ZORV_C_MAX_JOINTS},
+    {"getJointTorqueSensors.out", ZORV_C_MAX_JOINTS},
+    {"getJointContactTorques.out", ZORV_C_MAX_JOINTS},
+    {"getJointCurrents.out", ZORV_C_MAX_JOINTS},
+    {"getJointVoltages.out", ZORV_C_MAX_JOINTS},
+    {"getJointTemperatures.out", ZORV_C_MAX_JOINTS},
+    {"getJointTargetPositions.out", ZORV_C_MAX_JOINTS},
+    {"getJointTargetSpeeds.out", ZORV_C_MAX_JOINTS},
+    {"getJointTargetAccelerations.out", ZORV_C_MAX_JOINTS},
+    {"getJointTargetTorques.out", ZORV_C_MAX_JOINTS},
+    {"getJointTargetCurrents.out", ZORV_C_MAX_JOINTS},
+    {"getJointPositionsHistory.q", ZORV_C_MAX_JOINTS},
+    // Ints out.
+    {"getJointFirmwareVersions.versions", ZORV_C_MAX_JOINTS},
+    {"getJointHardwareVersions.versions", ZORV_C_MAX_JOINTS},
+    {"getJointState.states", ZORV_C_MAX_JOINTS},
+    {"getJointServoMode.modes", ZORV_C_MAX_JOINTS},
+    {"modbusGetSignalTypes.out", 1}, {"modbusGetSignalValues.out", 1}, {"modbusGetSignalErrors.out", 1},
+    {"getTriggInterrupts.out", 1},
+    // Records of the runtime.
+    {"getExecutionStatus.out", 200}, {"getExecutionStatus1.out", 204},
+    // Read and written by nothing.
+    {"getVecInt32.default_value", 0}, {"getVecInt32.out", 0}, {"getVecFloat.default_value", 0},
+    {"getVecFloat.out", 0}, {"getVecDouble.default_value", 0}, {"getVecDouble.out", 0},
+    {"setVecInt32.value", 0}, {"setVecFloat.value", 0}, {"setVecDouble.value", 0},
+    {"modbusGetSignalNames.names", 0},
 };
 
-// Counts, sizes and lengths stay 1, so that every rows and lists argument
-// stays within its area.
+// The memory of one call: every pointer argument gets a heap block of
+// exactly its documented count, so that the sanitizer sees any read or write
+// past it. Each input argument carries a value of its own position (a mark),
+// so that an argument handed to the wrong parameter shows.
+class Pool
+{
+public:
+    explicit Pool(std::string function) : function_(std::move(function)) {}
+    ~Pool()
+    {
+        for (void *b : blocks_) {
+            std::free(b);
+        }
+    }
+    Pool(const Pool &) = delete;
+    Pool &operator=(const Pool &) = delete;
+
+    static double marked(size_t position) { return 100.0 + static_cast<double>(position); }
+    static std::string text(size_t position) { return std::string(1, static_cast<char>('a' + position)) + "-mark"; }
+    void mark(const char *name, json value) { marks.push_back({name, std::move(value)}); }
+
+    // The documented count of a parameter of this function; `fallback` when
+    // the table has none (no fallback: the table must have it).
+    size_t count(const char *name, std::optional<size_t> fallback)
+    {
+        for (const std::string &key : {function_ + "." + name, std::string(name)}) {
+            const auto it = kCounts.find(key);
+            if (it != kCounts.end()) {
+                used.insert(key);
+                return it->second;
+            }
+        }
+        if (!fallback) {
+            ADD_FAILURE() << function_ << "." << name << " has no documented count";
+            return 0;
+        }
+        return *fallback;
+    }
+
+    // n elements on the heap, each `fill`.
+    template <class T>
+    T *block(size_t n, T fill = T())
+    {
+        auto *b = static_cast<T *>(std::malloc(n * sizeof(T)));
+        blocks_.push_back(b);
+        std::fill(b, b + n, fill);
+        return b;
+    }
+
+    // An input array of n elements carrying the mark of its position.
+    template <class T>
+    const T *input(const char *name, size_t position, size_t n)
+    {
+        mark(name, marked(position));
+        return block<T>(n, static_cast<T>(marked(position)));
+    }
+
+    // A NUL-terminated text of exactly its length and NUL.
+    const char *textBlock(const std::string &value)
+    {
+        char *b = block<char>(value.size() + 1);
+        std::memcpy(b, value.c_str(), value.size() + 1);
+        return b;
+    }
+
+    // A table of n pointers, the last one NULL, the others to `each`.
+    template <class T>
+    T **table(size_t n, const std::function<T *()> &each)
+    {
+        T **t = block<T *>(n, nullptr);
+        for (size_t i = 0; i + 1 < n; ++i) {
+            t[i] = each();
+        }
+        return t;
+    }
+
+    std::vector<Mark> marks;
+    std::set<std::string> used;  // table entries asked for
+
+private:
+    std::string function_;
+    std::vector<void *> blocks_;
+};
+
+// Trajectory records whose envelopings point to one record each.
+const TrajConfigC *trajectory(Pool &p, size_t n)
+{
+    TrajConfigC *t = p.block<TrajConfigC>(n);
+    for (size_t k = 0; k < n; ++k) {
+        t[k].envelopings = p.block<EnvelopingC>(1);
+    }
+    return t;
+}
+
+// A NULL-terminated list of one text carrying the mark of its position.
+const char **textList(Pool &p, size_t position, const char *name)
+{
+    p.mark(name, Pool::text(position));
+    char **list = p.table<char>(2, [&] { return const_cast<char *>(p.textBlock(Pool::text(position))); });
+    return const_cast<const char **>(list);
+}
+
+// Counts, sizes and lengths stay 1, so that every pointer beside them has a
+// count that does not depend on the call.
 bool isCount(const std::string &name)
 {
-    return name == "count" || name == "size" || name == "len" ||
+    return name == "count" || name == "size" || name == "len" || name == "num" ||
            (name.size() > 6 && name.compare(name.size() - 6, 6, "_count") == 0);
 }
 
@@ -146,6 +246,9 @@ struct Arg<bool>
     static bool get(Pool &, size_t, const char *) { return true; }
 };
 
+// The defaults of the documented counts by type: six doubles, ints and
+// flags; bytes, text buffers and records one; one name or row with the
+// closing NULL; a row of ZORV_C_MAX_JOINTS doubles.
 #define ZORV_SWEEP_ARG(T, expr)                                           \
     template <>                                                           \
     struct Arg<T>                                                         \
@@ -156,25 +259,25 @@ struct Arg<bool>
             return expr;                                                  \
         }                                                                 \
     };
-ZORV_SWEEP_ARG(const double *, (p.mark(name, Pool::marked(i)), p.doubles[i].data()))
-ZORV_SWEEP_ARG(const int *, (p.mark(name, Pool::marked(i)), p.ints[i].data()))
-ZORV_SWEEP_ARG(const uint8_t *, (p.mark(name, Pool::marked(i)), p.bytes[i].data()))
-ZORV_SWEEP_ARG(const char *, (p.mark(name, p.texts[i]), p.texts[i].c_str()))
-ZORV_SWEEP_ARG(const char **, (p.mark(name, p.texts[i]), p.lists[i].data()))
-ZORV_SWEEP_ARG(const bool *, p.flags.data())
-ZORV_SWEEP_ARG(const float *, p.floats.data())
-ZORV_SWEEP_ARG(double *, p.out.data())
-ZORV_SWEEP_ARG(int *, p.intOut.data())
-ZORV_SWEEP_ARG(float *, p.floats.data())
-ZORV_SWEEP_ARG(char *, p.buffers[7].data())
-ZORV_SWEEP_ARG(char **, p.names.data())
-ZORV_SWEEP_ARG(double **, p.rows.data())
-ZORV_SWEEP_ARG(const CircleParametersC *, &p.circle)
-ZORV_SWEEP_ARG(const SpiralParametersC *, &p.spiral)
-ZORV_SWEEP_ARG(const TrajConfigC *, &p.traj)
-ZORV_SWEEP_ARG(const SafetyParametersC *, &p.safety)
-ZORV_SWEEP_ARG(PlanContextC *, &p.plan)
-ZORV_SWEEP_ARG(RobotMsgC *, p.messages)
+ZORV_SWEEP_ARG(const double *, p.input<double>(name, i, p.count(name, 6)))
+ZORV_SWEEP_ARG(const int *, p.input<int>(name, i, p.count(name, 6)))
+ZORV_SWEEP_ARG(const uint8_t *, p.input<uint8_t>(name, i, p.count(name, 1)))
+ZORV_SWEEP_ARG(const float *, p.input<float>(name, i, p.count(name, std::nullopt)))
+ZORV_SWEEP_ARG(const bool *, p.block<bool>(p.count(name, 6), true))
+ZORV_SWEEP_ARG(const char *, (p.mark(name, Pool::text(i)), p.textBlock(Pool::text(i))))
+ZORV_SWEEP_ARG(const char **, textList(p, i, name))
+ZORV_SWEEP_ARG(double *, p.block<double>(p.count(name, 6)))
+ZORV_SWEEP_ARG(int *, p.block<int>(p.count(name, std::nullopt)))
+ZORV_SWEEP_ARG(float *, p.block<float>(p.count(name, std::nullopt)))
+ZORV_SWEEP_ARG(char *, p.block<char>(p.count(name, 1), '#'))
+ZORV_SWEEP_ARG(char **, p.table<char>(p.count(name, 2), [&] { return p.block<char>(1, '#'); }))
+ZORV_SWEEP_ARG(double **, p.table<double>(p.count(name, 2), [&] { return p.block<double>(ZORV_C_MAX_JOINTS); }))
+ZORV_SWEEP_ARG(const CircleParametersC *, p.block<CircleParametersC>(p.count(name, 1)))
+ZORV_SWEEP_ARG(const SpiralParametersC *, p.block<SpiralParametersC>(p.count(name, 1)))
+ZORV_SWEEP_ARG(const TrajConfigC *, trajectory(p, p.count(name, 1)))
+ZORV_SWEEP_ARG(const SafetyParametersC *, p.block<SafetyParametersC>(p.count(name, 1)))
+ZORV_SWEEP_ARG(PlanContextC *, p.block<PlanContextC>(p.count(name, 1)))
+ZORV_SWEEP_ARG(RobotMsgC *, p.block<RobotMsgC>(p.count(name, 1)))
 #undef ZORV_SWEEP_ARG
 
 // Calls f with the object and marked arguments; frees what it hands out.
@@ -241,9 +344,10 @@ public:
     {
         SCOPED_TRACE(name);
         ++swept_;
-        Pool pool;
+        Pool pool(name);
         const size_t before = sent();
         callWith(function, self, pool, names);
+        used_.insert(pool.used.begin(), pool.used.end());
         if (kWithoutCall.count(name) != 0) {
             EXPECT_EQ(sent(), before);
             return;
@@ -263,6 +367,7 @@ public:
 
     int swept_ = 0;
     int checked_ = 0;
+    std::set<std::string> used_;  // entries of the table of counts
 
     Math *handle(Math *) { return math; }
     SystemInfo *handle(SystemInfo *) { return info; }
@@ -289,6 +394,9 @@ TEST_F(CApiSweep, EveryFunctionReachesItsOwnOperationWithItsArgumentsInPlace)
 #undef SWEEP
     EXPECT_GT(swept_, 500);
     EXPECT_GT(checked_, 550);
+    for (const auto &entry : kCounts) {
+        EXPECT_EQ(used_.count(entry.first), 1u) << entry.first << ": a count that no parameter has";
+    }
 }
 
 }  // namespace

@@ -129,6 +129,17 @@ TEST_F(LegacyMoveTest, BlockingMoveWaitsForTheScriptedArrival)
     EXPECT_EQ(calls("MotionControl.getExecId").size() - before, 6u);
 }
 
+TEST_F(LegacyMoveTest, AFastStopBeforeTheMoveDoesNotEndItsWait)
+{
+    ASSERT_EQ(service.robotMoveFastStop(), 0);  // nothing waits for it
+    controller->setMotionPolls(3);
+    const std::vector<double> q{0.1, 0.4, 0.3, 0.2, 0.1, 0.0};
+    const size_t before = calls("MotionControl.getExecId").size();
+    EXPECT_EQ(service.robotServiceJointMove(q.data(), true), 0);
+    EXPECT_EQ(controller->joints(), q) << "the wait ran until the robot arrived";
+    EXPECT_GE(calls("MotionControl.getExecId").size() - before, 4u);
+}
+
 TEST_F(LegacyMoveTest, NeverArrivingRobotIsBounded)
 {
     controller->setMotionPolls(-1);

@@ -83,6 +83,20 @@ TEST_F(LegacyPowerTest, StartupWhileRunningStillStartsUp)
     EXPECT_EQ(state, ROBOT_SERVICE_RUNNING);
 }
 
+TEST_F(LegacyPowerTest, StartupWhileTheBrakesReleaseCountsAsPowered)
+{
+    controller->setRobotMode("BrakeReleasing");
+    controller->setTransition("poweron", {});
+    login();
+    modeSeen(6);
+    controller->setTransition("startup", {{"Running", 0ms}});
+    ROBOT_SERVICE_STATE state = ROBOT_SERVICE_IDLE;
+    std::string out;
+    EXPECT_EQ(startup(state, out), 0);
+    EXPECT_EQ(calls("RobotManage.startup").size(), 1u);
+    EXPECT_EQ(state, ROBOT_SERVICE_RUNNING);
+}
+
 TEST_F(LegacyPowerTest, StartupOfADisconnectedRobotEndsAtOnce)
 {
     controller->setRobotMode("Disconnected");

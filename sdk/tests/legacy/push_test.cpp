@@ -114,7 +114,7 @@ TEST_F(LegacyPushTest, StateFrameInLegacyUnits)
                     six(1.0, -1.0, 0.01, 0, 0, 0),                        // actual qd (rad/s)
                     six(0.048, 0.0481, 0, 0, 0, 0),                       // voltage
                     six(0.5, -0.25, 0, 0, 0, 0),                          // target current (A)
-                    six(3.0, 4.0, 0.0, 9.0, 9.0, 9.0)));                  // TCP speed
+                    six(3.0, 4.0, 12.0, 9.0, 9.0, 9.0)));                 // TCP speed
     ASSERT_TRUE(pushes.steps.waitFor(1));
     ASSERT_TRUE(pushes.joints.waitFor(1));
     const auto joints = pushes.joints.all()[0];
@@ -145,7 +145,7 @@ TEST_F(LegacyPushTest, StateFrameInLegacyUnits)
     EXPECT_EQ(vec(road.jointAngles), six(0.1, -0.2, 0.3, 0.4, 0.5, 0.6));
 
     ASSERT_TRUE(pushes.speeds.waitFor(1));
-    EXPECT_DOUBLE_EQ(pushes.speeds.all()[0], 5.0);
+    EXPECT_DOUBLE_EQ(pushes.speeds.all()[0], 13.0);
     EXPECT_EQ(pushes.steps.all()[0], 0);
 
     // A speed that is not a number reads 0.
@@ -261,7 +261,12 @@ TEST_F(LegacyPushTest, SafetyModesBecomeEvents)
     safety("ReducedMode");  // unchanged: nothing
     safety("RobotEmergencyStop");
     ASSERT_TRUE(pushes.events.waitFor(3));
-    safety("Fault");  // no event for Fault
+    ServiceInterfaceAccess::impl(service).interruptMarker = 0;
+    safety("Fault");  // no event for Fault, but the marker
+    send(simpleState());
+    ASSERT_TRUE(pushes.steps.waitFor(1));
+    EXPECT_EQ(pushes.events.size(), 3u);
+    EXPECT_EQ(ServiceInterfaceAccess::impl(service).interruptMarker, -1);
     safety("SystemEmergencyStop");
     ASSERT_TRUE(pushes.events.waitFor(4));
     const auto events = pushes.events.all();
@@ -348,6 +353,85 @@ TEST_F(LegacyCallbackTest, CallbackMayDestroyTheInterface)
     ASSERT_TRUE(zorv_test::eventually([&] { return context.done.load(); }));
     // The real-time connection of the destroyed interface ends.
     ASSERT_TRUE(controller->rtde().waitForDisconnects(before + 1, zorv_test::kWait));
+}
+
+// A callback that destroys the interface ends the delivery of the update
+// that called it, however much of it is left.
+class LegacyDestroyingCallbackTest : public LegacyTest
+{
+protected:
+    struct Seen
+    {
+        ServiceInterface *service;
+        std::atomic<int> calls{0};
+    };
+
+    // Called for each delivery: the first destroys the interface.
+    static void destroyOnFirst(void *arg)
+    {
+        auto *s = static_cast<Seen *>(arg);
+        if (s->calls++ == 0)
+            delete s->service;
+    }
+
+    void SetUp() override
+    {
+        LegacyTest::SetUp();
+        fake_controller::RtdeFaults faults;
+        faults.pushOutputs = false;  // frames come from the test only
+        controller->rtde().setFaults(faults);
+        seen.service = new ServiceInterface();
+        ASSERT_EQ(seen.service->robotServiceLogin(controller->address().c_str(), controller->basePort(), "u", "p"),
+                  0);
+        gate = ServiceInterfaceAccess::impl(*seen.service).gate;
+    }
+    void TearDown() override
+    {
+        if (seen.calls == 0)
+            delete seen.service;  // no callback came to do it
+        LegacyTest::TearDown();
+    }
+
+    // Sends the frame and waits until its update was handled.
+    void update(const json &frame)
+    {
+        ASSERT_TRUE(controller->rtde().sendPayload(frame));
+        ASSERT_TRUE(zorv_test::eventually([&] { return seen.calls > 0; }));
+        gate->close();  // returns once the handler left
+    }
+
+    Seen seen;
+    std::shared_ptr<kovo::legacy::HandlerGate> gate;  // outlives the interface
+};
+
+TEST_F(LegacyDestroyingCallbackTest, EventsOfTheUpdateAfterIt)
+{
+    seen.service->robotServiceRegisterRobotEventInfoCallback(
+        [](const RobotEventInfo *, void *arg) { destroyOnFirst(arg); }, &seen);
+    update(json::array({controller->chanelOf("R1_standard_digital_input_bits"), 0x3, 0x1}));
+    EXPECT_EQ(seen.calls, 1);
+}
+
+TEST_F(LegacyDestroyingCallbackTest, PushesOfTheStateUpdateAfterIt)
+{
+    ServiceInterface &s = *seen.service;
+    s.robotServiceRegisterRealTimeJointStatusCallback([](const JointStatus *, int, void *arg) { destroyOnFirst(arg); },
+                                                      &seen);
+    s.robotServiceRegisterRealTimeRoadPointCallback([](const wayPoint_S *, void *arg) { destroyOnFirst(arg); }, &seen);
+    s.robotServiceRegisterRealTimeEndSpeedCallback([](double, void *arg) { destroyOnFirst(arg); }, &seen);
+    s.robotServiceRegisterMovepStepNumNotifyCallback([](int, void *arg) { destroyOnFirst(arg); }, &seen);
+    const json z = six(0);
+    update(json::array({controller->chanelOf("R1_robot_mode"), "Running", z, z, z, z, z, z, z, z, z, z}));
+    EXPECT_EQ(seen.calls, 1);
+}
+
+TEST(LegacyLogLevel, EverySdkLevelHasItsLegacyLevel)
+{
+    // SDK: 0 critical, 1 error, 2 warning, 3 information, 4 debug, 5 back-trace.
+    // Legacy: 0 information, 1 debug, 2 warning, 3 error, 4 critical.
+    const std::pair<int, int> rows[] = {{0, 4}, {1, 3}, {2, 2}, {3, 0}, {4, 1}, {5, 1}, {6, 1}, {-1, 1}};
+    for (const auto &row : rows)
+        EXPECT_EQ(static_cast<int>(kovo::legacy::logLevelOf(row.first)), row.second) << "SDK level " << row.first;
 }
 
 TEST_F(LegacyPushTest, LogPrintCallbackGetsTheRpcLinesWithLegacyLevels)

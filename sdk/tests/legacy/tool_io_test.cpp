@@ -149,15 +149,22 @@ TEST_F(LegacyToolIoTest, SafetyConfiguration)
     EXPECT_EQ(params.at("tp_3pe_for_handguide"), 0);
     EXPECT_EQ(calls("RobotManage.setOperationalMode").at(0).at("mode"), "Manual");
 
-    // A refusal of the controller is reported, and the mode is left alone.
+    // Both are sent whatever the controller answers; its first refusal is
+    // reported.
     controller->rpc().once(method("RobotConfig.confirmSafetyParameters"), RpcReply::withResult(-5));
     EXPECT_EQ(service.robotServiceSetRobotSafetyConfig(config), -5);
-    EXPECT_EQ(calls("RobotManage.setOperationalMode").size(), 1u);
+    EXPECT_EQ(calls("RobotManage.setOperationalMode").size(), 2u);
     controller->rpc().once(method("RobotManage.setOperationalMode"), RpcReply::withResult(2));
     EXPECT_EQ(service.robotServiceSetRobotSafetyConfig(config), 2);
+    controller->rpc().once(method("RobotConfig.confirmSafetyParameters"), RpcReply::withResult(-5));
+    controller->rpc().once(method("RobotManage.setOperationalMode"), RpcReply::withResult(2));
+    EXPECT_EQ(service.robotServiceSetRobotSafetyConfig(config), -5);
+    EXPECT_EQ(calls("RobotManage.setOperationalMode").size(), 4u);
+    // A mode without a meaning is not sent; the limits are.
     config.operationalMode = 3;
     EXPECT_EQ(service.robotServiceSetRobotSafetyConfig(config), 10002);
-    EXPECT_EQ(calls("RobotManage.setOperationalMode").size(), 2u);
+    EXPECT_EQ(calls("RobotConfig.confirmSafetyParameters").size(), 5u);
+    EXPECT_EQ(calls("RobotManage.setOperationalMode").size(), 4u);
 
     RobotSafetyConfig untouched = config;
     EXPECT_EQ(service.robotServiceGetRobotSafetyConfig(untouched), 30000);

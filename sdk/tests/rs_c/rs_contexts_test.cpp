@@ -3,6 +3,7 @@
 // in use.
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "rs_fixture.h"
@@ -159,8 +160,25 @@ TEST_F(RsContextTest, DestroyedWhileACallRunsOnIt)
     EXPECT_EQ(result, 10007) << "the wait ran to its bound";
 }
 
-// A robot event callback that destroys its own context.
-TEST_F(RsContextTest, EventCallbackMayDestroyItsContext)
+// A robot event callback that destroys its own context while the update that
+// raised the event holds more: nothing further reaches the callback.
+struct UpdateOfTwoEvents
+{
+    const char *name;
+    int skip;  // events of earlier frames, before the callback destroys
+    std::function<std::vector<json>(LegacyController &)> frames;
+};
+
+void PrintTo(const UpdateOfTwoEvents &update, std::ostream *out)
+{
+    *out << update.name;
+}
+
+class RsEventUpdateTest : public RsTest, public ::testing::WithParamInterface<UpdateOfTwoEvents>
+{
+};
+
+TEST_P(RsEventUpdateTest, CallbackMayDestroyItsContext)
 {
     fake_controller::RtdeFaults faults;
     faults.pushOutputs = false;  // frames come from the test only
@@ -169,21 +187,58 @@ TEST_F(RsContextTest, EventCallbackMayDestroyItsContext)
     struct Seen
     {
         RsHandle handle;
+        std::atomic<int> skip;
+        std::atomic<int> calls{0};
         std::atomic<int> destroyed{-1};
-    } seen{handle};
+    } seen{handle, {GetParam().skip}};
     ASSERT_EQ(rs_setcallback_robot_event(
                   handle,
                   [](const RobotEventInfoC *, void *arg) {
                       auto *s = static_cast<Seen *>(arg);
+                      if (s->skip > 0) {
+                          --s->skip;
+                          return;
+                      }
+                      ++s->calls;
                       if (s->destroyed == -1)
                           s->destroyed = rs_destory_context(s->handle);
                   },
                   &seen),
               0);
-    ASSERT_TRUE(controller->rtde().sendPayload(json::array({controller->chanelOf("R1_safety_mode"), "ReducedMode"})));
+    // Outlives the context: closing it waits until the update is handled.
+    const std::shared_ptr<kovo::legacy::HandlerGate> gate = ServiceInterfaceAccess::impl(service(handle)).gate;
+    ASSERT_TRUE(controller->rtde().sendPayloads(GetParam().frames(*controller)));
     ASSERT_TRUE(zorv_test::eventually([&] { return seen.destroyed != -1; }));
+    gate->close();
     EXPECT_EQ(seen.destroyed, 0);
+    EXPECT_EQ(seen.calls, 1);
     EXPECT_EQ(rs_logout(handle), 1002);
 }
+
+json robotMessage(int code)
+{
+    return {{"timestamp", 1}, {"level", "ERROR"}, {"code", code}, {"source", "rob1"}, {"args", {"1"}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Updates, RsEventUpdateTest,
+    ::testing::Values(
+        UpdateOfTwoEvents{"TwoInputBits", 0,
+                          [](LegacyController &c) {
+                              return std::vector<json>{
+                                  json::array({c.chanelOf("R1_standard_digital_input_bits"), 0x3, 0})};
+                          }},
+        UpdateOfTwoEvents{"TwoMessages", 0,
+                          [](LegacyController &c) {
+                              return std::vector<json>{json::array(
+                                  {c.chanelOf("R1_message"), json::array({robotMessage(30014), robotMessage(30113)})})};
+                          }},
+        UpdateOfTwoEvents{"ReducedModeToEmergencyStop", 1,
+                          [](LegacyController &c) {
+                              const int safety = c.chanelOf("R1_safety_mode");
+                              return std::vector<json>{json::array({safety, "ReducedMode"}),
+                                                       json::array({safety, "RobotEmergencyStop"})};
+                          }}),
+    [](const ::testing::TestParamInfo<UpdateOfTwoEvents> &info) { return std::string(info.param.name); });
 
 }  // namespace

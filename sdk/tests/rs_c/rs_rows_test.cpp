@@ -431,21 +431,48 @@ TEST_F(RsRowsTest, FixedArgumentsAndConvertedArrays)
     }
 }
 
-TEST_F(RsRowsTest, EndSpeedIsNotReadFromTheDiagnosis)
+TEST_F(RsRowsTest, EndSpeedOfTheLastStateUpdate)
 {
+    fake_controller::RtdeFaults faults;
+    faults.pushOutputs = false;  // frames come from the test only
+    controller->rtde().setFaults(faults);
     const RsHandle handle = create();
     float speed = 1.5F;
     testing::internal::CaptureStderr();
     EXPECT_EQ(rs_get_robot_end_speed(handle, &speed), 10004) << "not logged in";
     testing::internal::GetCapturedStderr();
+    EXPECT_EQ(speed, 1.5F);
     ASSERT_EQ(rs_login(handle, controller->address().c_str(), controller->basePort()), 0);
     for (const char *name : {"RobotState.getRobotCurrent", "RobotState.getRobotVoltage",
                              "RobotState.getControlBoxTemperature"})
         controller->rpc().on(method(name), RpcReply::withResult(1.0));
-    EXPECT_EQ(rs_get_robot_end_speed(handle, &speed), 30000);
-    EXPECT_EQ(speed, 1.5F) << "never written";
-    RobotDiagnosis diagnosis{};
-    EXPECT_EQ(rs_get_diagnosis_info(handle, &diagnosis), 0);
+    EXPECT_EQ(rs_get_robot_end_speed(handle, &speed), 0);
+    EXPECT_EQ(speed, 0.0F) << "no state update yet";
+
+    // The TCP speed (0.3, -0.4, 1.2, then rotation) of a state update: 1.3 m/s.
+    zorv_test::Collector<double> pushed;
+    ASSERT_EQ(rs_setcallback_realtime_end_speed(
+                  handle, [](double v, void *arg) { static_cast<zorv_test::Collector<double> *>(arg)->add(v); },
+                  &pushed),
+              0);
+    const json zeros = {0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(controller->rtde().sendPayload(json::array({controller->chanelOf("R1_robot_mode"), "Running", zeros,
+                                                            zeros, zeros, zeros, zeros, zeros, zeros, zeros, zeros,
+                                                            {0.3, -0.4, 1.2, 5, 5, 5}})));
+    ASSERT_TRUE(pushed.waitFor(1));
+    EXPECT_EQ(rs_get_robot_end_speed(handle, &speed), 0);
+    EXPECT_FLOAT_EQ(speed, static_cast<float>(std::sqrt(0.09 + 0.16 + 1.44)));
+    EXPECT_FLOAT_EQ(speed, static_cast<float>(pushed.all()[0]));
+
+    // A failed query writes nothing.
+    controller->rpc().on(method("RobotState.getRobotVoltage"), RpcReply::withError(-32000, "x"));
+    speed = -1.0F;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(rs_get_robot_end_speed(handle, &speed), 10008);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(speed, -1.0F);
+    EXPECT_EQ(rs_get_robot_end_speed(handle, nullptr), 1002);
+    EXPECT_EQ(rs_destory_context(handle), 0);  // before the collector it writes to
 }
 
 TEST_F(RsRowsTest, ErrorTextsForAnyHandle)

@@ -31,19 +31,32 @@
  *   6 doubles one after the other, followed by their count. "flags" are 6
  *   bools. String lists are NULL-terminated; a null list is an empty one.
  * - Output pointers are checked: a null one returns -1 without a request.
- *   Results of a fixed size (6, 3 or 4 doubles) are written whole, with zeros
- *   where the controller sent fewer values. "Whole-vector" outputs receive
- *   every value the controller sends: 6 for poses and 6-vectors, one per joint
- *   for joint vectors (3 for gravity).
+ *   Every output array has a fixed count, stated beside its function, and
+ *   nothing is ever written past it:
+ *   - results of Math and RobotAlgorithm (6 doubles, or 3 or 4 where
+ *     stated) receive the first values of the answer, with zeros where the
+ *     controller sent fewer;
+ *   - outputs of 6 doubles (poses and other 6-vectors) or 3 (gravity)
+ *     receive the answer's values, with zeros where it holds fewer;
+ *   - joint vectors receive one value per joint, at most ZORV_C_MAX_JOINTS:
+ *     the caller's array holds that many.
+ *   An answer with more values than the output holds fails with -14 and
+ *   writes nothing. After a failed call in exception-free mode the output
+ *   holds the mock at its own count: zeros (six for a joint vector).
  * - Texts out take the buffer and its size in bytes: the text and its NUL are
  *   written and 0 is returned; a text that does not fit is cut to size - 1
  *   bytes (still NUL-terminated) and the size it needs is returned.
- * - Name lists out take count pointers to buffers of size bytes each: the
- *   names go into list[0], list[1], ... and the entry after the last one is
- *   set to NULL. Returns 0, or, when names had to be left out or cut, the
- *   number of names the controller sent.
- * - "rows" out (double **) receive one result row per pointer, each as long
- *   as the controller's row; a NULL entry ends the caller's table.
+ * - Name lists out: count is the number of name buffers, each of size bytes,
+ *   that list[0], ..., list[count - 1] point to; the names go into them in
+ *   order. The interface functions below then set the entry after the last
+ *   name written to NULL, so their list holds count + 1 pointers, and return
+ *   0, or, when names had to be left out or cut, the number of names the
+ *   controller sent. rpc_getRobotNames and rpc_getAxisNames add no NULL.
+ * - "rows" out (double **): the caller's table of row pointers ends at its
+ *   NULL entry; row i receives result row i, one value per joint (at most
+ *   ZORV_C_MAX_JOINTS: each row holds that many). More rows than the table
+ *   holds, or a longer row, fail with -14 and write nothing; a failed call in
+ *   exception-free mode writes no row.
  * - Memory handed out (getWorkObjectHold, getKinematicsParam,
  *   getKinematicsCompensate) is released with free().
  * - bool is one byte; enumerations cross as their int values. */
@@ -55,6 +68,10 @@
 
 #include "zorv_sdk/c_api/robot_msg_c.h"
 #include "zorv_sdk/global.h"
+
+/* The most joints of a robot: an array for a joint vector, or a row of joint
+ * values, holds this many values. */
+#define ZORV_C_MAX_JOINTS 7
 
 /* ---- Records ---------------------------------------------------------- */
 
@@ -309,9 +326,10 @@ ZORV_SDK_EXPORT RegisterControl *rpc_getRegisterControl(RpcClient *client);
 ZORV_SDK_EXPORT Socket *rpc_getSocket(RpcClient *client);
 ZORV_SDK_EXPORT Serial *rpc_getSerial(RpcClient *client);
 
-/* The number of robot (axis) names learnt at login; names[0..count-1], each
- * of size bytes, receive the first count names in order, cut to size - 1
- * bytes. No NULL entry is added. names may be null with count 0. */
+/* The number of robot (axis) names learnt at login; the count buffers of
+ * size bytes that names[0..count-1] point to receive the first count names in
+ * order, cut to size - 1 bytes. No NULL entry is added. names may be null
+ * with count 0. */
 ZORV_SDK_EXPORT int rpc_getRobotNames(RpcClient *client, char **names, int count, int size);
 ZORV_SDK_EXPORT int rpc_getAxisNames(RpcClient *client, char **names, int count, int size);
 /* Null for a name the client does not know. */
@@ -601,6 +619,7 @@ ZORV_SDK_EXPORT int jointOffsetSet(MotionControl *self, const double *offset, in
 ZORV_SDK_EXPORT int setWorkObjectHold(MotionControl *self, const char *module_name, const double *mounting_pose);
 /* The name of the held work object, in a new allocation (free() it). */
 ZORV_SDK_EXPORT char *getWorkObjectHold(MotionControl *self);
+/* q: one value per joint, at most ZORV_C_MAX_JOINTS. */
 ZORV_SDK_EXPORT int getPauseJointPositions(MotionControl *self, double *q);
 ZORV_SDK_EXPORT int servoJoint(MotionControl *self, const double *q, double a, double v, double t, double lookahead_time,
                                double gain);
@@ -639,17 +658,21 @@ ZORV_SDK_EXPORT int pathBufferEval(MotionControl *self, const char *name, const 
 ZORV_SDK_EXPORT bool pathBufferValid(MotionControl *self, const char *name);
 ZORV_SDK_EXPORT int pathBufferFree(MotionControl *self, const char *name);
 ZORV_SDK_EXPORT int movePathBuffer(MotionControl *self, const char *name);
+/* list: count buffers and the closing NULL. */
 ZORV_SDK_EXPORT int pathBufferList(MotionControl *self, char **list, int count, int size);
 ZORV_SDK_EXPORT int moveIntersection(MotionControl *self, const double *poses, int count, double a, double v,
                                      double main_pipe_radius, double sub_pipe_radius, double normal_distance,
                                      double normal_alpha);
 ZORV_SDK_EXPORT int weaveStart(MotionControl *self, const char *params);
+/* rows: a NULL-terminated table of rows of ZORV_C_MAX_JOINTS doubles. */
 ZORV_SDK_EXPORT int getFuturePathPointsJoint(MotionControl *self, double **rows);
 ZORV_SDK_EXPORT int conveyorTrackCircle(MotionControl *self, int encoder_id, const double *center, bool rotate_tool);
 ZORV_SDK_EXPORT int conveyorTrackLine(MotionControl *self, int encoder_id, const double *direction);
 ZORV_SDK_EXPORT int conveyorTrackCreatItem(MotionControl *self, int encoder_id, int item_id, const double *offset);
 
-/* RobotAlgorithm. The (result, status) operations return the status. */
+/* RobotAlgorithm. The (result, status) operations return the status.
+ * result: 6 doubles. solutions, points: a NULL-terminated table of rows of
+ * ZORV_C_MAX_JOINTS doubles. */
 ZORV_SDK_EXPORT int payloadCalculateFinished(RobotAlgorithm *self);
 ZORV_SDK_EXPORT int payloadIdentifyTrajGenFinished(RobotAlgorithm *self);
 ZORV_SDK_EXPORT int payloadIdentify(RobotAlgorithm *self, const char *data_no_payload, const char *data_with_payload);
@@ -721,21 +744,23 @@ ZORV_SDK_EXPORT int setBaseForceOffset(RobotConfig *self, const double *force_of
 ZORV_SDK_EXPORT int setTcpOffset(RobotConfig *self, const double *offset);
 ZORV_SDK_EXPORT int setTcpForceSensorPose(RobotConfig *self, const double *sensor_pose);
 ZORV_SDK_EXPORT bool toolSpaceInRange(RobotConfig *self, const double *pose);
-/* Whole-vector outputs. */
+/* out: 6 doubles. */
 ZORV_SDK_EXPORT int getMountingPose(RobotConfig *self, double *out);
-ZORV_SDK_EXPORT int getHomePosition(RobotConfig *self, double *out);
 ZORV_SDK_EXPORT int getFreedriveDamp(RobotConfig *self, double *out);
 ZORV_SDK_EXPORT int getTcpForceOffset(RobotConfig *self, double *out);
 ZORV_SDK_EXPORT int getBaseForceOffset(RobotConfig *self, double *out);
 ZORV_SDK_EXPORT int getTcpOffset(RobotConfig *self, double *out);
 ZORV_SDK_EXPORT int getTcpForceSensorPose(RobotConfig *self, double *out);
+ZORV_SDK_EXPORT int getTcpMaxSpeeds(RobotConfig *self, double *out);
+ZORV_SDK_EXPORT int getTcpMaxAccelerations(RobotConfig *self, double *out);
+/* out: 3 doubles. */
 ZORV_SDK_EXPORT int getGravity(RobotConfig *self, double *out);
+/* out: one value per joint, at most ZORV_C_MAX_JOINTS. */
+ZORV_SDK_EXPORT int getHomePosition(RobotConfig *self, double *out);
 ZORV_SDK_EXPORT int getJointMaxPositions(RobotConfig *self, double *out);
 ZORV_SDK_EXPORT int getJointMinPositions(RobotConfig *self, double *out);
 ZORV_SDK_EXPORT int getJointMaxSpeeds(RobotConfig *self, double *out);
 ZORV_SDK_EXPORT int getJointMaxAccelerations(RobotConfig *self, double *out);
-ZORV_SDK_EXPORT int getTcpMaxSpeeds(RobotConfig *self, double *out);
-ZORV_SDK_EXPORT int getTcpMaxAccelerations(RobotConfig *self, double *out);
 ZORV_SDK_EXPORT int getLimitJointMaxPositions(RobotConfig *self, double *out);
 ZORV_SDK_EXPORT int getLimitJointMinPositions(RobotConfig *self, double *out);
 ZORV_SDK_EXPORT int getLimitJointMaxSpeeds(RobotConfig *self, double *out);
@@ -746,6 +771,7 @@ ZORV_SDK_EXPORT int getRobotType(RobotConfig *self, char *buf, int size);
 ZORV_SDK_EXPORT int getRobotSubType(RobotConfig *self, char *buf, int size);
 ZORV_SDK_EXPORT int getControlBoxType(RobotConfig *self, char *buf, int size);
 ZORV_SDK_EXPORT int getHardwareCustomParameters(RobotConfig *self, const char *param, char *buf, int size);
+/* list: count buffers and the closing NULL. */
 ZORV_SDK_EXPORT int getTcpForceSensorNames(RobotConfig *self, char **list, int count, int size);
 ZORV_SDK_EXPORT int getBaseForceSensorNames(RobotConfig *self, char **list, int count, int size);
 /* gravity, cog, aom, com: 3 doubles; inertia, inertial: 9. */
@@ -812,7 +838,7 @@ ZORV_SDK_EXPORT double getMainVoltage(RobotState *self);
 ZORV_SDK_EXPORT double getMainCurrent(RobotState *self);
 ZORV_SDK_EXPORT double getRobotVoltage(RobotState *self);
 ZORV_SDK_EXPORT double getRobotCurrent(RobotState *self);
-/* Whole-vector outputs. */
+/* out: 6 doubles. */
 ZORV_SDK_EXPORT int getTcpPose(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getActualTcpOffset(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getTargetTcpPose(RobotState *self, double *out);
@@ -825,13 +851,14 @@ ZORV_SDK_EXPORT int getBaseForce(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getTcpTargetPose(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getTcpTargetSpeed(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getTcpTargetForce(RobotState *self, double *out);
+ZORV_SDK_EXPORT int getBaseForceSensor(RobotState *self, double *out);
+ZORV_SDK_EXPORT int getTcpForceSensors(RobotState *self, double *out);
+/* out, q: one value per joint, at most ZORV_C_MAX_JOINTS. */
 ZORV_SDK_EXPORT int getJointPositions(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getJointSpeeds(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getJointAccelerations(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getJointTorqueSensors(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getJointContactTorques(RobotState *self, double *out);
-ZORV_SDK_EXPORT int getBaseForceSensor(RobotState *self, double *out);
-ZORV_SDK_EXPORT int getTcpForceSensors(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getJointCurrents(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getJointVoltages(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getJointTemperatures(RobotState *self, double *out);
@@ -841,7 +868,8 @@ ZORV_SDK_EXPORT int getJointTargetAccelerations(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getJointTargetTorques(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getJointTargetCurrents(RobotState *self, double *out);
 ZORV_SDK_EXPORT int getJointPositionsHistory(RobotState *self, int steps, double *q);
-/* One int per joint (JointStateType, JointServoModeType values). */
+/* One int per joint, at most ZORV_C_MAX_JOINTS (JointStateType,
+ * JointServoModeType values). */
 ZORV_SDK_EXPORT int getJointFirmwareVersions(RobotState *self, int *versions);
 ZORV_SDK_EXPORT int getJointHardwareVersions(RobotState *self, int *versions);
 ZORV_SDK_EXPORT int getJointState(RobotState *self, int *states);
@@ -850,6 +878,7 @@ ZORV_SDK_EXPORT int getMasterBoardUniqueId(RobotState *self, char *buf, int size
 ZORV_SDK_EXPORT int getSlaveBoardUniqueId(RobotState *self, char *buf, int size);
 ZORV_SDK_EXPORT int getToolUniqueId(RobotState *self, char *buf, int size);
 ZORV_SDK_EXPORT int getPedestalUniqueId(RobotState *self, char *buf, int size);
+/* list: count buffers and the closing NULL. */
 ZORV_SDK_EXPORT int getJointUniqueIds(RobotState *self, char **list, int count, int size);
 
 /* RegisterControl. */

@@ -24,7 +24,8 @@
  *   call ends.
  * - Callbacks run on the context's real-time thread (the log callback on the
  *   thread that made the RPC call); a callback may call rs_ functions, also on
- *   its own context.
+ *   its own context. Once a callback destroyed its context, no further
+ *   callback of it is called, not even for the rest of the same update.
  *
  * The login user name and password come from the environment settings
  * ZORV_RS_USER and ZORV_RS_PASSWORD (both default to "ZORV01").
@@ -644,9 +645,11 @@ ZORV_SDK_EXPORT int rs_get_diagnosis_info(RsHandle rshd, RobotDiagnosis *diagnos
 ZORV_SDK_EXPORT int rs_get_socket_status(RsHandle rshd, bool *connected);
 /* status: an array of six records. */
 ZORV_SDK_EXPORT int rs_get_joint_status(RsHandle rshd, JointStatus *status);
-/* The diagnosis carries no end speed: 30000 (not supported) once the robot
- * answered, its failure otherwise; speed is never written. The end speed
- * reaches rs_setcallback_realtime_end_speed. */
+/* The speed of the tool centre point (m/s) of the last real-time state
+ * update, the one rs_setcallback_realtime_end_speed receives (0 before the
+ * first): written, and 0 returned, once the robot answered the diagnosis
+ * queries (rs_get_diagnosis_info); their failure otherwise, with speed
+ * untouched. */
 ZORV_SDK_EXPORT int rs_get_robot_end_speed(RsHandle rshd, float *speed);
 /* The six joints' range of motion (ranges: six records). */
 ZORV_SDK_EXPORT int rs_set_robot_joint_motion_range(RsHandle rshd, const JointRangeOfMotionRange *ranges, bool enable);
