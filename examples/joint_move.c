@@ -20,9 +20,6 @@
 
 #include <zorv_sdk/c_api/rpc_c.h>
 
-/* The most joints this program handles: the length of its joint vectors. */
-#define JOINTS_MAX 16
-
 /* The client takes only a numeric IPv4 address: a host name is looked up
  * here. 0, or -1 when the host has no IPv4 address. */
 static int ipv4_address(const char *host, char *text, socklen_t size)
@@ -52,8 +49,8 @@ int main(int argc, char **argv)
     RobotInterface *robot;
     char host[INET_ADDRSTRLEN];
     char name[64];
-    char *names[2];
-    double q[JOINTS_MAX] = {0};
+    char *names[1];
+    double q[ZORV_C_MAX_JOINTS] = {0}; /* joint vectors hold this many */
     const char *password = getenv("ZORV_PASSWORD");
     char *end;
     long port;
@@ -89,16 +86,15 @@ int main(int argc, char **argv)
         fprintf(stderr, "login failed: %d\n", result);
         goto done;
     }
-    /* The first robot's name is enough; room for the NULL entry after it. */
+    /* The first robot's name is enough. */
     name[0] = '\0';
     names[0] = name;
-    names[1] = NULL;
     result = rpc_getRobotNames(client, names, 1, (int)sizeof name);
     if (result < 0) {
         fprintf(stderr, "getRobotNames failed: %d\n", result);
         goto done;
     }
-    if (names[0] == NULL || name[0] == '\0') {
+    if (result < 1 || name[0] == '\0') {
         fprintf(stderr, "the controller has no robot\n");
         goto done;
     }
@@ -111,8 +107,8 @@ int main(int argc, char **argv)
         fprintf(stderr, "getDof failed: %d\n", rpc_errorCode(client));
         goto done;
     }
-    if (joints < 1 || joints > JOINTS_MAX) {
-        fprintf(stderr, "%s has %d joints; this program handles 1 to %d\n", name, joints, JOINTS_MAX);
+    if (joints < 1 || joints > ZORV_C_MAX_JOINTS) {
+        fprintf(stderr, "%s has %d joints; the C functions handle 1 to %d\n", name, joints, ZORV_C_MAX_JOINTS);
         goto done;
     }
     if (getJointPositions(robot_getRobotState(robot), q) != 0 || rpc_errorCode(client) != 0) {
