@@ -176,7 +176,10 @@ bool ResearchPeer::waitForStates(size_t count, std::chrono::milliseconds timeout
 
 std::vector<uint8_t> ResearchPeer::state(uint64_t id) const
 {
-    std::vector<uint8_t> bytes(kResearchStateSize, 0);
+    std::vector<uint8_t> bytes(kResearchStateSize);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = fillByte(i, id);
+    }
     putLe<uint64_t>(bytes, 0, id);
     putLe<int32_t>(bytes, 12, robotMode_);
     putLe<int32_t>(bytes, 16, safetyMode_);

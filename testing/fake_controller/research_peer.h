@@ -7,7 +7,8 @@
 // ones, states from a foreign address.
 //
 // State datagram (little-endian): id u64 @0, robot_mode i32 @12,
-// safety_mode i32 @16, error i32 @20, q f64[7] @140; other bytes zero.
+// safety_mode i32 @16, error i32 @20, q f64[7] @140; every other byte
+// carries a pattern (fillByte) that a client must pass on unchanged.
 // Command datagram: id u64 @0, command i32 @8, q f64[7] @12, 160 reserved
 // bytes, motion_finished u8 @228.
 
@@ -62,6 +63,12 @@ public:
 
     ResearchPeer(const ResearchPeer &) = delete;
     ResearchPeer &operator=(const ResearchPeer &) = delete;
+
+    /// The byte at `offset` of state `id` outside its named fields.
+    static uint8_t fillByte(size_t offset, uint64_t id)
+    {
+        return static_cast<uint8_t>(offset * 7 + id * 13 + 1);
+    }
 
     uint16_t port() const { return port_; }
     const std::string &address() const { return options_.address; }

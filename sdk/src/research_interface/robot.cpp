@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -165,19 +164,18 @@ void Robot::Impl::connectRpc(const std::string &host)
                                         std::to_string(result));
     }
 
-    // A refused login is only logged by the link: watch for it.
-    auto refused = std::make_shared<std::atomic<bool>>(false);
-    rpc->setLogHandler([refused](int level, const char *file, int line, const std::string &message) {
-        if (message == "login failed") {
-            *refused = true;
-        }
-        defaultLogHandler(level, file, line, message);
-    });
+    // The link takes any login text; a controller that refused it answers no
+    // request of the link, so the name query that ends the login fails.
     const std::string user = zorv_sdk::setting(kUserVariable, kDefaultUser);
-    result = rpc->login(user, zorv_sdk::setting(kPasswordVariable, kDefaultPassword));
-    if (result != 0 || *refused || !rpc->hasLogined()) {
+    const std::string refused = "research_interface::Robot: RPC login to " + where + " as " + user;
+    try {
+        result = rpc->login(user, zorv_sdk::setting(kPasswordVariable, kDefaultPassword));
+    } catch (const ZorvException &e) {
+        throw ZorvException(e.code(), refused + " failed: " + e.what());
+    }
+    if (result != 0 || !rpc->hasLogined()) {
         throw ZorvException(result != 0 ? result : common_interface::error_code::kNotLogined,
-                            "research_interface::Robot: RPC login to " + where + " as " + user + " was refused");
+                            refused + " was refused");
     }
     if (rpc->getRobotNames().empty()) {
         throw ZorvException(common_interface::error_code::kNotConnected,

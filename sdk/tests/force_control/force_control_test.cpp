@@ -145,6 +145,109 @@ TEST_F(ForceTest, SearchPressesWithTranslationsCompliant)
     EXPECT_TRUE(calls("MotionControl", "moveLine").empty());  // pattern 0: no guided move
 }
 
+// --- Guided moves of insert and search ----------------------------------------------------
+
+struct GuidedCase
+{
+    const char *name;
+    std::function<int(ForceControl &)> start;
+    std::vector<Six> lines;  // targets of moveLine, in order
+    double spiralAngle;      // of the one moveSpiral; NAN: none
+};
+
+kovo::zorv_sdk::ZigzagParams zigzag(double cycles, double amplitude, int lateral, double advance)
+{
+    kovo::zorv_sdk::ZigzagParams z;
+    z.cycles = cycles;
+    z.amplitude = amplitude;
+    z.lateral_axis = lateral;
+    z.advance = advance;
+    return z;
+}
+
+kovo::zorv_sdk::SpiralParams spiral(double turns, double direction, double radius)
+{
+    kovo::zorv_sdk::SpiralParams p;
+    p.turns = turns;
+    p.direction = direction;
+    p.radius = radius;
+    return p;
+}
+
+class GuidedTest : public ForceTest, public ::testing::WithParamInterface<GuidedCase>
+{
+};
+
+TEST_P(GuidedTest, StartsItsGuidedMove)
+{
+    const GuidedCase &c = GetParam();
+    rpcService_.once(scene_.method("MotionControl", "getExecId"), RpcReply::withResult(4));  // an approach runs
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(c.start(*fc_), 0);
+    fc_->fcExit();  // joins the guided move
+    testing::internal::GetCapturedStdout();
+
+    const auto lines = calls("MotionControl", "moveLine");
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        force_test::expectPose(lines[i]["pose"], c.lines[i], "line " + std::to_string(i + 1));
+    }
+    const auto spirals = calls("MotionControl", "moveSpiral");
+    if (std::isnan(c.spiralAngle)) {
+        EXPECT_TRUE(spirals.empty());
+    } else {
+        ASSERT_EQ(spirals.size(), 1u);
+        force_test::expectPose(spirals[0]["param"]["frame"], kStart, "spiral centre");
+        EXPECT_NEAR(spirals[0]["param"]["angle"].get<double>(), c.spiralAngle, 1e-12);
+    }
+}
+
+// The tool rests at (0.1, 0.2, 0.3) unturned: offsets add to the position.
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, GuidedTest,
+    ::testing::Values(
+        // The insert zig-zag advances by the depth, not by its own advance:
+        // 0.008 / 4 per point along y, swinging along x.
+        GuidedCase{"InsertZigzag",
+                   [](ForceControl &fc) {
+                       ForceControl::InsertParams p;
+                       p.axis = 2;
+                       p.depth = 0.008;
+                       p.pattern = 4;
+                       p.zigzag = zigzag(1, 0.01, 1, 0.5);
+                       return fc.fcInsert(p);
+                   },
+                   {{0.11, 0.202, 0.3, 0, 0, 0}, {0.1, 0.204, 0.3, 0, 0, 0}, {0.09, 0.206, 0.3, 0, 0, 0}},
+                   NAN},
+        // The search zig-zag keeps its advance: 0.004 over 4 x 0.5 points.
+        GuidedCase{"SearchZigzag",
+                   [](ForceControl &fc) {
+                       ForceControl::SearchParams p;
+                       p.axis = 1;
+                       p.pattern = 4;
+                       p.zigzag = zigzag(0.5, 0.02, 3, 0.004);
+                       return fc.fcSearch(p);
+                   },
+                   {{0.102, 0.2, 0.32, 0, 0, 0}}, NAN},
+        // A spiral starts at sqrt(2) x radius / 2 from the centre in x and y.
+        GuidedCase{"InsertSpiral",
+                   [](ForceControl &fc) {
+                       ForceControl::InsertParams p;
+                       p.pattern = 3;
+                       p.spiral = spiral(2, 1, 0.01);
+                       return fc.fcInsert(p);
+                   },
+                   {{0.1 + 0.00707106781186548, 0.2 + 0.00707106781186548, 0.3, 0, 0, 0}}, 4 * M_PI},
+        GuidedCase{"SearchSpiral",
+                   [](ForceControl &fc) {
+                       ForceControl::SearchParams p;
+                       p.pattern = 3;
+                       p.spiral = spiral(1.5, -1, 0.02);
+                       return fc.fcSearch(p);
+                   },
+                   {{0.1 + 0.0141421356237310, 0.2 + 0.0141421356237310, 0.3, 0, 0, 0}}, -3 * M_PI}),
+    [](const ::testing::TestParamInfo<GuidedCase> &info) { return std::string(info.param.name); });
+
 TEST_F(ForceTest, ConstantForceEndsWithTheControllersMotion)
 {
     rpcService_.on(scene_.method("ForceControl", "toolContact"), RpcReply::withResult(0));  // no contact
@@ -191,18 +294,27 @@ ForceControl::TouchParams touch(double distance, double timeout)
     return p;
 }
 
-ForceControl::InsertParams insert(Six forceLimits, double time)
+ForceControl::TouchParams touchNotCompliantInZ(double timeout)
+{
+    ForceControl::TouchParams p = touch(1.0, timeout);
+    p.compliance = {true, true, false, true, true, true};
+    return p;
+}
+
+ForceControl::InsertParams insert(Six forceLimits, double time, int axis = 3)
 {
     ForceControl::InsertParams p;
+    p.axis = axis;
     p.depth = 0.02;
     p.time = time;
     p.force_limits = forceLimits;
     return p;
 }
 
-ForceControl::SearchParams search(double timeout)
+ForceControl::SearchParams search(double timeout, int axis = 3)
 {
     ForceControl::SearchParams p;
+    p.axis = axis;
     p.timeout = timeout;
     return p;
 }
@@ -227,6 +339,8 @@ TEST_P(OutcomeTest, TaskEndsWithItsState)
 
 const Six kStill = kZero;
 const Six kDown{0, 0, -0.5, 0, 0, 0};    // 0.5 per second along -z
+const Six kAlongX{0.5, 0, 0, 0, 0, 0};
+const Six kAlongY{0, 0.5, 0, 0, 0, 0};
 const Six kPress{0, 0, -40, 0, 0, 0};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,15 +350,25 @@ INSTANTIATE_TEST_SUITE_P(
                     [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 5000)); }, 1},
         OutcomeCase{"TouchBelowTarget", kStill, {0, 0, -9.5, 0, 0, 0},
                     [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 300)); }, -100},
+        // The force is beyond the target, but in a direction that is not compliant.
+        OutcomeCase{"TouchNotCompliant", kStill, {0, 0, -10.5, 0, 0, 0},
+                    [](ForceControl &fc) { return fc.fcTouch(touchNotCompliantInZ(300)); }, -100},
         OutcomeCase{"TouchTooFar", {0.5, 0, 0, 0, 0, 0}, kStill,
                     [](ForceControl &fc) { return fc.fcTouch(touch(0.05, 400)); }, -1},  // 0.05 in 100 ms
         OutcomeCase{"InsertDepth", kDown, kStill,
                     [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 5000)); }, 2},
+        OutcomeCase{"InsertDepthAlongX", kAlongX, kStill,
+                    [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 5000, 1)); }, 2},
+        // Travel along another axis than the insertion's is no depth.
+        OutcomeCase{"InsertTravelAcrossItsAxis", kDown, kStill,
+                    [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 300, 1)); }, -100},
         OutcomeCase{"InsertForceLimit", kStill, kPress,
                     [](ForceControl &fc) { return fc.fcInsert(insert({0, 0, -30, 0, 0, 0}, 5000)); }, -3},
         OutcomeCase{"InsertZeroLimitsNeverTrip", kStill, kPress,
                     [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 300)); }, -100},
         OutcomeCase{"SearchFound", kDown, kStill, [](ForceControl &fc) { return fc.fcSearch(search(5000)); }, 3},
+        OutcomeCase{"SearchFoundAlongY", kAlongY, kStill,
+                    [](ForceControl &fc) { return fc.fcSearch(search(5000, 2)); }, 3},
         OutcomeCase{"SearchTimeout", kStill, kPress, [](ForceControl &fc) { return fc.fcSearch(search(300)); },
                     -100}),
     [](const ::testing::TestParamInfo<OutcomeCase> &info) { return std::string(info.param.name); });
@@ -452,5 +576,73 @@ TEST_F(ForceTest, TaskForceInTheFramesOfTheCachedValues)
 
     EXPECT_THROW(fc_->getTaskForce(TaskFrameType::FRAME_FORCE, {0, 0, 0}), std::invalid_argument);
 }
+
+// The task frame of POINT_FORCE turns its y axis from the tool towards the
+// feature point; that of MOTION_FORCE its x axis along the tool's motion
+// about the feature's z axis. The measured force (1, 2, 3) and torque
+// (0.1, 0.2, 0.3) are given along the frame's axes X, Y, Z (derived by hand
+// in each row).
+struct FrameCase
+{
+    const char *name;
+    TaskFrameType type;
+    Six feature;
+    Six pose;      // POINT_FORCE: the TCP pose
+    Six velocity;  // MOTION_FORCE: the TCP speed
+    Six expected;
+};
+
+class TaskFrameTest : public ForceTest, public ::testing::WithParamInterface<FrameCase>
+{
+};
+
+TEST_P(TaskFrameTest, ForceAlongTheTaskFrame)
+{
+    const FrameCase &c = GetParam();
+    scene_.setPose(c.pose);
+    scene_.setVelocity(c.velocity);
+    scene_.setForce({1, 2, 3, 0.1, 0.2, 0.3});
+    Six force;
+    const auto near = [&] {
+        force = fc_->getTaskForce(c.type, c.feature);
+        for (size_t i = 0; i < 6; ++i) {
+            if (std::fabs(force[i] - c.expected[i]) > 1e-9) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!zorv_test::eventually(near)) {
+        for (size_t i = 0; i < 6; ++i) {
+            EXPECT_NEAR(force[i], c.expected[i], 1e-9) << "value " << i;
+        }
+    }
+}
+
+constexpr double kHalf = 0.70710678118654752;  // 1 / sqrt(2)
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, TaskFrameTest,
+    ::testing::Values(
+        // The feature lies 0.3 along -y of the tool: Y = (0, -1, 0), X = (1, 0, 0), Z = (0, 0, -1).
+        FrameCase{"PointTowardsMinusY", TaskFrameType::POINT_FORCE, {0, 0, 0.5, 0, 0, 0}, {0, 0.3, 0.5, 0, 0, 0},
+                  kZero, {1, -2, -3, 0.1, -0.2, -0.3}},
+        // Y = (0, -1, -1) / sqrt(2), X = (1, 0, 0), Z = X x Y = (0, 1, -1) / sqrt(2).
+        FrameCase{"PointDiagonal", TaskFrameType::POINT_FORCE, kZero, {0, 0.2, 0.2, 0, 0, 0}, kZero,
+                  {1, -5 * kHalf, -kHalf, 0.1, -0.5 * kHalf, -0.1 * kHalf}},
+        // A feature turned by 90 degrees about z sees the tool 0.3 along its
+        // own x: Y = (-1, 0, 0), X = its x axis (0, 1, 0), Z = (0, 0, 1).
+        FrameCase{"PointTurnedFeature", TaskFrameType::POINT_FORCE, {0, 0, 0.5, 0, 0, M_PI / 2},
+                  {0, 0.3, 0.5, 0, 0, 0}, kZero, {2, -1, 3, 0.2, -0.1, 0.3}},
+        // Motion along +y relative to the feature: X = (0, 1, 0), Z = (0, 0, 1), Y = (-1, 0, 0).
+        FrameCase{"MotionAlongY", TaskFrameType::MOTION_FORCE, {0.1, 0, 0, 0, 0, 0}, kStart,
+                  {0.1, 0.5, 0, 0, 0, 0}, {2, -1, 3, 0.2, -0.1, 0.3}},
+        // The rising part of the motion is dropped: X = (1, 1, 0) / sqrt(2), Y = (-1, 1, 0) / sqrt(2).
+        FrameCase{"MotionClimbing", TaskFrameType::MOTION_FORCE, kZero, kStart, {0.3, 0.3, 0.7, 0, 0, 0},
+                  {3 * kHalf, kHalf, 3, 0.3 * kHalf, 0.1 * kHalf, 0.3}},
+        // A feature turned over keeps its z = (0, 0, -1): X = (1, 0, 0), Y = (0, -1, 0).
+        FrameCase{"MotionUnderTurnedFeature", TaskFrameType::MOTION_FORCE, {0, 0, 0, M_PI, 0, 0}, kStart,
+                  {0.5, 0, 0, 0, 0, 0}, {1, -2, -3, 0.1, -0.2, -0.3}}),
+    [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,6 +38,14 @@ std::string address(int slot)
 {
     return "127.0.9." + std::to_string(slot);
 }
+
+// A research login setting for one scope.
+struct LoginSetting
+{
+    LoginSetting(const char *name, const char *value) : name(name) { setenv(name, value, 1); }
+    ~LoginSetting() { unsetenv(name); }
+    const char *name;
+};
 
 class ResearchTest : public ::testing::Test
 {
@@ -89,6 +98,20 @@ protected:
             }
         }
         return out;
+    }
+
+    /// What construction throws, if anything.
+    std::optional<ZorvException> constructionError()
+    {
+        testing::internal::CaptureStderr();
+        std::optional<ZorvException> error;
+        try {
+            robot();
+        } catch (const ZorvException &e) {
+            error = e;
+        }
+        testing::internal::GetCapturedStderr();
+        return error;
     }
 
     std::vector<std::string> servoPeriods() const
@@ -154,29 +177,35 @@ TEST_F(ResearchTest, NoRpcServiceStopsConstructionWithAClearError)
     testing::internal::GetCapturedStderr();
 }
 
+// The login call's own outcome decides: its result, or the error of the name
+// query that ends it.
 TEST_F(ResearchTest, RefusedLoginStopsConstruction)
 {
     start(3, "research_control", "another");
-    testing::internal::CaptureStderr();
-    try {
-        robot();
-        FAIL() << "made with a refused login";
-    } catch (const ZorvException &e) {
-        EXPECT_NE(std::string(e.what()).find("login to 127.0.9.3:30004 as research_control was refused"),
-                  std::string::npos)
-            << e.what();
-    }
-    testing::internal::GetCapturedStderr();
+    // A controller that refused the login answers no request of that link.
+    rpc_->on("getRobotNames", RpcReply::withError(-32000, "not logged in"));
+    auto error = constructionError();
+    ASSERT_TRUE(error) << "made with a refused login";
+    EXPECT_EQ(error->code(), -32000);
+    std::string what = error->what();
+    EXPECT_NE(what.find("RPC login to 127.0.9.3:30004 as research_control failed: "), std::string::npos) << what;
+    EXPECT_NE(what.find("not logged in"), std::string::npos) << what;
+
+    // A login the link refuses itself: nothing is sent.
+    LoginSetting user("ZORV_RESEARCH_USER", "research\ncontrol");
+    error = constructionError();
+    ASSERT_TRUE(error) << "made with a refused login";
+    EXPECT_EQ(error->code(), -2);
+    what = error->what();
+    EXPECT_NE(what.find("was refused"), std::string::npos) << what;
 }
 
 TEST_F(ResearchTest, LoginComesFromTheSettings)
 {
     start(4, "lab", "s3cret");
-    setenv("ZORV_RESEARCH_USER", "lab", 1);
-    setenv("ZORV_RESEARCH_PASSWORD", "s3cret", 1);
+    LoginSetting user("ZORV_RESEARCH_USER", "lab");
+    LoginSetting password("ZORV_RESEARCH_PASSWORD", "s3cret");
     EXPECT_NO_THROW(robot());
-    unsetenv("ZORV_RESEARCH_USER");
-    unsetenv("ZORV_RESEARCH_PASSWORD");
 }
 
 TEST_F(ResearchTest, InvalidHostIsReported)
@@ -327,6 +356,75 @@ TEST_F(ResearchTest, ControlAnswersEveryStateWithItsId)
     }
     EXPECT_NE(out.find(line.str() + "\n"), std::string::npos) << line.str();
     EXPECT_EQ(calls("MotionControl", "setServoModeSelect").back()["mode"], 0);
+}
+
+TEST_F(ResearchTest, StateWithAnErrorIsAnsweredBeforeTheLoopEnds)
+{
+    start(15);
+    auto r = robot();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    r->read(kAccept);
+    int rounds = 0;
+    uint64_t failing = 0;  // the first state that reported an error
+    r->control([&](const RobotState &state, double) {
+        if (++rounds == 30) {
+            peer_->setError(7);
+        }
+        if (state.error != 0 && failing == 0) {
+            failing = state.id;
+        }
+        return JointPositions();
+    }, false, 0.0, false);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_NE(failing, 0u);
+    ASSERT_TRUE(zorv_test::eventually([&] { return commandsOf(1).size() == static_cast<size_t>(rounds); }))
+        << commandsOf(1).size() << " commands for " << rounds << " rounds";
+    EXPECT_EQ(commandsOf(1).back().id, failing);
+}
+
+// Bytes the interface does not name are handed on as the controller sent them.
+TEST_F(ResearchTest, UnreadStateBytesReachTheCallbacksUnchanged)
+{
+    start(16);
+    auto r = robot();
+    // The first byte of each state part that the interface does not read,
+    // and the byte after its end.
+    const std::vector<std::pair<size_t, size_t>> unread{{8, 12}, {24, 140}, {196, 980}};
+    std::vector<std::string> mismatches;
+    int checked = 0;
+    const auto check = [&](const RobotState &state) {
+        if (state.id == 0) {
+            return;  // nothing received yet
+        }
+        ++checked;
+        const auto *bytes = reinterpret_cast<const uint8_t *>(&state);
+        for (const auto &[begin, end] : unread) {
+            for (size_t i = begin; i < end; ++i) {
+                if (bytes[i] != ResearchPeer::fillByte(i, state.id)) {
+                    mismatches.push_back("state " + std::to_string(state.id) + " byte " + std::to_string(i));
+                    return;
+                }
+            }
+        }
+    };
+    testing::internal::CaptureStdout();
+    r->read([&](const RobotState &state) {
+        check(state);
+        return true;
+    });
+    int rounds = 0;
+    r->control([&](const RobotState &state, double) {
+        check(state);
+        JointPositions p;
+        p.motion_finished = ++rounds == 20;
+        return p;
+    }, false, 0.0, false);
+    testing::internal::GetCapturedStdout();
+    EXPECT_GE(checked, 2);
+    EXPECT_TRUE(mismatches.empty()) << mismatches.front();
 }
 
 TEST_F(ResearchTest, DamagedMissingAndForeignStatesAreNotAnswered)
