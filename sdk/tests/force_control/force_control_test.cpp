@@ -174,6 +174,11 @@ kovo::zorv_sdk::SpiralParams spiral(double turns, double direction, double radiu
     return p;
 }
 
+void PrintTo(const GuidedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class GuidedTest : public ForceTest, public ::testing::WithParamInterface<GuidedCase>
 {
 };
@@ -317,6 +322,11 @@ ForceControl::SearchParams search(double timeout, int axis = 3)
     p.axis = axis;
     p.timeout = timeout;
     return p;
+}
+
+void PrintTo(const OutcomeCase &c, std::ostream *out)
+{
+    *out << c.name;
 }
 
 class OutcomeTest : public ForceTest, public ::testing::WithParamInterface<OutcomeCase>
@@ -591,6 +601,11 @@ struct FrameCase
     Six velocity;  // MOTION_FORCE: the TCP speed
     Six expected;
 };
+
+void PrintTo(const FrameCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class TaskFrameTest : public ForceTest, public ::testing::WithParamInterface<FrameCase>
 {
