@@ -5,10 +5,13 @@
 //
 // Baseline, against the same peer in the same run: a bare UDP echo that
 // answers each 980-byte state with a 229-byte command carrying its id and
-// positions, and does nothing else. The loop runs twice per block: with
-// standard output kept as a user has it (here a pipe that another thread
-// reads, as a terminal would) and with standard output sent to /dev/null.
-// Blocks alternate the three, so that a busy machine weighs on all alike.
+// positions, and does nothing else. It runs a second time with the receive
+// buffer of the research socket (4096 bytes, room for a few states): what
+// that buffer loses when the client stalls is not the loop's doing. The loop
+// runs twice per block: with standard output kept as a user has it (here a
+// pipe that another thread reads, as a terminal would) and with standard
+// output sent to /dev/null. Blocks alternate the four, so that a busy
+// machine weighs on all alike.
 //
 //   bench_research [callback microseconds]   (default 0: an empty callback)
 //
@@ -50,9 +53,9 @@ constexpr int kBlocks = 3;
 constexpr int kRounds = 2000;  // answered states measured per block and variant
 constexpr int kWarmUp = 100;   // rounds before them, not measured
 
-enum Variant { kEcho, kKept, kQuiet, kVariants };
-const char *const kNames[kVariants] = {"bare UDP echo (baseline)", "research loop, stdout kept",
-                                       "research loop, stdout to /dev/null"};
+enum Variant { kEcho, kSmallEcho, kKept, kQuiet, kVariants };
+const char *const kNames[kVariants] = {"bare UDP echo (baseline)", "bare UDP echo, 4096-byte buffer",
+                                       "research loop, stdout kept", "research loop, stdout to /dev/null"};
 
 struct Figures
 {
@@ -167,7 +170,7 @@ std::vector<uint64_t> researchBlock(uint16_t port, bool kept, std::chrono::micro
 }
 
 // One block of the bare echo over its own socket; the ids it answered.
-std::vector<uint64_t> echoBlock(uint16_t port)
+std::vector<uint64_t> echoBlock(uint16_t port, bool smallBuffer)
 {
     std::vector<uint64_t> seen;
     seen.reserve(kRounds + kWarmUp);
@@ -177,6 +180,9 @@ std::vector<uint64_t> echoBlock(uint16_t port)
     peer.sin_port = htons(port);
     ::inet_pton(AF_INET, kAddress, &peer.sin_addr);
     ::connect(fd, reinterpret_cast<const sockaddr *>(&peer), sizeof(peer));
+    const int buffer = 4096;
+    if (smallBuffer)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof(buffer));
     std::array<uint8_t, fake_controller::kResearchCommandSize> command{};
     ::send(fd, command.data(), command.size(), 0);  // a keep-alive: the peer streams to us
     std::array<uint8_t, fake_controller::kResearchStateSize + 1> state{};
@@ -188,8 +194,8 @@ std::vector<uint64_t> echoBlock(uint16_t port)
         if (n != static_cast<ssize_t>(fake_controller::kResearchStateSize))
             continue;
         const int32_t kind = 1;
-        std::memcpy(command.data(), state.data(), 8);       // id
-        std::memcpy(command.data() + 8, &kind, 4);          // joint positions
+        std::memcpy(command.data(), state.data(), 8);              // id
+        std::memcpy(command.data() + 8, &kind, 4);                 // joint positions
         std::memcpy(command.data() + 12, state.data() + 140, 56);  // q
         ::send(fd, command.data(), command.size(), 0);
         uint64_t id;
@@ -232,7 +238,8 @@ int main(int argc, char **argv)
     Figures figures[kVariants];
     for (int block = 0; block < kBlocks; ++block) {
         for (int v = 0; v < kVariants; ++v) {
-            const auto seen = v == kEcho ? echoBlock(peer.port()) : researchBlock(peer.port(), v == kKept, cost);
+            const auto seen = v == kEcho || v == kSmallEcho ? echoBlock(peer.port(), v == kSmallEcho)
+                                                            : researchBlock(peer.port(), v == kKept, cost);
             // From the first measured state to the last one handled: every
             // state the peer sent in between is this client's to answer.
             measure(peer, seen[kWarmUp], seen.back(), figures[v]);

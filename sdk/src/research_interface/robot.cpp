@@ -76,7 +76,11 @@ class Robot::Impl
 public:
     Impl(const std::string &host, int port);
 
-    int receiveState(RobotState &state);
+    /// 0 received, -1 socket invalid or wait error, -2 time-out, -3 socket
+    /// not readable, -4 wrong length. The line of a received state is
+    /// written at once, or left to printState when `later`.
+    int receiveState(RobotState &state, bool later = false);
+    void printState(const RobotState &state);
     int sendCommand(const RobotCommand &command);
     int sendKeepAlive();
     int startResearchControl();
@@ -216,7 +220,7 @@ int Robot::Impl::sendKeepAlive()
     return sendCommand(keepAlive);
 }
 
-int Robot::Impl::receiveState(RobotState &state)
+int Robot::Impl::receiveState(RobotState &state, bool later)
 {
     if (socket.fd < 0) {
         errorLine("Socket not initialized");
@@ -263,14 +267,21 @@ int Robot::Impl::receiveState(RobotState &state)
             return -4;
         }
         std::memcpy(&state, buffer, kStateSize);
-        std::ostringstream text;
-        text << "Recieved RobotState: " << state.id << " ";
-        for (size_t i = 0; i < 7; ++i) {
-            text << (i ? "," : "") << state.q[i];
+        if (!later) {
+            printState(state);
         }
-        progressLine(text.str());
         return 0;
     }
+}
+
+void Robot::Impl::printState(const RobotState &state)
+{
+    std::ostringstream text;
+    text << "Recieved RobotState: " << state.id << " ";
+    for (size_t i = 0; i < 7; ++i) {
+        text << (i ? "," : "") << state.q[i];
+    }
+    progressLine(text.str());
 }
 
 int Robot::Impl::setServoPeriod(int period)
@@ -439,7 +450,9 @@ void Robot::control(std::function<JointPositions(const RobotState &, double)> ca
     std::memset(&state, 0, sizeof(state));
     auto t0 = Clock::now();
     for (;;) {
-        impl_->receiveState(state);  // on a failure the previous state serves again
+        // On a failure the previous state serves again. The state's line is
+        // written once its command is out: the controller waits for that.
+        const bool received = impl_->receiveState(state, true) == 0;
         const auto t = Clock::now();
         const double dt = std::chrono::duration<double>(t - t0).count();
         t0 = t;
@@ -453,6 +466,9 @@ void Robot::control(std::function<JointPositions(const RobotState &, double)> ca
         }
         command.motion_finished = p.motion_finished ? 1 : 0;
         impl_->sendCommand(command);
+        if (received) {
+            impl_->printState(state);
+        }
         if (p.motion_finished && !keep_running) {
             errorLine("move finished.");
             break;
