@@ -42,6 +42,7 @@ struct ResearchCommand
     std::array<double, 7> q{};
     uint8_t motion_finished = 0;
     bool allZero = false;  ///< every one of the 229 bytes is zero (a keep-alive)
+    bool reservedZero = false;  ///< the 160 reserved bytes are zero
     std::chrono::steady_clock::time_point received;
 };
 
@@ -75,6 +76,8 @@ public:
 
     /// States flow each period while streaming (the default) and a client is known.
     void setStreaming(bool on);
+    /// No state with an id above `id` is sent (0, the default: no limit).
+    void stopAfter(uint64_t id);
     /// Fields of the following states.
     void setModes(int32_t robotMode, int32_t safetyMode);
     void setError(int32_t error);
@@ -117,6 +120,7 @@ private:
     mutable std::condition_variable changed_;
     bool stop_ = false;
     bool streaming_ = true;
+    uint64_t lastId_ = 0;
     bool haveClient_ = false;
     std::vector<uint8_t> client_;  // sockaddr_in bytes
     int32_t robotMode_ = 8;        // Running

@@ -241,11 +241,16 @@ TEST_F(ResearchTest, RefusedStateEndsResearchControlAtOnce)
     start(6);
     auto r = robot();
     int states = 0;
-    r->read([&](const RobotState &) {
+    uint64_t id = 0;
+    testing::internal::CaptureStdout();
+    r->read([&](const RobotState &state) {
         ++states;
+        id = state.id;
         return false;
     });
+    const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(states, 1);
+    EXPECT_NE(out.find("Recieved RobotState: " + std::to_string(id) + " "), std::string::npos) << out;
     EXPECT_EQ(calls("MotionControl", "setServoModeSelect").back()["mode"], 0);
 
     // The running flag is clear: control does nothing.
@@ -323,6 +328,8 @@ TEST_F(ResearchTest, ControlAnswersEveryStateWithItsId)
     r->read(kAccept);
     std::vector<uint64_t> seen;
     std::vector<double> gaps;
+    testing::internal::CaptureStderr();
+    const auto begin = std::chrono::steady_clock::now();
     r->control([&](const RobotState &state, double dt) {
         seen.push_back(state.id);
         gaps.push_back(dt);
@@ -333,6 +340,8 @@ TEST_F(ResearchTest, ControlAnswersEveryStateWithItsId)
         p.motion_finished = seen.size() == 300;
         return p;
     }, true, 1.0, false);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const std::string err = testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(zorv_test::eventually([&] { return commandsOf(1).size() == 300; }));
 
@@ -342,20 +351,65 @@ TEST_F(ResearchTest, ControlAnswersEveryStateWithItsId)
     for (size_t i = 0; i < commands.size(); ++i) {
         EXPECT_EQ(commands[i].id, seen[i]) << i;
         EXPECT_TRUE(sentSet.count(commands[i].id)) << "never sent: " << commands[i].id;
-        EXPECT_DOUBLE_EQ(commands[i].q[6], static_cast<double>(commands[i].id) * 0.001 + 6 + 0.5);
+        for (size_t j = 0; j < 7; ++j) {
+            EXPECT_DOUBLE_EQ(commands[i].q[j], static_cast<double>(commands[i].id) * 0.001 + j + 0.5) << i;
+        }
+        EXPECT_TRUE(commands[i].reservedZero) << i;
         EXPECT_EQ(commands[i].motion_finished, i + 1 == commands.size() ? 1 : 0) << i;
     }
     // States keep coming in order: each round answers the newest one it read.
     for (size_t i = 1; i < seen.size(); ++i) {
         EXPECT_GE(seen[i], seen[i - 1]);
     }
+    // Each round is given the time since the one before: together no more
+    // than the loop took.
+    double sum = 0;
+    for (double gap : gaps) {
+        sum += gap;
+    }
+    EXPECT_LE(sum, took);
     std::ostringstream line;  // the id, then the seven positions in the general format
     line << "Recieved RobotState: " << seen.back() << " ";
     for (size_t i = 0; i < 7; ++i) {
         line << (i ? "," : "") << static_cast<double>(seen.back()) * 0.001 + static_cast<double>(i);
     }
-    EXPECT_NE(out.find(line.str() + "\n"), std::string::npos) << line.str();
+    const size_t at = out.find(line.str() + "\n");
+    ASSERT_NE(at, std::string::npos) << line.str();
+    EXPECT_EQ(out.find(line.str(), at + 1), std::string::npos) << "written twice: " << line.str();
+    EXPECT_NE(err.find("move finished.\ncontrol exit.\n"), std::string::npos) << err;
     EXPECT_EQ(calls("MotionControl", "setServoModeSelect").back()["mode"], 0);
+
+    // Research control is off: the loop does not run again before a read.
+    bool called = false;
+    r->control([&](const RobotState &, double) {
+        called = true;
+        return JointPositions();
+    }, false, 0.0, true);
+    EXPECT_FALSE(called);
+}
+
+// Before any state arrives the loop answers a zeroed one.
+TEST_F(ResearchTest, ControlStartsFromAZeroedState)
+{
+    start(17);
+    peer_->stopAfter(1);  // the one state read takes
+    auto r = robot();
+    testing::internal::CaptureStdout();
+    r->read(kAccept);
+    std::vector<uint8_t> first;
+    testing::internal::CaptureStderr();
+    r->control([&](const RobotState &state, double) {
+        const auto *bytes = reinterpret_cast<const uint8_t *>(&state);
+        first.assign(bytes, bytes + sizeof(state));
+        JointPositions p;
+        p.motion_finished = true;
+        return p;
+    }, false, 0.0, false);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first, std::vector<uint8_t>(sizeof(RobotState), 0));
+    ASSERT_TRUE(zorv_test::eventually([&] { return commandsOf(1).size() == 1; }));
+    EXPECT_EQ(commandsOf(1)[0].id, 0u);
 }
 
 TEST_F(ResearchTest, StateWithAnErrorIsAnsweredBeforeTheLoopEnds)
