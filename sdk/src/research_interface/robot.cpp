@@ -156,6 +156,9 @@ void Robot::Impl::setUpSocket(const std::string &host, int port)
 void Robot::Impl::connectRpc(const std::string &host)
 {
     const std::string where = host + ":" + std::to_string(kRpcPort);
+    // The time every later request of the interface is given, from the
+    // first one on: the version query and the login too.
+    rpc->setRequestTimeout(1000);
     int result;
     try {
         result = rpc->connect(host, kRpcPort);
