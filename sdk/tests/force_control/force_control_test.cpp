@@ -174,7 +174,7 @@ kovo::zorv_sdk::SpiralParams spiral(double turns, double direction, double radiu
     return p;
 }
 
-void PrintTo(const GuidedCase &c, std::ostream *out)
+void PrintTo(const GuidedCase &c, std::ostream *out)  // as its name
 {
     *out << c.name;
 }
@@ -324,7 +324,7 @@ ForceControl::SearchParams search(double timeout, int axis = 3)
     return p;
 }
 
-void PrintTo(const OutcomeCase &c, std::ostream *out)
+void PrintTo(const OutcomeCase &c, std::ostream *out)  // as its name
 {
     *out << c.name;
 }
@@ -602,7 +602,7 @@ struct FrameCase
     Six expected;
 };
 
-void PrintTo(const FrameCase &c, std::ostream *out)
+void PrintTo(const FrameCase &c, std::ostream *out)  // as its name
 {
     *out << c.name;
 }

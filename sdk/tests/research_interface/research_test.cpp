@@ -100,6 +100,19 @@ protected:
         return out;
     }
 
+    /// Whether control calls its callback; one round when it does.
+    static bool controlRuns(Robot &robot)
+    {
+        bool called = false;
+        robot.control([&](const RobotState &, double) {
+            called = true;
+            JointPositions p;
+            p.motion_finished = true;
+            return p;
+        }, false, 0.0, false);
+        return called;
+    }
+
     /// What construction throws, if anything.
     std::optional<ZorvException> constructionError()
     {
@@ -208,6 +221,17 @@ TEST_F(ResearchTest, LoginComesFromTheSettings)
     EXPECT_NO_THROW(robot());
 }
 
+// A controller slower than the link's default of 100 ms still lets the
+// interface in.
+TEST_F(ResearchTest, SlowControllerIsWaitedFor)
+{
+    start(18);
+    auto slow = RpcReply::withResult(26000);
+    slow.delay = std::chrono::milliseconds(250);
+    rpc_->on("SystemInfo.getInterfaceVersionCode", slow);
+    EXPECT_FALSE(constructionError());
+}
+
 TEST_F(ResearchTest, InvalidHostIsReported)
 {
     testing::internal::CaptureStderr();
@@ -254,14 +278,9 @@ TEST_F(ResearchTest, RefusedStateEndsResearchControlAtOnce)
     EXPECT_EQ(calls("MotionControl", "setServoModeSelect").back()["mode"], 0);
 
     // The running flag is clear: control does nothing.
-    bool called = false;
     testing::internal::CaptureStderr();
-    r->control([&](const RobotState &, double) {
-        called = true;
-        return JointPositions();
-    }, false, 0.0, false);
+    EXPECT_FALSE(controlRuns(*r));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_FALSE(called);
     EXPECT_TRUE(commandsOf(1).empty());
 }
 
@@ -269,12 +288,7 @@ TEST_F(ResearchTest, ControlBeforeReadDoesNothing)
 {
     start(7);
     auto r = robot();
-    bool called = false;
-    r->control([&](const RobotState &, double) {
-        called = true;
-        return JointPositions();
-    }, false, 0.0, true);
-    EXPECT_FALSE(called);
+    EXPECT_FALSE(controlRuns(*r));
     EXPECT_TRUE(calls("MotionControl", "setServoModeSelect").empty());
 }
 
@@ -380,12 +394,7 @@ TEST_F(ResearchTest, ControlAnswersEveryStateWithItsId)
     EXPECT_EQ(calls("MotionControl", "setServoModeSelect").back()["mode"], 0);
 
     // Research control is off: the loop does not run again before a read.
-    bool called = false;
-    r->control([&](const RobotState &, double) {
-        called = true;
-        return JointPositions();
-    }, false, 0.0, true);
-    EXPECT_FALSE(called);
+    EXPECT_FALSE(controlRuns(*r));
 }
 
 // Before any state arrives the loop answers a zeroed one.
