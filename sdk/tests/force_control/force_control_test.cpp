@@ -288,6 +288,7 @@ struct OutcomeCase
     Six force;     // measured once the task runs
     std::function<int(ForceControl &)> start;
     int expected;
+    Six jump = {};  // when set, where the pose jumps once the task runs
 };
 
 ForceControl::TouchParams touch(double distance, double timeout)
@@ -337,6 +338,9 @@ TEST_P(OutcomeTest, TaskEndsWithItsState)
 {
     const OutcomeCase &c = GetParam();
     ASSERT_EQ(c.start(*fc_), 0);
+    if (!c.jump.empty()) {
+        scene_.setPose(c.jump);
+    }
     scene_.setVelocity(c.velocity);
     scene_.setForce(c.force);
     const auto begin = Clock::now();
@@ -360,13 +364,32 @@ INSTANTIATE_TEST_SUITE_P(
                     [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 5000)); }, 1},
         OutcomeCase{"TouchBelowTarget", kStill, {0, 0, -9.5, 0, 0, 0},
                     [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 300)); }, -100},
+        OutcomeCase{"TouchAtTarget", kStill, {0, 0, -10, 0, 0, 0},
+                    [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 300)); }, -100},
+        OutcomeCase{"TouchSmallTargetAlongX", kStill, {0.6, 0, 0, 0, 0, 0},
+                    [](ForceControl &fc) {
+                        ForceControl::TouchParams p = touch(1.0, 5000);
+                        p.wrench = {0.5, 0, 0, 0, 0, 0};
+                        return fc.fcTouch(p);
+                    },
+                    1},
         // The force is beyond the target, but in a direction that is not compliant.
         OutcomeCase{"TouchNotCompliant", kStill, {0, 0, -10.5, 0, 0, 0},
                     [](ForceControl &fc) { return fc.fcTouch(touchNotCompliantInZ(300)); }, -100},
         OutcomeCase{"TouchTooFar", {0.5, 0, 0, 0, 0, 0}, kStill,
                     [](ForceControl &fc) { return fc.fcTouch(touch(0.05, 400)); }, -1},  // 0.05 in 100 ms
+        // Travel of exactly the limit is not beyond it (0.3 - 0.25 is exact).
+        OutcomeCase{"TouchAtDistance", kStill, kStill, [](ForceControl &fc) { return fc.fcTouch(touch(0.25, 300)); },
+                    -100, {0.1, 0.2, 0.3 - 0.25, 0, 0, 0}},
         OutcomeCase{"InsertDepth", kDown, kStill,
                     [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 5000)); }, 2},
+        OutcomeCase{"InsertAtDepth", kStill, kStill,
+                    [](ForceControl &fc) {
+                        ForceControl::InsertParams p = insert(kZero, 300);
+                        p.depth = 0.25;
+                        return fc.fcInsert(p);
+                    },
+                    -100, {0.1, 0.2, 0.3 - 0.25, 0, 0, 0}},
         OutcomeCase{"InsertDepthAlongX", kAlongX, kStill,
                     [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 5000, 1)); }, 2},
         // Travel along another axis than the insertion's is no depth.
@@ -503,6 +526,7 @@ TEST_F(ControllerTest, ComponentBuiltBeforeLoginRefusesTasks)
     testing::internal::CaptureStderr();
     EXPECT_EQ(fc.fcTouch(ForceControl::TouchParams()), -1);
     EXPECT_EQ(fc.fcExit(), -1);
+    EXPECT_THROW(fc.getTaskForce(TaskFrameType::POINT_FORCE, kZero), std::runtime_error);  // no TCP pose to ask
     EXPECT_NE(testing::internal::GetCapturedStderr().find("names no robot"), std::string::npos);
 }
 
@@ -656,6 +680,13 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"MotionClimbing", TaskFrameType::MOTION_FORCE, kZero, kStart, {0.3, 0.3, 0.7, 0, 0, 0},
                   {3 * kHalf, kHalf, 3, 0.3 * kHalf, 0.1 * kHalf, 0.3}},
         // A feature turned over keeps its z = (0, 0, -1): X = (1, 0, 0), Y = (0, -1, 0).
+        // A feature tilted by 90 degrees about x has z = (0, -1, 0); motion
+        // along its own z (base -y): X = (0, 0, 1), Y = (-1, 0, 0).
+        FrameCase{"MotionUnderTiltedFeature", TaskFrameType::MOTION_FORCE, {0, 0, 0, M_PI / 2, 0, 0}, kStart,
+                  {0, -0.5, 0, 0, 0, 0}, {3, -1, -2, 0.3, -0.1, -0.2}},
+        // FRAME_FORCE: the feature itself, here turned by 90 degrees about z.
+        FrameCase{"FrameTurned", TaskFrameType::FRAME_FORCE, {0.4, 0, 0, 0, 0, M_PI / 2}, kStart, kZero,
+                  {2, -1, 3, 0.2, -0.1, 0.3}},
         FrameCase{"MotionUnderTurnedFeature", TaskFrameType::MOTION_FORCE, {0, 0, 0, M_PI, 0, 0}, kStart,
                   {0.5, 0, 0, 0, 0, 0}, {1, -2, -3, 0.1, -0.2, -0.3}}),
     [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
