@@ -153,6 +153,7 @@ struct GuidedCase
     std::function<int(ForceControl &)> start;
     std::vector<Six> lines;  // targets of moveLine, in order
     double spiralAngle;      // of the one moveSpiral; NAN: none
+    size_t speedLines = 0;
 };
 
 kovo::zorv_sdk::ZigzagParams zigzag(double cycles, double amplitude, int lateral, double advance)
@@ -163,6 +164,18 @@ kovo::zorv_sdk::ZigzagParams zigzag(double cycles, double amplitude, int lateral
     z.lateral_axis = lateral;
     z.advance = advance;
     return z;
+}
+
+// An insertion along z with a line (pattern 2) or a speed line (pattern 1).
+std::function<int(ForceControl &)> insertLine(int pattern, double depth, double time)
+{
+    return [=](ForceControl &fc) {
+        ForceControl::InsertParams p;
+        p.pattern = pattern;
+        p.depth = depth;
+        p.time = time;
+        return fc.fcInsert(p);
+    };
 }
 
 kovo::zorv_sdk::SpiralParams spiral(double turns, double direction, double radius)
@@ -197,6 +210,7 @@ TEST_P(GuidedTest, StartsItsGuidedMove)
     for (size_t i = 0; i < lines.size(); ++i) {
         force_test::expectPose(lines[i]["pose"], c.lines[i], "line " + std::to_string(i + 1));
     }
+    EXPECT_EQ(calls("MotionControl", "speedLine").size(), c.speedLines);
     const auto spirals = calls("MotionControl", "moveSpiral");
     if (std::isnan(c.spiralAngle)) {
         EXPECT_TRUE(spirals.empty());
@@ -234,6 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
                        return fc.fcSearch(p);
                    },
                    {{0.102, 0.2, 0.32, 0, 0, 0}}, NAN},
+        // Lines need a depth and a time above 0, however small.
+        GuidedCase{"InsertLineWithoutTime", insertLine(2, 0.01, 0), {}, NAN},
+        GuidedCase{"InsertLineWithoutDepth", insertLine(2, 0, 1000), {}, NAN},
+        GuidedCase{"InsertLineInHalfAMillisecond", insertLine(2, 0.01, 0.5), {{0.1, 0.2, 0.31, 0, 0, 0}}, NAN},
+        GuidedCase{"InsertSpeedWithoutTime", insertLine(1, 0.01, 0), {}, NAN, 0},
+        GuidedCase{"InsertSpeedWithoutDepth", insertLine(1, 0, 1000), {}, NAN, 0},
+        GuidedCase{"InsertSpeedInHalfAMillisecond", insertLine(1, 0.01, 0.5), {}, NAN, 1},
         // A spiral starts at sqrt(2) x radius / 2 from the centre in x and y.
         GuidedCase{"InsertSpiral",
                    [](ForceControl &fc) {
@@ -366,6 +387,13 @@ INSTANTIATE_TEST_SUITE_P(
                     [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 300)); }, -100},
         OutcomeCase{"TouchAtTarget", kStill, {0, 0, -10, 0, 0, 0},
                     [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 300)); }, -100},
+        OutcomeCase{"TouchAtSmallTargetAlongX", kStill, {0.5, 0, 0, 0, 0, 0},
+                    [](ForceControl &fc) {
+                        ForceControl::TouchParams p = touch(1.0, 300);
+                        p.wrench = {0.5, 0, 0, 0, 0, 0};
+                        return fc.fcTouch(p);
+                    },
+                    -100},
         OutcomeCase{"TouchSmallTargetAlongX", kStill, {0.6, 0, 0, 0, 0, 0},
                     [](ForceControl &fc) {
                         ForceControl::TouchParams p = touch(1.0, 5000);
