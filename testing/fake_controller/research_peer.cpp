@@ -105,6 +105,12 @@ void ResearchPeer::setStreaming(bool on)
     streaming_ = on;
 }
 
+void ResearchPeer::stopAfter(uint64_t id)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastId_ = id;
+}
+
 void ResearchPeer::setModes(int32_t robotMode, int32_t safetyMode)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -176,7 +182,10 @@ bool ResearchPeer::waitForStates(size_t count, std::chrono::milliseconds timeout
 
 std::vector<uint8_t> ResearchPeer::state(uint64_t id) const
 {
-    std::vector<uint8_t> bytes(kResearchStateSize, 0);
+    std::vector<uint8_t> bytes(kResearchStateSize);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = fillByte(i, id);
+    }
     putLe<uint64_t>(bytes, 0, id);
     putLe<int32_t>(bytes, 12, robotMode_);
     putLe<int32_t>(bytes, 16, safetyMode_);
@@ -199,7 +208,7 @@ void ResearchPeer::run()
             if (stop_) {
                 return;
             }
-            sending = streaming_ && haveClient_;
+            sending = streaming_ && haveClient_ && (lastId_ == 0 || nextId_ <= lastId_);
         }
         if (sending && !scheduled) {
             due = Clock::now() + options_.period;
@@ -257,6 +266,7 @@ void ResearchPeer::receiveAll()
                 for (size_t i = 0; i < kResearchCommandSize; ++i) {
                     command.allZero = command.allZero && buffer[i] == 0;
                 }
+                command.reservedZero = std::all_of(buffer + 68, buffer + 228, [](uint8_t b) { return b == 0; });
                 command.received = now;
                 commands_.push_back(command);
             }

@@ -7,7 +7,8 @@
 // ones, states from a foreign address.
 //
 // State datagram (little-endian): id u64 @0, robot_mode i32 @12,
-// safety_mode i32 @16, error i32 @20, q f64[7] @140; other bytes zero.
+// safety_mode i32 @16, error i32 @20, q f64[7] @140; every other byte
+// carries a pattern (fillByte) that a client must pass on unchanged.
 // Command datagram: id u64 @0, command i32 @8, q f64[7] @12, 160 reserved
 // bytes, motion_finished u8 @228.
 
@@ -41,6 +42,7 @@ struct ResearchCommand
     std::array<double, 7> q{};
     uint8_t motion_finished = 0;
     bool allZero = false;  ///< every one of the 229 bytes is zero (a keep-alive)
+    bool reservedZero = false;  ///< the 160 reserved bytes are zero
     std::chrono::steady_clock::time_point received;
 };
 
@@ -63,11 +65,19 @@ public:
     ResearchPeer(const ResearchPeer &) = delete;
     ResearchPeer &operator=(const ResearchPeer &) = delete;
 
+    /// The byte at `offset` of state `id` outside its named fields.
+    static uint8_t fillByte(size_t offset, uint64_t id)
+    {
+        return static_cast<uint8_t>(offset * 7 + id * 13 + 1);
+    }
+
     uint16_t port() const { return port_; }
     const std::string &address() const { return options_.address; }
 
     /// States flow each period while streaming (the default) and a client is known.
     void setStreaming(bool on);
+    /// No state with an id above `id` is sent (0, the default: no limit).
+    void stopAfter(uint64_t id);
     /// Fields of the following states.
     void setModes(int32_t robotMode, int32_t safetyMode);
     void setError(int32_t error);
@@ -110,6 +120,7 @@ private:
     mutable std::condition_variable changed_;
     bool stop_ = false;
     bool streaming_ = true;
+    uint64_t lastId_ = 0;
     bool haveClient_ = false;
     std::vector<uint8_t> client_;  // sockaddr_in bytes
     int32_t robotMode_ = 8;        // Running

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -77,7 +76,11 @@ class Robot::Impl
 public:
     Impl(const std::string &host, int port);
 
-    int receiveState(RobotState &state);
+    /// 0 received, -1 socket invalid or wait error, -2 time-out, -3 socket
+    /// not readable, -4 wrong length. The line of a received state is
+    /// written at once, or left to printState when `later`.
+    int receiveState(RobotState &state, bool later = false);
+    void printState(const RobotState &state);
     int sendCommand(const RobotCommand &command);
     int sendKeepAlive();
     int startResearchControl();
@@ -153,6 +156,9 @@ void Robot::Impl::setUpSocket(const std::string &host, int port)
 void Robot::Impl::connectRpc(const std::string &host)
 {
     const std::string where = host + ":" + std::to_string(kRpcPort);
+    // The time every later request of the interface is given, from the
+    // first one on: the version query and the login too.
+    rpc->setRequestTimeout(1000);
     int result;
     // The time-out of the later steps also for the version query, the login
     // and the robot names: the SDK's 100 ms fails them on a busy machine.
@@ -168,19 +174,18 @@ void Robot::Impl::connectRpc(const std::string &host)
                                         std::to_string(result));
     }
 
-    // A refused login is only logged by the link: watch for it.
-    auto refused = std::make_shared<std::atomic<bool>>(false);
-    rpc->setLogHandler([refused](int level, const char *file, int line, const std::string &message) {
-        if (message == "login failed") {
-            *refused = true;
-        }
-        defaultLogHandler(level, file, line, message);
-    });
+    // The link takes any login text; a controller that refused it answers no
+    // request of the link, so the name query that ends the login fails.
     const std::string user = zorv_sdk::setting(kUserVariable, kDefaultUser);
-    result = rpc->login(user, zorv_sdk::setting(kPasswordVariable, kDefaultPassword));
-    if (result != 0 || *refused || !rpc->hasLogined()) {
+    const std::string refused = "research_interface::Robot: RPC login to " + where + " as " + user;
+    try {
+        result = rpc->login(user, zorv_sdk::setting(kPasswordVariable, kDefaultPassword));
+    } catch (const ZorvException &e) {
+        throw ZorvException(e.code(), refused + " failed: " + e.what());
+    }
+    if (result != 0 || !rpc->hasLogined()) {
         throw ZorvException(result != 0 ? result : common_interface::error_code::kNotLogined,
-                            "research_interface::Robot: RPC login to " + where + " as " + user + " was refused");
+                            refused + " was refused");
     }
     if (rpc->getRobotNames().empty()) {
         throw ZorvException(common_interface::error_code::kNotConnected,
@@ -221,7 +226,7 @@ int Robot::Impl::sendKeepAlive()
     return sendCommand(keepAlive);
 }
 
-int Robot::Impl::receiveState(RobotState &state)
+int Robot::Impl::receiveState(RobotState &state, bool later)
 {
     if (socket.fd < 0) {
         errorLine("Socket not initialized");
@@ -268,14 +273,21 @@ int Robot::Impl::receiveState(RobotState &state)
             return -4;
         }
         std::memcpy(&state, buffer, kStateSize);
-        std::ostringstream text;
-        text << "Recieved RobotState: " << state.id << " ";
-        for (size_t i = 0; i < 7; ++i) {
-            text << (i ? "," : "") << state.q[i];
+        if (!later) {
+            printState(state);
         }
-        progressLine(text.str());
         return 0;
     }
+}
+
+void Robot::Impl::printState(const RobotState &state)
+{
+    std::ostringstream text;
+    text << "Recieved RobotState: " << state.id << " ";
+    for (size_t i = 0; i < 7; ++i) {
+        text << (i ? "," : "") << state.q[i];
+    }
+    progressLine(text.str());
 }
 
 int Robot::Impl::setServoPeriod(int period)
@@ -444,7 +456,9 @@ void Robot::control(std::function<JointPositions(const RobotState &, double)> ca
     std::memset(&state, 0, sizeof(state));
     auto t0 = Clock::now();
     for (;;) {
-        impl_->receiveState(state);  // on a failure the previous state serves again
+        // On a failure the previous state serves again. The state's line is
+        // written once its command is out: the controller waits for that.
+        const bool received = impl_->receiveState(state, true) == 0;
         const auto t = Clock::now();
         const double dt = std::chrono::duration<double>(t - t0).count();
         t0 = t;
@@ -458,6 +472,9 @@ void Robot::control(std::function<JointPositions(const RobotState &, double)> ca
         }
         command.motion_finished = p.motion_finished ? 1 : 0;
         impl_->sendCommand(command);
+        if (received) {
+            impl_->printState(state);
+        }
         if (p.motion_finished && !keep_running) {
             errorLine("move finished.");
             break;

@@ -145,6 +145,135 @@ TEST_F(ForceTest, SearchPressesWithTranslationsCompliant)
     EXPECT_TRUE(calls("MotionControl", "moveLine").empty());  // pattern 0: no guided move
 }
 
+// --- Guided moves of insert and search ----------------------------------------------------
+
+struct GuidedCase
+{
+    const char *name;
+    std::function<int(ForceControl &)> start;
+    std::vector<Six> lines;  // targets of moveLine, in order
+    double spiralAngle;      // of the one moveSpiral; NAN: none
+    size_t speedLines = 0;
+};
+
+kovo::zorv_sdk::ZigzagParams zigzag(double cycles, double amplitude, int lateral, double advance)
+{
+    kovo::zorv_sdk::ZigzagParams z;
+    z.cycles = cycles;
+    z.amplitude = amplitude;
+    z.lateral_axis = lateral;
+    z.advance = advance;
+    return z;
+}
+
+// An insertion along z with a line (pattern 2) or a speed line (pattern 1).
+std::function<int(ForceControl &)> insertLine(int pattern, double depth, double time)
+{
+    return [=](ForceControl &fc) {
+        ForceControl::InsertParams p;
+        p.pattern = pattern;
+        p.depth = depth;
+        p.time = time;
+        return fc.fcInsert(p);
+    };
+}
+
+kovo::zorv_sdk::SpiralParams spiral(double turns, double direction, double radius)
+{
+    kovo::zorv_sdk::SpiralParams p;
+    p.turns = turns;
+    p.direction = direction;
+    p.radius = radius;
+    return p;
+}
+
+void PrintTo(const GuidedCase &c, std::ostream *out)  // as its name
+{
+    *out << c.name;
+}
+
+class GuidedTest : public ForceTest, public ::testing::WithParamInterface<GuidedCase>
+{
+};
+
+TEST_P(GuidedTest, StartsItsGuidedMove)
+{
+    const GuidedCase &c = GetParam();
+    rpcService_.once(scene_.method("MotionControl", "getExecId"), RpcReply::withResult(4));  // an approach runs
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(c.start(*fc_), 0);
+    fc_->fcExit();  // joins the guided move
+    testing::internal::GetCapturedStdout();
+
+    const auto lines = calls("MotionControl", "moveLine");
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        force_test::expectPose(lines[i]["pose"], c.lines[i], "line " + std::to_string(i + 1));
+    }
+    EXPECT_EQ(calls("MotionControl", "speedLine").size(), c.speedLines);
+    const auto spirals = calls("MotionControl", "moveSpiral");
+    if (std::isnan(c.spiralAngle)) {
+        EXPECT_TRUE(spirals.empty());
+    } else {
+        ASSERT_EQ(spirals.size(), 1u);
+        force_test::expectPose(spirals[0]["param"]["frame"], kStart, "spiral centre");
+        EXPECT_NEAR(spirals[0]["param"]["angle"].get<double>(), c.spiralAngle, 1e-12);
+    }
+}
+
+// The tool rests at (0.1, 0.2, 0.3) unturned: offsets add to the position.
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, GuidedTest,
+    ::testing::Values(
+        // The insert zig-zag advances by the depth, not by its own advance:
+        // 0.008 / 4 per point along y, swinging along x.
+        GuidedCase{"InsertZigzag",
+                   [](ForceControl &fc) {
+                       ForceControl::InsertParams p;
+                       p.axis = 2;
+                       p.depth = 0.008;
+                       p.pattern = 4;
+                       p.zigzag = zigzag(1, 0.01, 1, 0.5);
+                       return fc.fcInsert(p);
+                   },
+                   {{0.11, 0.202, 0.3, 0, 0, 0}, {0.1, 0.204, 0.3, 0, 0, 0}, {0.09, 0.206, 0.3, 0, 0, 0}},
+                   NAN},
+        // The search zig-zag keeps its advance: 0.004 over 4 x 0.5 points.
+        GuidedCase{"SearchZigzag",
+                   [](ForceControl &fc) {
+                       ForceControl::SearchParams p;
+                       p.axis = 1;
+                       p.pattern = 4;
+                       p.zigzag = zigzag(0.5, 0.02, 3, 0.004);
+                       return fc.fcSearch(p);
+                   },
+                   {{0.102, 0.2, 0.32, 0, 0, 0}}, NAN},
+        // Lines need a depth and a time above 0, however small.
+        GuidedCase{"InsertLineWithoutTime", insertLine(2, 0.01, 0), {}, NAN},
+        GuidedCase{"InsertLineWithoutDepth", insertLine(2, 0, 1000), {}, NAN},
+        GuidedCase{"InsertLineInHalfAMillisecond", insertLine(2, 0.01, 0.5), {{0.1, 0.2, 0.31, 0, 0, 0}}, NAN},
+        GuidedCase{"InsertSpeedWithoutTime", insertLine(1, 0.01, 0), {}, NAN, 0},
+        GuidedCase{"InsertSpeedWithoutDepth", insertLine(1, 0, 1000), {}, NAN, 0},
+        GuidedCase{"InsertSpeedInHalfAMillisecond", insertLine(1, 0.01, 0.5), {}, NAN, 1},
+        // A spiral starts at sqrt(2) x radius / 2 from the centre in x and y.
+        GuidedCase{"InsertSpiral",
+                   [](ForceControl &fc) {
+                       ForceControl::InsertParams p;
+                       p.pattern = 3;
+                       p.spiral = spiral(2, 1, 0.01);
+                       return fc.fcInsert(p);
+                   },
+                   {{0.1 + 0.00707106781186548, 0.2 + 0.00707106781186548, 0.3, 0, 0, 0}}, 4 * M_PI},
+        GuidedCase{"SearchSpiral",
+                   [](ForceControl &fc) {
+                       ForceControl::SearchParams p;
+                       p.pattern = 3;
+                       p.spiral = spiral(1.5, -1, 0.02);
+                       return fc.fcSearch(p);
+                   },
+                   {{0.1 + 0.0141421356237310, 0.2 + 0.0141421356237310, 0.3, 0, 0, 0}}, -3 * M_PI}),
+    [](const ::testing::TestParamInfo<GuidedCase> &info) { return std::string(info.param.name); });
+
 TEST_F(ForceTest, ConstantForceEndsWithTheControllersMotion)
 {
     rpcService_.on(scene_.method("ForceControl", "toolContact"), RpcReply::withResult(0));  // no contact
@@ -180,6 +309,7 @@ struct OutcomeCase
     Six force;     // measured once the task runs
     std::function<int(ForceControl &)> start;
     int expected;
+    Six jump = {};  // when set, where the pose jumps once the task runs
 };
 
 ForceControl::TouchParams touch(double distance, double timeout)
@@ -191,20 +321,34 @@ ForceControl::TouchParams touch(double distance, double timeout)
     return p;
 }
 
-ForceControl::InsertParams insert(Six forceLimits, double time)
+ForceControl::TouchParams touchNotCompliantInZ(double timeout)
+{
+    ForceControl::TouchParams p = touch(1.0, timeout);
+    p.compliance = {true, true, false, true, true, true};
+    return p;
+}
+
+ForceControl::InsertParams insert(Six forceLimits, double time, int axis = 3)
 {
     ForceControl::InsertParams p;
+    p.axis = axis;
     p.depth = 0.02;
     p.time = time;
     p.force_limits = forceLimits;
     return p;
 }
 
-ForceControl::SearchParams search(double timeout)
+ForceControl::SearchParams search(double timeout, int axis = 3)
 {
     ForceControl::SearchParams p;
+    p.axis = axis;
     p.timeout = timeout;
     return p;
+}
+
+void PrintTo(const OutcomeCase &c, std::ostream *out)  // as its name
+{
+    *out << c.name;
 }
 
 class OutcomeTest : public ForceTest, public ::testing::WithParamInterface<OutcomeCase>
@@ -215,6 +359,9 @@ TEST_P(OutcomeTest, TaskEndsWithItsState)
 {
     const OutcomeCase &c = GetParam();
     ASSERT_EQ(c.start(*fc_), 0);
+    if (!c.jump.empty()) {
+        scene_.setPose(c.jump);
+    }
     scene_.setVelocity(c.velocity);
     scene_.setForce(c.force);
     const auto begin = Clock::now();
@@ -227,6 +374,8 @@ TEST_P(OutcomeTest, TaskEndsWithItsState)
 
 const Six kStill = kZero;
 const Six kDown{0, 0, -0.5, 0, 0, 0};    // 0.5 per second along -z
+const Six kAlongX{0.5, 0, 0, 0, 0, 0};
+const Six kAlongY{0, 0.5, 0, 0, 0, 0};
 const Six kPress{0, 0, -40, 0, 0, 0};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,15 +385,51 @@ INSTANTIATE_TEST_SUITE_P(
                     [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 5000)); }, 1},
         OutcomeCase{"TouchBelowTarget", kStill, {0, 0, -9.5, 0, 0, 0},
                     [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 300)); }, -100},
+        OutcomeCase{"TouchAtTarget", kStill, {0, 0, -10, 0, 0, 0},
+                    [](ForceControl &fc) { return fc.fcTouch(touch(1.0, 300)); }, -100},
+        OutcomeCase{"TouchAtSmallTargetAlongX", kStill, {0.5, 0, 0, 0, 0, 0},
+                    [](ForceControl &fc) {
+                        ForceControl::TouchParams p = touch(1.0, 300);
+                        p.wrench = {0.5, 0, 0, 0, 0, 0};
+                        return fc.fcTouch(p);
+                    },
+                    -100},
+        OutcomeCase{"TouchSmallTargetAlongX", kStill, {0.6, 0, 0, 0, 0, 0},
+                    [](ForceControl &fc) {
+                        ForceControl::TouchParams p = touch(1.0, 5000);
+                        p.wrench = {0.5, 0, 0, 0, 0, 0};
+                        return fc.fcTouch(p);
+                    },
+                    1},
+        // The force is beyond the target, but in a direction that is not compliant.
+        OutcomeCase{"TouchNotCompliant", kStill, {0, 0, -10.5, 0, 0, 0},
+                    [](ForceControl &fc) { return fc.fcTouch(touchNotCompliantInZ(300)); }, -100},
         OutcomeCase{"TouchTooFar", {0.5, 0, 0, 0, 0, 0}, kStill,
                     [](ForceControl &fc) { return fc.fcTouch(touch(0.05, 400)); }, -1},  // 0.05 in 100 ms
+        // Travel of exactly the limit is not beyond it (0.3 - 0.25 is exact).
+        OutcomeCase{"TouchAtDistance", kStill, kStill, [](ForceControl &fc) { return fc.fcTouch(touch(0.25, 300)); },
+                    -100, {0.1, 0.2, 0.3 - 0.25, 0, 0, 0}},
         OutcomeCase{"InsertDepth", kDown, kStill,
                     [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 5000)); }, 2},
+        OutcomeCase{"InsertAtDepth", kStill, kStill,
+                    [](ForceControl &fc) {
+                        ForceControl::InsertParams p = insert(kZero, 300);
+                        p.depth = 0.25;
+                        return fc.fcInsert(p);
+                    },
+                    -100, {0.1, 0.2, 0.3 - 0.25, 0, 0, 0}},
+        OutcomeCase{"InsertDepthAlongX", kAlongX, kStill,
+                    [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 5000, 1)); }, 2},
+        // Travel along another axis than the insertion's is no depth.
+        OutcomeCase{"InsertTravelAcrossItsAxis", kDown, kStill,
+                    [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 300, 1)); }, -100},
         OutcomeCase{"InsertForceLimit", kStill, kPress,
                     [](ForceControl &fc) { return fc.fcInsert(insert({0, 0, -30, 0, 0, 0}, 5000)); }, -3},
         OutcomeCase{"InsertZeroLimitsNeverTrip", kStill, kPress,
                     [](ForceControl &fc) { return fc.fcInsert(insert(kZero, 300)); }, -100},
         OutcomeCase{"SearchFound", kDown, kStill, [](ForceControl &fc) { return fc.fcSearch(search(5000)); }, 3},
+        OutcomeCase{"SearchFoundAlongY", kAlongY, kStill,
+                    [](ForceControl &fc) { return fc.fcSearch(search(5000, 2)); }, 3},
         OutcomeCase{"SearchTimeout", kStill, kPress, [](ForceControl &fc) { return fc.fcSearch(search(300)); },
                     -100}),
     [](const ::testing::TestParamInfo<OutcomeCase> &info) { return std::string(info.param.name); });
@@ -369,6 +554,7 @@ TEST_F(ControllerTest, ComponentBuiltBeforeLoginRefusesTasks)
     testing::internal::CaptureStderr();
     EXPECT_EQ(fc.fcTouch(ForceControl::TouchParams()), -1);
     EXPECT_EQ(fc.fcExit(), -1);
+    EXPECT_THROW(fc.getTaskForce(TaskFrameType::POINT_FORCE, kZero), std::runtime_error);  // no TCP pose to ask
     EXPECT_NE(testing::internal::GetCapturedStderr().find("names no robot"), std::string::npos);
 }
 
@@ -452,5 +638,85 @@ TEST_F(ForceTest, TaskForceInTheFramesOfTheCachedValues)
 
     EXPECT_THROW(fc_->getTaskForce(TaskFrameType::FRAME_FORCE, {0, 0, 0}), std::invalid_argument);
 }
+
+// The task frame of POINT_FORCE turns its y axis from the tool towards the
+// feature point; that of MOTION_FORCE its x axis along the tool's motion
+// about the feature's z axis. The measured force (1, 2, 3) and torque
+// (0.1, 0.2, 0.3) are given along the frame's axes X, Y, Z (derived by hand
+// in each row).
+struct FrameCase
+{
+    const char *name;
+    TaskFrameType type;
+    Six feature;
+    Six pose;      // POINT_FORCE: the TCP pose
+    Six velocity;  // MOTION_FORCE: the TCP speed
+    Six expected;
+};
+
+void PrintTo(const FrameCase &c, std::ostream *out)  // as its name
+{
+    *out << c.name;
+}
+
+class TaskFrameTest : public ForceTest, public ::testing::WithParamInterface<FrameCase>
+{
+};
+
+TEST_P(TaskFrameTest, ForceAlongTheTaskFrame)
+{
+    const FrameCase &c = GetParam();
+    scene_.setPose(c.pose);
+    scene_.setVelocity(c.velocity);
+    scene_.setForce({1, 2, 3, 0.1, 0.2, 0.3});
+    Six force;
+    const auto near = [&] {
+        force = fc_->getTaskForce(c.type, c.feature);
+        for (size_t i = 0; i < 6; ++i) {
+            if (std::fabs(force[i] - c.expected[i]) > 1e-9) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!zorv_test::eventually(near)) {
+        for (size_t i = 0; i < 6; ++i) {
+            EXPECT_NEAR(force[i], c.expected[i], 1e-9) << "value " << i;
+        }
+    }
+}
+
+constexpr double kHalf = 0.70710678118654752;  // 1 / sqrt(2)
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, TaskFrameTest,
+    ::testing::Values(
+        // The feature lies 0.3 along -y of the tool: Y = (0, -1, 0), X = (1, 0, 0), Z = (0, 0, -1).
+        FrameCase{"PointTowardsMinusY", TaskFrameType::POINT_FORCE, {0, 0, 0.5, 0, 0, 0}, {0, 0.3, 0.5, 0, 0, 0},
+                  kZero, {1, -2, -3, 0.1, -0.2, -0.3}},
+        // Y = (0, -1, -1) / sqrt(2), X = (1, 0, 0), Z = X x Y = (0, 1, -1) / sqrt(2).
+        FrameCase{"PointDiagonal", TaskFrameType::POINT_FORCE, kZero, {0, 0.2, 0.2, 0, 0, 0}, kZero,
+                  {1, -5 * kHalf, -kHalf, 0.1, -0.5 * kHalf, -0.1 * kHalf}},
+        // A feature turned by 90 degrees about z sees the tool 0.3 along its
+        // own x: Y = (-1, 0, 0), X = its x axis (0, 1, 0), Z = (0, 0, 1).
+        FrameCase{"PointTurnedFeature", TaskFrameType::POINT_FORCE, {0, 0, 0.5, 0, 0, M_PI / 2},
+                  {0, 0.3, 0.5, 0, 0, 0}, kZero, {2, -1, 3, 0.2, -0.1, 0.3}},
+        // Motion along +y relative to the feature: X = (0, 1, 0), Z = (0, 0, 1), Y = (-1, 0, 0).
+        FrameCase{"MotionAlongY", TaskFrameType::MOTION_FORCE, {0.1, 0, 0, 0, 0, 0}, kStart,
+                  {0.1, 0.5, 0, 0, 0, 0}, {2, -1, 3, 0.2, -0.1, 0.3}},
+        // The rising part of the motion is dropped: X = (1, 1, 0) / sqrt(2), Y = (-1, 1, 0) / sqrt(2).
+        FrameCase{"MotionClimbing", TaskFrameType::MOTION_FORCE, kZero, kStart, {0.3, 0.3, 0.7, 0, 0, 0},
+                  {3 * kHalf, kHalf, 3, 0.3 * kHalf, 0.1 * kHalf, 0.3}},
+        // A feature turned over keeps its z = (0, 0, -1): X = (1, 0, 0), Y = (0, -1, 0).
+        // A feature tilted by 90 degrees about x has z = (0, -1, 0); motion
+        // along its own z (base -y): X = (0, 0, 1), Y = (-1, 0, 0).
+        FrameCase{"MotionUnderTiltedFeature", TaskFrameType::MOTION_FORCE, {0, 0, 0, M_PI / 2, 0, 0}, kStart,
+                  {0, -0.5, 0, 0, 0, 0}, {3, -1, -2, 0.3, -0.1, -0.2}},
+        // FRAME_FORCE: the feature itself, here turned by 90 degrees about z.
+        FrameCase{"FrameTurned", TaskFrameType::FRAME_FORCE, {0.4, 0, 0, 0, 0, M_PI / 2}, kStart, kZero,
+                  {2, -1, 3, 0.2, -0.1, 0.3}},
+        FrameCase{"MotionUnderTurnedFeature", TaskFrameType::MOTION_FORCE, {0, 0, 0, M_PI, 0, 0}, kStart,
+                  {0.5, 0, 0, 0, 0, 0}, {1, -2, -3, 0.1, -0.2, -0.3}}),
+    [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
         rpc_->setLogHandler(quiet);
         ASSERT_EQ(rpc_->connect(rpcService_.address(), rpcService_.port()), 0);
         ASSERT_EQ(rpc_->login("user", "secret"), 0);
-        rtde_->setLogHandler(quiet);
+        rtde_->setLogHandler(rtdeLog_.handler());
         ASSERT_EQ(rtde_->connect("127.0.0.1", rtdeService_.port()), 0);
         ASSERT_EQ(rtde_->login("user", "secret"), 0);
     }
@@ -78,6 +78,7 @@ protected:
         return out;
     }
 
+    zorv_test::LogCapture rtdeLog_;  // outlives the real-time client
     fake_controller::RpcService rpcService_;
     fake_controller::RtdeService rtdeService_;
     fake_controller::ForceScene scene_{rpcService_, rtdeService_};
@@ -104,7 +105,8 @@ protected:
         fc_ = std::make_unique<kovo::zorv_sdk::ForceControl>(rpc_, rtde_);
         ASSERT_TRUE(zorv_test::eventually([&] {
             return fc_->getTaskForce(kovo::common_interface::TaskFrameType::FRAME_FORCE, kZero)[5] == kMarker;
-        })) << "no real-time values reached the component";
+        })) << "no real-time values reached the component; real-time log:\n"
+            << rtdeLog_.dump();
     }
 
     void TearDown() override { fc_.reset(); }

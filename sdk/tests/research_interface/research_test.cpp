@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,6 +38,14 @@ std::string address(int slot)
 {
     return "127.0.9." + std::to_string(slot);
 }
+
+// A research login setting for one scope.
+struct LoginSetting
+{
+    LoginSetting(const char *name, const char *value) : name(name) { setenv(name, value, 1); }
+    ~LoginSetting() { unsetenv(name); }
+    const char *name;
+};
 
 class ResearchTest : public ::testing::Test
 {
@@ -89,6 +98,33 @@ protected:
             }
         }
         return out;
+    }
+
+    /// Whether control calls its callback; one round when it does.
+    static bool controlRuns(Robot &robot)
+    {
+        bool called = false;
+        robot.control([&](const RobotState &, double) {
+            called = true;
+            JointPositions p;
+            p.motion_finished = true;
+            return p;
+        }, false, 0.0, false);
+        return called;
+    }
+
+    /// What construction throws, if anything.
+    std::optional<ZorvException> constructionError()
+    {
+        testing::internal::CaptureStderr();
+        std::optional<ZorvException> error;
+        try {
+            robot();
+        } catch (const ZorvException &e) {
+            error = e;
+        }
+        testing::internal::GetCapturedStderr();
+        return error;
     }
 
     std::vector<std::string> servoPeriods() const
@@ -154,29 +190,46 @@ TEST_F(ResearchTest, NoRpcServiceStopsConstructionWithAClearError)
     testing::internal::GetCapturedStderr();
 }
 
+// The login call's own outcome decides: its result, or the error of the name
+// query that ends it.
 TEST_F(ResearchTest, RefusedLoginStopsConstruction)
 {
     start(3, "research_control", "another");
-    testing::internal::CaptureStderr();
-    try {
-        robot();
-        FAIL() << "made with a refused login";
-    } catch (const ZorvException &e) {
-        EXPECT_NE(std::string(e.what()).find("login to 127.0.9.3:30004 as research_control was refused"),
-                  std::string::npos)
-            << e.what();
-    }
-    testing::internal::GetCapturedStderr();
+    // A controller that refused the login answers no request of that link.
+    rpc_->on("getRobotNames", RpcReply::withError(-32000, "not logged in"));
+    auto error = constructionError();
+    ASSERT_TRUE(error) << "made with a refused login";
+    EXPECT_EQ(error->code(), -32000);
+    std::string what = error->what();
+    EXPECT_NE(what.find("RPC login to 127.0.9.3:30004 as research_control failed: "), std::string::npos) << what;
+    EXPECT_NE(what.find("not logged in"), std::string::npos) << what;
+
+    // A login the link refuses itself: nothing is sent.
+    LoginSetting user("ZORV_RESEARCH_USER", "research\ncontrol");
+    error = constructionError();
+    ASSERT_TRUE(error) << "made with a refused login";
+    EXPECT_EQ(error->code(), -2);
+    what = error->what();
+    EXPECT_NE(what.find("was refused"), std::string::npos) << what;
 }
 
 TEST_F(ResearchTest, LoginComesFromTheSettings)
 {
     start(4, "lab", "s3cret");
-    setenv("ZORV_RESEARCH_USER", "lab", 1);
-    setenv("ZORV_RESEARCH_PASSWORD", "s3cret", 1);
+    LoginSetting user("ZORV_RESEARCH_USER", "lab");
+    LoginSetting password("ZORV_RESEARCH_PASSWORD", "s3cret");
     EXPECT_NO_THROW(robot());
-    unsetenv("ZORV_RESEARCH_USER");
-    unsetenv("ZORV_RESEARCH_PASSWORD");
+}
+
+// A controller slower than the link's default of 100 ms still lets the
+// interface in.
+TEST_F(ResearchTest, SlowControllerIsWaitedFor)
+{
+    start(18);
+    auto slow = RpcReply::withResult(26000);
+    slow.delay = std::chrono::milliseconds(250);
+    rpc_->on("SystemInfo.getInterfaceVersionCode", slow);
+    EXPECT_FALSE(constructionError());
 }
 
 TEST_F(ResearchTest, InvalidHostIsReported)
@@ -212,22 +265,22 @@ TEST_F(ResearchTest, RefusedStateEndsResearchControlAtOnce)
     start(6);
     auto r = robot();
     int states = 0;
-    r->read([&](const RobotState &) {
+    uint64_t id = 0;
+    testing::internal::CaptureStdout();
+    r->read([&](const RobotState &state) {
         ++states;
+        id = state.id;
         return false;
     });
+    const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(states, 1);
+    EXPECT_NE(out.find("Recieved RobotState: " + std::to_string(id) + " "), std::string::npos) << out;
     EXPECT_EQ(calls("MotionControl", "setServoModeSelect").back()["mode"], 0);
 
     // The running flag is clear: control does nothing.
-    bool called = false;
     testing::internal::CaptureStderr();
-    r->control([&](const RobotState &, double) {
-        called = true;
-        return JointPositions();
-    }, false, 0.0, false);
+    EXPECT_FALSE(controlRuns(*r));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_FALSE(called);
     EXPECT_TRUE(commandsOf(1).empty());
 }
 
@@ -235,12 +288,7 @@ TEST_F(ResearchTest, ControlBeforeReadDoesNothing)
 {
     start(7);
     auto r = robot();
-    bool called = false;
-    r->control([&](const RobotState &, double) {
-        called = true;
-        return JointPositions();
-    }, false, 0.0, true);
-    EXPECT_FALSE(called);
+    EXPECT_FALSE(controlRuns(*r));
     EXPECT_TRUE(calls("MotionControl", "setServoModeSelect").empty());
 }
 
@@ -294,6 +342,8 @@ TEST_F(ResearchTest, ControlAnswersEveryStateWithItsId)
     r->read(kAccept);
     std::vector<uint64_t> seen;
     std::vector<double> gaps;
+    testing::internal::CaptureStderr();
+    const auto begin = std::chrono::steady_clock::now();
     r->control([&](const RobotState &state, double dt) {
         seen.push_back(state.id);
         gaps.push_back(dt);
@@ -304,6 +354,8 @@ TEST_F(ResearchTest, ControlAnswersEveryStateWithItsId)
         p.motion_finished = seen.size() == 300;
         return p;
     }, true, 1.0, false);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const std::string err = testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(zorv_test::eventually([&] { return commandsOf(1).size() == 300; }));
 
@@ -313,20 +365,129 @@ TEST_F(ResearchTest, ControlAnswersEveryStateWithItsId)
     for (size_t i = 0; i < commands.size(); ++i) {
         EXPECT_EQ(commands[i].id, seen[i]) << i;
         EXPECT_TRUE(sentSet.count(commands[i].id)) << "never sent: " << commands[i].id;
-        EXPECT_DOUBLE_EQ(commands[i].q[6], static_cast<double>(commands[i].id) * 0.001 + 6 + 0.5);
+        for (size_t j = 0; j < 7; ++j) {
+            EXPECT_DOUBLE_EQ(commands[i].q[j], static_cast<double>(commands[i].id) * 0.001 + j + 0.5) << i;
+        }
+        EXPECT_TRUE(commands[i].reservedZero) << i;
         EXPECT_EQ(commands[i].motion_finished, i + 1 == commands.size() ? 1 : 0) << i;
     }
     // States keep coming in order: each round answers the newest one it read.
     for (size_t i = 1; i < seen.size(); ++i) {
         EXPECT_GE(seen[i], seen[i - 1]);
     }
+    // Each round is given the time since the one before: together no more
+    // than the loop took.
+    double sum = 0;
+    for (double gap : gaps) {
+        sum += gap;
+    }
+    EXPECT_LE(sum, took);
     std::ostringstream line;  // the id, then the seven positions in the general format
     line << "Recieved RobotState: " << seen.back() << " ";
     for (size_t i = 0; i < 7; ++i) {
         line << (i ? "," : "") << static_cast<double>(seen.back()) * 0.001 + static_cast<double>(i);
     }
-    EXPECT_NE(out.find(line.str() + "\n"), std::string::npos) << line.str();
+    const size_t at = out.find(line.str() + "\n");
+    ASSERT_NE(at, std::string::npos) << line.str();
+    EXPECT_EQ(out.find(line.str(), at + 1), std::string::npos) << "written twice: " << line.str();
+    EXPECT_NE(err.find("move finished.\ncontrol exit.\n"), std::string::npos) << err;
     EXPECT_EQ(calls("MotionControl", "setServoModeSelect").back()["mode"], 0);
+
+    // Research control is off: the loop does not run again before a read.
+    EXPECT_FALSE(controlRuns(*r));
+}
+
+// Before any state arrives the loop answers a zeroed one.
+TEST_F(ResearchTest, ControlStartsFromAZeroedState)
+{
+    start(17);
+    peer_->stopAfter(1);  // the one state read takes
+    auto r = robot();
+    testing::internal::CaptureStdout();
+    r->read(kAccept);
+    std::vector<uint8_t> first;
+    testing::internal::CaptureStderr();
+    r->control([&](const RobotState &state, double) {
+        const auto *bytes = reinterpret_cast<const uint8_t *>(&state);
+        first.assign(bytes, bytes + sizeof(state));
+        JointPositions p;
+        p.motion_finished = true;
+        return p;
+    }, false, 0.0, false);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first, std::vector<uint8_t>(sizeof(RobotState), 0));
+    ASSERT_TRUE(zorv_test::eventually([&] { return commandsOf(1).size() == 1; }));
+    EXPECT_EQ(commandsOf(1)[0].id, 0u);
+}
+
+TEST_F(ResearchTest, StateWithAnErrorIsAnsweredBeforeTheLoopEnds)
+{
+    start(15);
+    auto r = robot();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    r->read(kAccept);
+    int rounds = 0;
+    uint64_t failing = 0;  // the first state that reported an error
+    r->control([&](const RobotState &state, double) {
+        if (++rounds == 30) {
+            peer_->setError(7);
+        }
+        if (state.error != 0 && failing == 0) {
+            failing = state.id;
+        }
+        return JointPositions();
+    }, false, 0.0, false);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_NE(failing, 0u);
+    ASSERT_TRUE(zorv_test::eventually([&] { return commandsOf(1).size() == static_cast<size_t>(rounds); }))
+        << commandsOf(1).size() << " commands for " << rounds << " rounds";
+    EXPECT_EQ(commandsOf(1).back().id, failing);
+}
+
+// Bytes the interface does not name are handed on as the controller sent them.
+TEST_F(ResearchTest, UnreadStateBytesReachTheCallbacksUnchanged)
+{
+    start(16);
+    auto r = robot();
+    // The first byte of each state part that the interface does not read,
+    // and the byte after its end.
+    const std::vector<std::pair<size_t, size_t>> unread{{8, 12}, {24, 140}, {196, 980}};
+    std::vector<std::string> mismatches;
+    int checked = 0;
+    const auto check = [&](const RobotState &state) {
+        if (state.id == 0) {
+            return;  // nothing received yet
+        }
+        ++checked;
+        const auto *bytes = reinterpret_cast<const uint8_t *>(&state);
+        for (const auto &[begin, end] : unread) {
+            for (size_t i = begin; i < end; ++i) {
+                if (bytes[i] != ResearchPeer::fillByte(i, state.id)) {
+                    mismatches.push_back("state " + std::to_string(state.id) + " byte " + std::to_string(i));
+                    return;
+                }
+            }
+        }
+    };
+    testing::internal::CaptureStdout();
+    r->read([&](const RobotState &state) {
+        check(state);
+        return true;
+    });
+    int rounds = 0;
+    r->control([&](const RobotState &state, double) {
+        check(state);
+        JointPositions p;
+        p.motion_finished = ++rounds == 20;
+        return p;
+    }, false, 0.0, false);
+    testing::internal::GetCapturedStdout();
+    EXPECT_GE(checked, 2);
+    EXPECT_TRUE(mismatches.empty()) << mismatches.front();
 }
 
 TEST_F(ResearchTest, DamagedMissingAndForeignStatesAreNotAnswered)
