@@ -160,9 +160,6 @@ void Robot::Impl::connectRpc(const std::string &host)
     // first one on: the version query and the login too.
     rpc->setRequestTimeout(1000);
     int result;
-    // The time-out of the later steps also for the version query, the login
-    // and the robot names: the SDK's 100 ms fails them on a busy machine.
-    rpc->setRequestTimeout(1000);
     try {
         result = rpc->connect(host, kRpcPort);
     } catch (const std::exception &e) {
