@@ -19,6 +19,12 @@ function(zorv_add_subdirs dir)
   endforeach()
 endfunction()
 
+# Tests that reach the real-time channel through a layer above it (legacy,
+# relmo, tovex, force control, the C functions) give its sends room: its
+# 100 ms wait is a real controller's, and a busy machine can keep the
+# polling thread from a core for longer.
+set(ZORV_TEST_SEND_WAIT "ZORV_RTDE_SEND_WAIT_MS=2000")
+
 # zorv_add_gtest(name SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [ENV K=V ...])
 # One GoogleTest executable registered with ctest, test by test.
 function(zorv_add_gtest name)

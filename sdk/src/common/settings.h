@@ -12,5 +12,9 @@ namespace zorv_sdk {
 /// not set.
 std::string setting(const char *name, const char *fallback);
 
+/// The whole number in the environment variable `name` when it lies within
+/// [`least`, `most`], otherwise `fallback`.
+long numberSetting(const char *name, long fallback, long least, long most);
+
 }  // namespace zorv_sdk
 }  // namespace kovo

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/settings.h"
 #include "rtde/rtde_json.h"
 
 namespace kovo {
@@ -21,6 +22,7 @@ constexpr size_t kMaxConnectInfo = 16 * 1024 * 1024;
 constexpr size_t kMaxQueuedBytes = 4 * 1024 * 1024;
 constexpr int kRecipeChanel = 100;
 constexpr int kChanels = 100;
+constexpr const char *kSendWaitVariable = "ZORV_RTDE_SEND_WAIT_MS";
 
 std::map<std::string, int> readMap(const json &value)
 {
@@ -272,6 +274,11 @@ void RtdeConnector::failWrites()
         if (write.done)
             write.done(false);
     }
+}
+
+std::chrono::milliseconds defaultSendWait()
+{
+    return std::chrono::milliseconds(numberSetting(kSendWaitVariable, 100, 1, 60000));
 }
 
 int RtdeConnector::send(const std::vector<uint8_t> &payload)

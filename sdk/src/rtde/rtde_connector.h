@@ -26,13 +26,18 @@
 namespace kovo {
 namespace zorv_sdk {
 
+/// How long a send waits for its write: 100 ms, or the number of
+/// milliseconds in ZORV_RTDE_SEND_WAIT_MS (1 to 60000). A test rig on a busy
+/// machine raises it, where a thread may wait longer than 100 ms for a core.
+std::chrono::milliseconds defaultSendWait();
+
 /// Time limits of a connector. The defaults are the channel's; tests shorten
 /// them through RtdeInternalAccess.
 struct RtdeTimings
 {
     std::chrono::milliseconds connectInfoWait{10000};  ///< connect information / UDP map answer
     std::chrono::milliseconds loginWait{1000};
-    std::chrono::milliseconds sendWait{100};
+    std::chrono::milliseconds sendWait{defaultSendWait()};
     std::chrono::milliseconds pingPeriod{1000};        ///< TCP
     std::chrono::milliseconds statsPeriod{5000};       ///< TCP
 };

@@ -43,6 +43,9 @@ protected:
     {
         auto quiet = [](int, const char *, int, const std::string &) {};
         rpc_->setLogHandler(quiet);
+        // Room for a busy machine: the default 100 ms is a real controller's,
+        // and the connect's version query timed out under load.
+        rpc_->setRequestTimeout(5000);
         ASSERT_EQ(rpc_->connect(rpcService_.address(), rpcService_.port()), 0);
         ASSERT_EQ(rpc_->login("user", "secret"), 0);
         rtde_->setLogHandler(rtdeLog_.handler());

@@ -237,6 +237,7 @@ TEST_F(GuideTest, NoRobotBeforeLogin)
     fake_controller::RpcService service;
     auto client = std::make_shared<kovo::zorv_sdk::RpcClient>();
     client->setLogHandler([](int, const char *, int, const std::string &) {});
+    client->setRequestTimeout(5000);  // room for a busy machine, as in the fixture
     ASSERT_EQ(client->connect(service.address(), service.port()), 0);
     GuideTrajMove guide(client);
     testing::internal::CaptureStderr();

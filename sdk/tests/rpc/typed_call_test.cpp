@@ -31,6 +31,8 @@ protected:
     void SetUp() override
     {
         link.setLogHandler(capture.handler());
+        // Room for a busy machine: replies that come are waited for.
+        link.setRequestTimeout(5000);
         ASSERT_EQ(link.connect("127.0.0.1", service.port()), 0);
         link.forceLogined(true);
     }
@@ -175,6 +177,7 @@ TEST_F(TypedCall, InvalidUtf8ParameterFailsBeforeSending)
 TEST_F(TypedCall, LinkFailurePassesWithoutPrefix)
 {
     service.once("m", RpcReply::noReply());
+    link.setRequestTimeout(100);
     const ZorvException e = failure([&] { client.call<int>(makeRequestId(), "m", {}); });
     EXPECT_EQ(e.code(), -6);
     EXPECT_TRUE(startsWith(e.what(), "RPC request timeout. request: {")) << e.what();
@@ -195,8 +198,10 @@ TEST_F(TypedCall, ExceptionFreeModeReturnsMockValues)
     EXPECT_EQ(client.call<int>(makeRequestId(), "m", {}), 7);
     EXPECT_EQ(JsonRpcClient::errorCode(), -10);
     service.once("m", RpcReply::noReply());
+    link.setRequestTimeout(100);
     EXPECT_EQ(client.call<int>(makeRequestId(), "m", {}), 0);
     EXPECT_EQ(JsonRpcClient::errorCode(), -6);
+    link.setRequestTimeout(5000);
 
     // callOrThrow ignores the mode.
     service.once("m", RpcReply::withError(-32000, "x"));

@@ -937,4 +937,26 @@ TEST(RtdeClientTcp, ReceiveRateWarning)
     EXPECT_EQ(log.count("The chanel 0 "), 1) << "200 frames are enough";
 }
 
+// A test rig on a busy machine gives sends more room through the
+// environment; anything but a whole number of 1 to 60000 ms keeps 100 ms.
+TEST(RtdeSendWait, ComesFromTheEnvironmentWithinItsRange)
+{
+    const struct
+    {
+        const char *value;  // null: unset
+        long ms;
+    } cases[] = {{nullptr, 100}, {"2500", 2500}, {"1", 1},     {"60000", 60000}, {"0", 100},
+                 {"60001", 100}, {"-5", 100},    {"12x", 100}, {"", 100},        {"99999999999999999999", 100}};
+    for (const auto &c : cases) {
+        if (c.value)
+            ::setenv("ZORV_RTDE_SEND_WAIT_MS", c.value, 1);
+        else
+            ::unsetenv("ZORV_RTDE_SEND_WAIT_MS");
+        RtdeClient client(0);
+        EXPECT_EQ(RtdeInternalAccess::connector(client).timings.sendWait.count(), c.ms)
+            << (c.value ? c.value : "(unset)");
+    }
+    ::unsetenv("ZORV_RTDE_SEND_WAIT_MS");
+}
+
 }  // namespace

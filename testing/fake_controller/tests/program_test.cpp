@@ -308,6 +308,7 @@ TEST_P(EveryMember, EachServiceAnswersARealClientAndSigtermEndsTheProgram)
     zorv_test::LogCapture localLog;
     RpcClient local;
     local.setLogHandler(localLog.handler());
+    local.setRequestTimeout(3000);
     ASSERT_EQ(local.connect("", 0), 0);
     local.login("operator", "wrong");
     EXPECT_GT(localLog.count(zorv_test::containing("login failed")), 0) << localLog.dump();
