@@ -945,8 +945,8 @@ TEST(RtdeSendWait, ComesFromTheEnvironmentWithinItsRange)
     {
         const char *value;  // null: unset
         long ms;
-    } cases[] = {{nullptr, 100}, {"2500", 2500}, {"1", 1},     {"60000", 60000}, {"0", 100},
-                 {"60001", 100}, {"-5", 100},    {"12x", 100}, {"", 100},        {"99999999999999999999", 100}};
+    } cases[] = {{nullptr, 100}, {"99999999999999999999", 100}, {"2500", 2500}, {"1", 1}, {"60000", 60000},
+                 {"0", 100},     {"60001", 100}, {"-5", 100},  {"12x", 100},  {"", 100}};
     for (const auto &c : cases) {
         if (c.value)
             ::setenv("ZORV_RTDE_SEND_WAIT_MS", c.value, 1);
