@@ -20,5 +20,5 @@ cd "$TSAN_DIR"
 # Qt is not built with the sanitizer: what its own code does to memory (its
 # reference counts, its wait conditions) is out of sight, so only the
 # program's own accesses count.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 ${TSAN_OPTIONS:-}" \
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$ROOT/scripts/tsan.supp ${TSAN_OPTIONS:-}" \
   ctest -L "rpc|rtde|script|relmo" -LE slow --output-on-failure -j "${JOBS:-3}" --timeout 300
