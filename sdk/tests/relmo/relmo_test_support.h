@@ -327,8 +327,13 @@ private:
 };
 
 /// Connects the Relmo to the controller and logs it in; true when both worked.
+/// Its RPC requests get at least 2 s first: the default 100 ms is a real
+/// controller's, and a busy machine (or a sanitizer) can take longer.
 inline bool connectAndLogin(Relmo &relmo, const fake_controller::Controller &controller)
 {
+    if (relmo.getRpcClient()->getRequestTimeout() < 2000) {
+        relmo.getRpcClient()->setRequestTimeout(2000);
+    }
     return relmo.connect(QString::fromStdString(controller.address()), controller.basePort()) == 0 &&
            relmo.login(QStringLiteral("user"), QStringLiteral("password")) == 0;
 }
