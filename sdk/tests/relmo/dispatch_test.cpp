@@ -90,7 +90,6 @@ struct OwnController
 {
     explicit OwnController(fake_controller::ControllerOptions options) : controller(std::move(options))
     {
-        relmo.getRpcClient()->setRequestTimeout(2000);
         ok = connectAndLogin(relmo, controller) &&
              controller.waitForMessageTopic(std::chrono::milliseconds(kWaitMs));
     }
@@ -122,7 +121,6 @@ private slots:
     {
         controller = std::make_unique<Controller>(controllerOptions(40, {"rob1", "rob2"}));
         relmo = std::make_unique<Relmo>();
-        relmo->getRpcClient()->setRequestTimeout(2000);
         QVERIFY(connectAndLogin(*relmo, *controller));
         QCOMPARE(relmo->selectRobot(0), 0);
         QVERIFY(controller->waitForMessageTopic(std::chrono::milliseconds(kWaitMs)));

@@ -92,7 +92,6 @@ private slots:
     {
         Controller controller(controllerOptions(140, {"rob1", "rob2"}));
         Relmo relmo;
-        relmo.getRpcClient()->setRequestTimeout(2000);
         QVERIFY(connectAndLogin(relmo, controller));
         QCOMPARE(loginCalls(controller), concat(concat({"RuntimeMachine.getStatus"}, loginReads("rob1")), loginReads("rob2")));
     }
@@ -108,7 +107,6 @@ private slots:
         RpcReply legacy = RpcReply::withResult("LEGACY");
         controller.rpc().once("rob2.RobotConfig.getHardwareCustomParameters", legacy);
         Relmo relmo;
-        relmo.getRpcClient()->setRequestTimeout(2000);
         QVERIFY(connectAndLogin(relmo, controller));
         QCOMPARE(loginCalls(controller),
                  concat(concat(concat(concat({"RuntimeMachine.getStatus"}, loginReads("rob1")), powerOnReads("rob1", true)),
@@ -149,7 +147,6 @@ private slots:
         options.initialMode = mode.toStdString();
         Controller controller(options);
         Relmo relmo;
-        relmo.getRpcClient()->setRequestTimeout(2000);
         QVERIFY(connectAndLogin(relmo, controller));
         const Names login = concat({"RuntimeMachine.getStatus"}, loginReads("rob1"));
         QCOMPARE(loginCalls(controller), powered ? concat(login, powerOnReads("rob1", true)) : login);
@@ -181,7 +178,6 @@ private slots:
         options.initialMode = "Idle";
         Controller controller(options);  // the login read gets the model's "M1,M1,M2,M3,M3,M3"
         Relmo relmo;
-        relmo.getRpcClient()->setRequestTimeout(2000);
         QVERIFY(connectAndLogin(relmo, controller));
         QCOMPARE(relmo.selectRobot(0), 0);
         auto state = relmo.getRealTimeState();
@@ -211,7 +207,6 @@ private slots:
         controller.rpc().on("rob1.RobotConfig.getDof", RpcReply::withResult(7));
         LogCapture log;
         Relmo relmo;
-        relmo.getRpcClient()->setRequestTimeout(2000);
         QVERIFY(connectAndLogin(relmo, controller));
         const Names calls = loginCalls(controller);
         const Names rob1 = loginReads("rob1");

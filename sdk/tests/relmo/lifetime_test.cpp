@@ -33,7 +33,6 @@ struct HeapRelmo
 {
     explicit HeapRelmo(Controller &controller) : relmo(new Relmo)
     {
-        relmo->getRpcClient()->setRequestTimeout(2000);
         ok = connectAndLogin(*relmo, controller) && relmo->selectRobot(0) == 0 &&
              controller.waitForMessageTopic(std::chrono::milliseconds(kWaitMs));
     }

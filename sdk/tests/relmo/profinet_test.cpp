@@ -29,7 +29,6 @@ struct Setup
         if (prepare) {
             prepare(controller);
         }
-        relmo->getRpcClient()->setRequestTimeout(2000);
         ok = connectAndLogin(*relmo, controller) && relmo->selectRobot(0) == 0 &&
              controller.waitForMessageTopic(std::chrono::milliseconds(kWaitMs));
     }

@@ -429,7 +429,6 @@ private slots:
         Controller controller(controllerOptions(95));
         controller.setTopicValue("R1_safety_mode", "Normal");
         Relmo relmo;
-        relmo.getRpcClient()->setRequestTimeout(2000);
         QVERIFY(connectAndLogin(relmo, controller));
         QCOMPARE(relmo.selectRobot(0), 0);
         auto state = relmo.getRealTimeState();
