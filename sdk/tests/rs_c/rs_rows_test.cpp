@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "rs_fixture.h"
 
@@ -596,6 +597,32 @@ TEST_F(RsRowsTest, RobotEventsAsCRecords)
     // Further frames may still raise events: the context goes before the
     // collectors its callback writes to.
     EXPECT_EQ(rs_destory_context(handle), 0);
+}
+
+// A null array goes to the operation as it is and gets its answer; only the
+// rows this layer reads itself give 1002.
+TEST_F(RsRowsTest, NullArraysGetTheOperationsAnswer)
+{
+    const RsHandle handle = create();
+    const struct
+    {
+        const char *name;
+        std::function<int()> call;
+        int expected;
+    } rows[] = {
+        {"rs_get_realtime_force_data", [&] { return rs_get_realtime_force_data(handle, nullptr); }, 10002},
+        {"rs_forward_kin", [&] { wayPoint_S w{}; return rs_forward_kin(handle, nullptr, &w); }, 10002},
+        {"rs_move_line", [&] { return rs_move_line(handle, nullptr, false); }, 10002},
+        {"rs_get_joint_status", [&] { return rs_get_joint_status(handle, nullptr); }, -1},
+        {"rs_set_waypoint_to_canbus", [&] { return rs_set_waypoint_to_canbus(handle, nullptr); }, -1},
+        {"rs_add_waypoint", [&] { return rs_add_waypoint(handle, nullptr); }, 0},
+        {"rs_set_reduce_para", [&] { return rs_set_reduce_para(handle, 1.0, nullptr, 6); }, 0},
+        {"rs_append_offline_track_waypoint",
+         [&] { return rs_append_offline_track_waypoint(handle, nullptr, 1); }, 1002},
+        {"rs_set_waypoints_to_canbus", [&] { return rs_set_waypoints_to_canbus(handle, nullptr, 1); }, 1002},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(row.call(), row.expected) << row.name;
 }
 
 TEST_F(RsRowsTest, PlainRowsReachTheController)
