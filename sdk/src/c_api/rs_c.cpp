@@ -137,15 +137,11 @@ void CallbackGate::leave()
 bool CallbackGate::waitWouldReach(std::thread::id self) const
 {
     const Gates &g = gates();
+    // No circle of waits exists (close() lets none form), so the walk ends.
     std::vector<const CallbackGate *> todo{this};
-    std::vector<const CallbackGate *> seen;
     while (!todo.empty()) {
         const CallbackGate *gate = todo.back();
         todo.pop_back();
-        if (std::find(seen.begin(), seen.end(), gate) != seen.end()) {
-            continue;
-        }
-        seen.push_back(gate);
         for (const std::thread::id &thread : gate->running_) {
             if (thread == self) {
                 return true;

@@ -285,6 +285,16 @@ void uninitializesInACallback(RsEndingTest &t)
     t.watch[0].reset();
 }
 
+// Whatever a callback looked up before the ending, it does not start after.
+TEST(RsCallbackGate, NoCallbackEntersAClosedGate)
+{
+    kovo::c_api::rs::CallbackGate gate;
+    ASSERT_TRUE(gate.enter());
+    gate.leave();
+    gate.close();
+    EXPECT_FALSE(gate.enter());
+}
+
 TEST_P(RsEndingTest, CallbacksAreOverWhenTheEndingSaysSo)
 {
     GetParam().run(*this);
