@@ -432,6 +432,51 @@ TEST_F(RsRowsTest, FixedArgumentsAndConvertedArrays)
     }
 }
 
+// Each callback kind reaches its own function with its own arg and the
+// values of the update (or of the log line).
+TEST_F(RsRowsTest, EveryCallbackReachesItsFunction)
+{
+    fake_controller::RtdeFaults faults;
+    faults.pushOutputs = false;  // frames come from the test only
+    controller->rtde().setFaults(faults);
+    const RsHandle handle = create();
+    using Values = zorv_test::Collector<double>;
+    Values joints, road, speed, steps, log;
+    ASSERT_EQ(rs_setcallback_robot_loginfo(
+                  handle, [](LOG_LEVEL, const char *text, void *arg) { static_cast<Values *>(arg)->add(std::strlen(text)); },
+                  &log),
+              0);
+    ASSERT_EQ(rs_login(handle, controller->address().c_str(), controller->basePort()), 0);
+    EXPECT_GT(log.size(), 0u) << "the login logs its interface version";
+    ASSERT_EQ(rs_setcallback_realtime_joint_status(
+                  handle,
+                  [](const JointStatus *s, int size, void *arg) {
+                      static_cast<Values *>(arg)->add(size == 6 ? s[5].position : -1.0);
+                  },
+                  &joints),
+              0);
+    ASSERT_EQ(rs_setcallback_realtime_roadpoint(
+                  handle, [](const wayPoint_S *w, void *arg) { static_cast<Values *>(arg)->add(w->jointAngles[5]); },
+                  &road),
+              0);
+    ASSERT_EQ(rs_setcallback_realtime_end_speed(
+                  handle, [](double v, void *arg) { static_cast<Values *>(arg)->add(v); }, &speed),
+              0);
+    ASSERT_EQ(rs_setcallback_movep_step_num(
+                  handle, [](int step, void *arg) { static_cast<Values *>(arg)->add(step); }, &steps),
+              0);
+    const json zeros = {0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(controller->rtde().sendPayload(json::array({controller->chanelOf("R1_robot_mode"), "Running",
+                                                            {0, 0, 0, 0, 0, 0.5}, zeros, zeros, zeros, zeros, zeros,
+                                                            zeros, zeros, zeros, {0, 0, 2, 0, 0, 0}})));
+    ASSERT_TRUE(steps.waitFor(1));  // the last of the update
+    EXPECT_EQ(joints.all(), std::vector<double>{0.5});
+    EXPECT_EQ(road.all(), std::vector<double>{0.5});
+    EXPECT_EQ(speed.all(), std::vector<double>{2.0});
+    EXPECT_EQ(steps.all(), std::vector<double>{0.0});
+    EXPECT_EQ(rs_destory_context(handle), 0);  // before the collectors it writes to
+}
+
 TEST_F(RsRowsTest, EndSpeedOfTheLastStateUpdate)
 {
     fake_controller::RtdeFaults faults;
