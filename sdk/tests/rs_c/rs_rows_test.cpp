@@ -443,7 +443,8 @@ TEST_F(RsRowsTest, EveryCallbackReachesItsFunction)
     using Values = zorv_test::Collector<double>;
     Values joints, road, speed, steps, log;
     ASSERT_EQ(rs_setcallback_robot_loginfo(
-                  handle, [](LOG_LEVEL, const char *text, void *arg) { static_cast<Values *>(arg)->add(std::strlen(text)); },
+                  handle,
+                  [](LOG_LEVEL, const char *text, void *arg) { static_cast<Values *>(arg)->add(std::strlen(text)); },
                   &log),
               0);
     ASSERT_EQ(rs_login(handle, controller->address().c_str(), controller->basePort()), 0);
