@@ -11,7 +11,8 @@
  *   operation gives (RobotErrorCode, 30000 not supported, 21104, 21007, -1);
  *   and the codes of this layer:
  *     1001  no further context can be created (32 exist)
- *     1002  the handle names no context, or a required record pointer is null
+ *     1002  the handle names no context, or a required record or output
+ *           pointer is null
  *     1003  an argument is out of the range the function accepts
  * - Records, and outputs of one value, are passed by address; a null one
  *   gives 1002 without a call. Arrays (six joint angles, the other arrays of
