@@ -254,17 +254,20 @@ int Context::setEventCallback(RobotEventCallbackC function, void *arg)
 template <class F, class... A>
 void Context::relay(void *token, Slot<F> Context::*slot, A... args)
 {
-    // Keeps the context while its callback runs; when a destroy let go of it
-    // meanwhile, it goes here, after the gate was left.
-    const std::shared_ptr<Context> self = findContextByToken(reinterpret_cast<uintptr_t>(token));
-    if (!self || !self->gate_.enter()) {
+    // Keeps the context while its callback runs.
+    std::shared_ptr<Context> self = findContextByToken(reinterpret_cast<uintptr_t>(token));
+    if (!self) {
+        return;
+    }
+    const std::shared_ptr<CallbackGate> gate = self->gate_;
+    if (!gate->enter()) {
         return;
     }
     struct Leave
     {
         CallbackGate &gate;
         ~Leave() { gate.leave(); }
-    } leave{self->gate_};
+    } leave{*gate};
     Slot<F> callback;
     {
         std::lock_guard<std::mutex> lock(self->mutex_);
@@ -273,6 +276,10 @@ void Context::relay(void *token, Slot<F> Context::*slot, A... args)
     if (callback.function != nullptr) {
         callback.function(args..., callback.arg);  // may destroy the context
     }
+    // Let go inside the gate: a destroy that waits for this callback holds
+    // the last reference then, and the context goes on its thread. Only a
+    // context destroyed without that wait goes here, on its own thread.
+    self.reset();
 }
 
 void Context::onJointStatus(const JointStatus *status, int size, void *token)

@@ -92,7 +92,7 @@ public:
     int setEventCallback(zorv_robot_namespace::RobotEventCallbackC function, void *arg);
 
     /// No callback of this context starts after; see CallbackGate::close.
-    void closeCallbacks() { gate_.close(); }
+    void closeCallbacks() { gate_->close(); }
 
     /// Names this context, never another, for as long as the process runs.
     uint64_t token() const { return token_; }
@@ -119,7 +119,8 @@ private:
 
     const uint64_t token_;
     std::unique_ptr<ServiceInterface> service_;
-    CallbackGate gate_;
+    // Shared with a running callback, which may outlive the context.
+    const std::shared_ptr<CallbackGate> gate_ = std::make_shared<CallbackGate>();
     mutable std::mutex mutex_;
     zorv_robot_namespace::CoordCalibrateByJointAngleAndTool userCoordinate_{};
     bool userCoordinateSet_ = false;

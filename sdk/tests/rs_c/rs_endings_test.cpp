@@ -97,11 +97,13 @@ void PrintTo(const Ending &ending, std::ostream *out)
 class RsEndingTest : public RsTest, public ::testing::WithParamInterface<Ending>
 {
 public:
+    // Whatever still runs on a context ends before the contexts and the
+    // fake controllers go.
     void TearDown() override
     {
-        for (std::thread &t : logins) {
-            if (t.joinable())
-                t.join();
+        for (int i : {0, 1}) {
+            if (legacyGate[i])
+                settle(i);
         }
         RsTest::TearDown();
     }
