@@ -1,5 +1,7 @@
 /* Connects to a controller, logs in, reads the joint positions of its first
- * robot and moves the last joint by 0.1 rad, through the C functions.
+ * robot and moves its last joint by 0.1 rad, through the C functions. A
+ * joint vector read from the controller holds one value per joint, one
+ * handed to it six values: on a robot of more joints the sixth is moved.
  *
  *   joint_move_c <host> <port> [user]
  *
@@ -50,11 +52,13 @@ int main(int argc, char **argv)
     char host[INET_ADDRSTRLEN];
     char name[64];
     char *names[1];
-    double q[ZORV_C_MAX_JOINTS] = {0}; /* joint vectors hold this many */
+    double q[ZORV_C_MAX_JOINTS] = {0}; /* joint vectors read hold this many */
+    const int sent = 6;                /* values of a joint vector handed in */
     const char *password = getenv("ZORV_PASSWORD");
     char *end;
     long port;
     int joints;
+    int moved;
     int result;
     int status = 1;
     int i;
@@ -107,8 +111,10 @@ int main(int argc, char **argv)
         fprintf(stderr, "getDof failed: %d\n", rpc_errorCode(client));
         goto done;
     }
+    /* getJointPositions writes one value per joint, at most ZORV_C_MAX_JOINTS. */
     if (joints < 1 || joints > ZORV_C_MAX_JOINTS) {
-        fprintf(stderr, "%s has %d joints; the C functions handle 1 to %d\n", name, joints, ZORV_C_MAX_JOINTS);
+        fprintf(stderr, "%s has %d joints; getJointPositions writes at most %d values\n", name, joints,
+                ZORV_C_MAX_JOINTS);
         goto done;
     }
     if (getJointPositions(robot_getRobotState(robot), q) != 0 || rpc_errorCode(client) != 0) {
@@ -121,7 +127,10 @@ int main(int argc, char **argv)
     }
     printf("\n");
 
-    q[joints - 1] += 0.1;
+    /* moveJoint reads six values, q[0] to q[5]: the joint moved is the last
+     * of those. */
+    moved = (joints < sent ? joints : sent) - 1;
+    q[moved] += 0.1;
     /* Acceleration 1 rad/s^2, speed 0.5 rad/s, no blending, no fixed duration. */
     result = moveJoint(robot_getMotionControl(robot), q, 1.0, 0.5, 0.0, 0.0);
     if (rpc_errorCode(client) != 0) {

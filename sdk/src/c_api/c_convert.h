@@ -267,16 +267,18 @@ void textToField(const std::string &value, char *field, size_t n);
 // One C call on a handle
 //
 // run<Out>(self, call, outputs...) checks the caller's output pointers (a
-// refused one gives -1 before anything is sent), borrows the object behind
-// self, calls `call` on it and hands its result to Out::write together with
-// the output pointers. Every failure ends in guarded().
+// refused one gives -1, also as the thread's last error, before anything is
+// sent), borrows the object behind self, calls `call` on it and hands its
+// result to Out::write together with the output pointers. Every other
+// failure ends in guarded().
 
 template <class Out, class T, class Call, class... Outputs>
 typename Out::CType run(T *self, Call &&call, Outputs... outputs) noexcept
 {
     using R = typename Out::CType;
     if (!Out::accepts(outputs...)) {
-        return failed<R>(-1);
+        setLastError(ec::kNotConnected);
+        return failed<R>(ec::kNotConnected);
     }
     return guarded<R>([&]() -> R {
         const Borrowed<T> object = borrow(self);

@@ -16,8 +16,6 @@
 //   eout(E)     int * written as the enumeration E (null: 1002)
 //   arr arrout  const double *, double *, handed on as they are
 //   cstr        const char *, handed on as it is
-//   fn(T)       the callback type T
-//   vptr        void *, handed on
 //   u8          uint8_t
 
 #include "c_api/rs_context.h"
@@ -61,10 +59,6 @@
 #define ZORV_C_CV_arrout(n) n
 #define ZORV_C_IN_cstr(n) const char *n
 #define ZORV_C_CV_cstr(n) n
-#define ZORV_C_IN_fn(T) ::zorv_robot_namespace::T ZORV_RS_NAME_
-#define ZORV_C_CV_fn(T) ZORV_RS_NAME_
-#define ZORV_C_IN_vptr(n) void *n
-#define ZORV_C_CV_vptr(n) n
 #define ZORV_C_IN_u8(n) uint8_t n
 #define ZORV_C_CV_u8(n) n
 
@@ -72,16 +66,6 @@
 
 ZORV_RS(Same, rs_logout, robotServiceLogout)
 ZORV_RS(Zero, rs_get_login_status, robotServiceGetConnectStatus, (outb, status))
-ZORV_RS(Same, rs_setcallback_realtime_roadpoint, robotServiceRegisterRealTimeRoadPointCallback,
-        (fn(RealTimeRoadPointCallback), function), (vptr, arg))
-ZORV_RS(Same, rs_setcallback_realtime_joint_status, robotServiceRegisterRealTimeJointStatusCallback,
-        (fn(RealTimeJointStatusCallback), function), (vptr, arg))
-ZORV_RS(Same, rs_setcallback_realtime_end_speed, robotServiceRegisterRealTimeEndSpeedCallback,
-        (fn(RealTimeEndSpeedCallback), function), (vptr, arg))
-ZORV_RS(Same, rs_setcallback_robot_loginfo, robotServiceRegisterLogPrintCallback, (fn(RobotLogPrintCallback), function),
-        (vptr, arg))
-ZORV_RS(Same, rs_setcallback_movep_step_num, robotServiceRegisterMovepStepNumNotifyCallback,
-        (fn(RobotMovepStepNumCallback), function), (vptr, arg))
 ZORV_RS(Same, rs_enable_push_realtime_roadpoint, robotServiceSetRealTimeRoadPointPush, (bool, enable))
 ZORV_RS(Same, rs_enable_push_realtime_joint_status, robotServiceSetRealTimeJointStatusPush, (bool, enable))
 ZORV_RS(Same, rs_enable_push_realtime_end_speed, robotServiceSetRealTimeEndSpeedPush, (bool, enable))
@@ -274,10 +258,6 @@ ZORV_RS(Same, rs_move_cached_track, moveCacheTrack)
 #undef ZORV_C_CV_arrout
 #undef ZORV_C_IN_cstr
 #undef ZORV_C_CV_cstr
-#undef ZORV_C_IN_fn
-#undef ZORV_C_CV_fn
-#undef ZORV_C_IN_vptr
-#undef ZORV_C_CV_vptr
 #undef ZORV_C_IN_u8
 #undef ZORV_C_CV_u8
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <string>
 #include <vector>
@@ -91,6 +92,84 @@ void requireList(T *out, int capacity, int *count)
 
 }  // namespace
 
+// ---- Callback gates ----------------------------------------------------------------
+
+namespace {
+
+// What every gate shares: the one lock, the wake-up of closers, and which
+// thread waits in a close for which gate.
+struct Gates
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::thread::id, const CallbackGate *> waiting;
+};
+
+Gates &gates()
+{
+    static Gates *g = new Gates();  // never destroyed, as the registry
+    return *g;
+}
+
+}  // namespace
+
+bool CallbackGate::enter()
+{
+    Gates &g = gates();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    if (closed_) {
+        return false;
+    }
+    running_.push_back(std::this_thread::get_id());
+    return true;
+}
+
+void CallbackGate::leave()
+{
+    Gates &g = gates();
+    {
+        std::lock_guard<std::mutex> lock(g.mutex);
+        running_.erase(std::find(running_.begin(), running_.end(), std::this_thread::get_id()));
+    }
+    g.changed.notify_all();
+}
+
+bool CallbackGate::waitWouldReach(std::thread::id self) const
+{
+    const Gates &g = gates();
+    // No circle of waits exists (close() lets none form), so the walk ends.
+    std::vector<const CallbackGate *> todo{this};
+    while (!todo.empty()) {
+        const CallbackGate *gate = todo.back();
+        todo.pop_back();
+        for (const std::thread::id &thread : gate->running_) {
+            if (thread == self) {
+                return true;
+            }
+            const auto waits = g.waiting.find(thread);
+            if (waits != g.waiting.end()) {
+                todo.push_back(waits->second);
+            }
+        }
+    }
+    return false;
+}
+
+void CallbackGate::close()
+{
+    Gates &g = gates();
+    const std::thread::id self = std::this_thread::get_id();
+    std::unique_lock<std::mutex> lock(g.mutex);
+    closed_ = true;
+    // A thread that would wait for itself returns at once; every wait that
+    // starts is checked under the same lock, so no circle of waits forms.
+    while (!running_.empty() && !waitWouldReach(self)) {
+        g.waiting[self] = this;
+        g.changed.wait(lock);
+        g.waiting.erase(self);
+    }
+}
+
 // ---- Context ---------------------------------------------------------------------
 
 Context::Context() : token_(nextToken()), service_(std::make_unique<ServiceInterface>()) {}
@@ -121,36 +200,120 @@ void Context::setBaseCoordinate()
     userCoordinateSet_ = false;
 }
 
+template <class F>
+int Context::setCallback(Slot<F> Context::*slot, F function, void *arg, F relay,
+                         int (ServiceInterface::*registration)(F, void *))
+{
+    if (function != nullptr) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        this->*slot = Slot<F>{function, arg};
+    }
+    return (*service_.*registration)(function != nullptr ? relay : nullptr, tokenArg());
+}
+
+int Context::setJointStatusCallback(RealTimeJointStatusCallback function, void *arg)
+{
+    return setCallback(&Context::jointStatus_, function, arg, &Context::onJointStatus,
+                       &ServiceInterface::robotServiceRegisterRealTimeJointStatusCallback);
+}
+
+int Context::setRoadPointCallback(RealTimeRoadPointCallback function, void *arg)
+{
+    return setCallback(&Context::roadPoint_, function, arg, &Context::onRoadPoint,
+                       &ServiceInterface::robotServiceRegisterRealTimeRoadPointCallback);
+}
+
+int Context::setEndSpeedCallback(RealTimeEndSpeedCallback function, void *arg)
+{
+    return setCallback(&Context::endSpeed_, function, arg, &Context::onEndSpeed,
+                       &ServiceInterface::robotServiceRegisterRealTimeEndSpeedCallback);
+}
+
+int Context::setMovepStepCallback(RobotMovepStepNumCallback function, void *arg)
+{
+    return setCallback(&Context::movepStep_, function, arg, &Context::onMovepStep,
+                       &ServiceInterface::robotServiceRegisterMovepStepNumNotifyCallback);
+}
+
+int Context::setLogCallback(RobotLogPrintCallback function, void *arg)
+{
+    return setCallback(&Context::log_, function, arg, &Context::onLog,
+                       &ServiceInterface::robotServiceRegisterLogPrintCallback);
+}
+
 int Context::setEventCallback(RobotEventCallbackC function, void *arg)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        eventCallback_ = function;
-        eventArg_ = arg;
+        event_ = Slot<RobotEventCallbackC>{function, arg};
     }
-    void *const token = reinterpret_cast<void *>(static_cast<uintptr_t>(token_));
     return service_->robotServiceRegisterRobotEventInfoCallback(function ? &Context::onEvent : nullptr,
-                                                                function ? token : nullptr);
+                                                                function ? tokenArg() : nullptr);
+}
+
+template <class F, class... A>
+void Context::relay(void *token, Slot<F> Context::*slot, A... args)
+{
+    // Keeps the context while its callback runs.
+    std::shared_ptr<Context> self = findContextByToken(reinterpret_cast<uintptr_t>(token));
+    if (!self) {
+        return;
+    }
+    const std::shared_ptr<CallbackGate> gate = self->gate_;
+    if (!gate->enter()) {
+        return;
+    }
+    struct Leave
+    {
+        CallbackGate &gate;
+        ~Leave() { gate.leave(); }
+    } leave{*gate};
+    Slot<F> callback;
+    {
+        std::lock_guard<std::mutex> lock(self->mutex_);
+        callback = (*self).*slot;
+    }
+    if (callback.function != nullptr) {
+        callback.function(args..., callback.arg);  // may destroy the context
+    }
+    // Let go inside the gate: a destroy that waits for this callback holds
+    // the last reference then, and the context goes on its thread. Only a
+    // context destroyed without that wait goes here, on its own thread.
+    self.reset();
+}
+
+void Context::onJointStatus(const JointStatus *status, int size, void *token)
+{
+    relay(token, &Context::jointStatus_, status, size);
+}
+
+void Context::onRoadPoint(const wayPoint_S *wayPoint, void *token)
+{
+    relay(token, &Context::roadPoint_, wayPoint);
+}
+
+void Context::onEndSpeed(double speed, void *token)
+{
+    relay(token, &Context::endSpeed_, speed);
+}
+
+void Context::onMovepStep(int step, void *token)
+{
+    relay(token, &Context::movepStep_, step);
+}
+
+void Context::onLog(LOG_LEVEL level, const char *text, void *token)
+{
+    relay(token, &Context::log_, level, text);
 }
 
 void Context::onEvent(const RobotEventInfo *info, void *token)
 {
-    const std::shared_ptr<Context> self = findContextByToken(reinterpret_cast<uintptr_t>(token));
-    if (!self) {
-        return;
-    }
-    RobotEventCallbackC function;
-    void *arg;
-    {
-        std::lock_guard<std::mutex> lock(self->mutex_);
-        function = self->eventCallback_;
-        arg = self->eventArg_;
-    }
-    if (function == nullptr || info == nullptr) {
+    if (info == nullptr) {
         return;
     }
     const RobotEventInfoC event{info->eventType, info->eventCode, info->eventContent.c_str()};
-    function(&event, arg);  // may destroy the context; self lets it go when this returns
+    relay(token, &Context::event_, static_cast<const RobotEventInfoC *>(&event));
 }
 
 std::shared_ptr<Context> findContext(RsHandle handle)
@@ -210,8 +373,12 @@ extern "C" int rs_uninitialize(void)
         std::lock_guard<std::mutex> lock(r.contextMutex);
         gone.swap(r.entries);
     }
-    // Destroyed outside the lock: a running callback of one of them may be
-    // inside an rs_ function.
+    // Outside the lock: a running callback of one of them may be inside an
+    // rs_ function. None of them starts a callback any more before the first
+    // wait.
+    for (const rs::Entry &entry : gone) {
+        entry.context->closeCallbacks();
+    }
     gone.clear();
     return 0;
 }
@@ -261,6 +428,7 @@ extern "C" int rs_destory_context(RsHandle rshd)
         gone = std::move(it->context);
         r.entries.erase(it);
     }
+    gone->closeCallbacks();
     // The context goes here, or when a call running on it ends.
     gone.reset();
     return 0;
@@ -280,9 +448,34 @@ extern "C" void print_move_relative_offset(const MoveRelative *) {}
 extern "C" void print_waypoint(const wayPoint_S *) {}
 extern "C" void print_tool_dynamics(const ToolDynamicsParam *) {}
 
+extern "C" int rs_setcallback_realtime_roadpoint(RsHandle rshd, RealTimeRoadPointCallback function, void *arg)
+{
+    return call(rshd, [&](Context &c) { return c.setRoadPointCallback(function, arg); });
+}
+
+extern "C" int rs_setcallback_realtime_joint_status(RsHandle rshd, RealTimeJointStatusCallback function, void *arg)
+{
+    return call(rshd, [&](Context &c) { return c.setJointStatusCallback(function, arg); });
+}
+
+extern "C" int rs_setcallback_realtime_end_speed(RsHandle rshd, RealTimeEndSpeedCallback function, void *arg)
+{
+    return call(rshd, [&](Context &c) { return c.setEndSpeedCallback(function, arg); });
+}
+
 extern "C" int rs_setcallback_robot_event(RsHandle rshd, RobotEventCallbackC function, void *arg)
 {
     return call(rshd, [&](Context &c) { return c.setEventCallback(function, arg); });
+}
+
+extern "C" int rs_setcallback_robot_loginfo(RsHandle rshd, RobotLogPrintCallback function, void *arg)
+{
+    return call(rshd, [&](Context &c) { return c.setLogCallback(function, arg); });
+}
+
+extern "C" int rs_setcallback_movep_step_num(RsHandle rshd, RobotMovepStepNumCallback function, void *arg)
+{
+    return call(rshd, [&](Context &c) { return c.setMovepStepCallback(function, arg); });
 }
 
 // ---- Move profile -------------------------------------------------------------------

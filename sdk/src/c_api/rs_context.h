@@ -8,7 +8,9 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "c_api/c_convert.h"
 #include "legacy/service_impl.h"
@@ -33,7 +35,34 @@ constexpr const char *kUserVariable = "ZORV_RS_USER";
 constexpr const char *kPasswordVariable = "ZORV_RS_PASSWORD";
 constexpr const char *kDefaultLogin = "ZORV01";
 
+/// Lets the callbacks of one context run only while the context lives. All
+/// gates share one lock, so that a close can see which thread waits for
+/// which gate.
+class CallbackGate
+{
+public:
+    /// False once the gate is closed: the callback must not run.
+    bool enter();
+    void leave();
+    /// Closes the gate: no callback starts after. Then waits until none runs,
+    /// unless that wait could close a circle: the calling thread runs one of
+    /// them itself, or one of them waits (through further gates) for a
+    /// callback that runs on the calling thread. Such a close returns at once.
+    void close();
+
+private:
+    bool closed_ = false;
+    std::vector<std::thread::id> running_;  // one entry per running callback
+
+    // Whether a wait of `self` for this gate could close a circle.
+    bool waitWouldReach(std::thread::id self) const;
+};
+
+using legacy::Slot;
+
 /// One context: its legacy interface and what this layer keeps beside it.
+/// Every callback of the interface reaches the caller's function through this
+/// record and its gate.
 class Context
 {
 public:
@@ -52,25 +81,55 @@ public:
     /// Back to the base frame; the method and the tool stay.
     void setBaseCoordinate();
 
+    /// The callbacks, registered with the interface as it does it: each
+    /// function below passes a null function on to it unchanged.
+    int setJointStatusCallback(zorv_robot_namespace::RealTimeJointStatusCallback function, void *arg);
+    int setRoadPointCallback(zorv_robot_namespace::RealTimeRoadPointCallback function, void *arg);
+    int setEndSpeedCallback(zorv_robot_namespace::RealTimeEndSpeedCallback function, void *arg);
+    int setMovepStepCallback(zorv_robot_namespace::RobotMovepStepNumCallback function, void *arg);
+    int setLogCallback(zorv_robot_namespace::RobotLogPrintCallback function, void *arg);
     /// Hands robot events to function as RobotEventInfoC records (null: none).
     int setEventCallback(zorv_robot_namespace::RobotEventCallbackC function, void *arg);
+
+    /// No callback of this context starts after; see CallbackGate::close.
+    void closeCallbacks() { gate_->close(); }
 
     /// Names this context, never another, for as long as the process runs.
     uint64_t token() const { return token_; }
 
 private:
-    // The user data of the interface's event callback is the token, looked
-    // up at each event: a context destroyed by an earlier callback of the
-    // same update is not found and gets nothing more.
+    // The user data of every callback registered with the interface is the
+    // token, looked up at each call: a context destroyed by then is not
+    // found, and one whose gate is closed calls nothing.
+    void *tokenArg() const { return reinterpret_cast<void *>(static_cast<uintptr_t>(token_)); }
+    template <class F>
+    int setCallback(Slot<F> Context::*slot, F function, void *arg, F relay,
+                    int (ServiceInterface::*registration)(F, void *));
+    // Calls the function of `slot` with the arguments and the caller's user
+    // data, inside the gate of the token's context.
+    template <class F, class... A>
+    static void relay(void *token, Slot<F> Context::*slot, A... args);
+
+    static void onJointStatus(const zorv_robot_namespace::JointStatus *status, int size, void *token);
+    static void onRoadPoint(const zorv_robot_namespace::wayPoint_S *wayPoint, void *token);
+    static void onEndSpeed(double speed, void *token);
+    static void onMovepStep(int step, void *token);
+    static void onLog(zorv_robot_namespace::LOG_LEVEL level, const char *text, void *token);
     static void onEvent(const zorv_robot_namespace::RobotEventInfo *info, void *token);
 
     const uint64_t token_;
     std::unique_ptr<ServiceInterface> service_;
+    // Shared with a running callback, which may outlive the context.
+    const std::shared_ptr<CallbackGate> gate_ = std::make_shared<CallbackGate>();
     mutable std::mutex mutex_;
     zorv_robot_namespace::CoordCalibrateByJointAngleAndTool userCoordinate_{};
     bool userCoordinateSet_ = false;
-    zorv_robot_namespace::RobotEventCallbackC eventCallback_ = nullptr;
-    void *eventArg_ = nullptr;
+    Slot<zorv_robot_namespace::RealTimeJointStatusCallback> jointStatus_;
+    Slot<zorv_robot_namespace::RealTimeRoadPointCallback> roadPoint_;
+    Slot<zorv_robot_namespace::RealTimeEndSpeedCallback> endSpeed_;
+    Slot<zorv_robot_namespace::RobotMovepStepNumCallback> movepStep_;
+    Slot<zorv_robot_namespace::RobotLogPrintCallback> log_;
+    Slot<zorv_robot_namespace::RobotEventCallbackC> event_;
 };
 
 /// The context of a handle, kept alive for the caller; null when no context

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -121,6 +122,43 @@ TEST_F(CApiTest, PointersThatAreNotLiveAreRefusedWithoutARequest)
     EXPECT_EQ(moveJoint(motion, nullptr, 1, 1, 0, 0), -1);  // a required array
     EXPECT_EQ(textmsg(trace, nullptr), -1);
     EXPECT_EQ(sent(), before);
+}
+
+// A refused call leaves its code for rpc_errorCode, as a failed one does:
+// after each, the code is the result. Each row follows a call that
+// succeeded, so a code left over shows.
+TEST_F(CApiTest, RefusedCallsLeaveTheirCodeForRpcErrorCode)
+{
+    service.on("rob1.RobotState.isPowerOn", RpcReply::withResult(true));
+    service.on("rob1.RobotState.getTcpPose", RpcReply::withResult({1, 2, 3, 4, 5, 6, 7}));
+    double six[6] = {};
+    char text[4] = "abc";
+    char *list[2] = {text, nullptr};
+    int ints[2] = {};
+    const struct
+    {
+        const char *name;
+        std::function<int()> call;
+        int expected;
+    } rows[] = {
+        {"null vector out", [&] { return getTcpForce(state, nullptr); }, -1},
+        {"null fixed result", [&] { return poseAdd(math, six, six, nullptr); }, -1},
+        {"null joint vector out", [&] { return getJointPositions(state, nullptr); }, -1},
+        {"null rows", [&] { return inverseKinematicsAll(algorithm, six, nullptr); }, -1},
+        {"text of size 0", [&] { return getName(config, text, 0); }, -1},
+        {"names of size 0", [&] { return getTcpForceSensorNames(config, list, 1, 0); }, -1},
+        {"negative count", [&] { return modbusGetSignalTypes(registers, ints, -1); }, -1},
+        {"answer too long", [&] { return getTcpPose(state, six); }, -14},
+    };
+    const size_t before = sent();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(isPowerOn(state));
+        ASSERT_EQ(rpc_errorCode(client), 0);
+        EXPECT_EQ(row.call(), row.expected);
+        EXPECT_EQ(rpc_errorCode(client), row.expected);
+    }
+    EXPECT_EQ(sent(), before + 9) << "one request per row, and the long answer's";
 }
 
 TEST_F(CApiTest, RobotPointersExpireAtLogoutControllerOnesStay)

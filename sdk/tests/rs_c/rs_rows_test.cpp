@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "rs_fixture.h"
 
@@ -431,6 +432,52 @@ TEST_F(RsRowsTest, FixedArgumentsAndConvertedArrays)
     }
 }
 
+// Each callback kind reaches its own function with its own arg and the
+// values of the update (or of the log line).
+TEST_F(RsRowsTest, EveryCallbackReachesItsFunction)
+{
+    fake_controller::RtdeFaults faults;
+    faults.pushOutputs = false;  // frames come from the test only
+    controller->rtde().setFaults(faults);
+    const RsHandle handle = create();
+    using Values = zorv_test::Collector<double>;
+    Values joints, road, speed, steps, log;
+    ASSERT_EQ(rs_setcallback_robot_loginfo(
+                  handle,
+                  [](LOG_LEVEL, const char *text, void *arg) { static_cast<Values *>(arg)->add(std::strlen(text)); },
+                  &log),
+              0);
+    ASSERT_EQ(rs_login(handle, controller->address().c_str(), controller->basePort()), 0);
+    EXPECT_GT(log.size(), 0u) << "the login logs its interface version";
+    ASSERT_EQ(rs_setcallback_realtime_joint_status(
+                  handle,
+                  [](const JointStatus *s, int size, void *arg) {
+                      static_cast<Values *>(arg)->add(size == 6 ? s[5].position : -1.0);
+                  },
+                  &joints),
+              0);
+    ASSERT_EQ(rs_setcallback_realtime_roadpoint(
+                  handle, [](const wayPoint_S *w, void *arg) { static_cast<Values *>(arg)->add(w->jointAngles[5]); },
+                  &road),
+              0);
+    ASSERT_EQ(rs_setcallback_realtime_end_speed(
+                  handle, [](double v, void *arg) { static_cast<Values *>(arg)->add(v); }, &speed),
+              0);
+    ASSERT_EQ(rs_setcallback_movep_step_num(
+                  handle, [](int step, void *arg) { static_cast<Values *>(arg)->add(step); }, &steps),
+              0);
+    const json zeros = {0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(controller->rtde().sendPayload(json::array({controller->chanelOf("R1_robot_mode"), "Running",
+                                                            {0, 0, 0, 0, 0, 0.5}, zeros, zeros, zeros, zeros, zeros,
+                                                            zeros, zeros, zeros, {0, 0, 2, 0, 0, 0}})));
+    ASSERT_TRUE(steps.waitFor(1));  // the last of the update
+    EXPECT_EQ(joints.all(), std::vector<double>{0.5});
+    EXPECT_EQ(road.all(), std::vector<double>{0.5});
+    EXPECT_EQ(speed.all(), std::vector<double>{2.0});
+    EXPECT_EQ(steps.all(), std::vector<double>{0.0});
+    EXPECT_EQ(rs_destory_context(handle), 0);  // before the collectors it writes to
+}
+
 TEST_F(RsRowsTest, EndSpeedOfTheLastStateUpdate)
 {
     fake_controller::RtdeFaults faults;
@@ -596,6 +643,32 @@ TEST_F(RsRowsTest, RobotEventsAsCRecords)
     // Further frames may still raise events: the context goes before the
     // collectors its callback writes to.
     EXPECT_EQ(rs_destory_context(handle), 0);
+}
+
+// A null array goes to the operation as it is and gets its answer; only the
+// rows this layer reads itself give 1002.
+TEST_F(RsRowsTest, NullArraysGetTheOperationsAnswer)
+{
+    const RsHandle handle = create();
+    const struct
+    {
+        const char *name;
+        std::function<int()> call;
+        int expected;
+    } rows[] = {
+        {"rs_get_realtime_force_data", [&] { return rs_get_realtime_force_data(handle, nullptr); }, 10002},
+        {"rs_forward_kin", [&] { wayPoint_S w{}; return rs_forward_kin(handle, nullptr, &w); }, 10002},
+        {"rs_move_line", [&] { return rs_move_line(handle, nullptr, false); }, 10002},
+        {"rs_get_joint_status", [&] { return rs_get_joint_status(handle, nullptr); }, -1},
+        {"rs_set_waypoint_to_canbus", [&] { return rs_set_waypoint_to_canbus(handle, nullptr); }, -1},
+        {"rs_add_waypoint", [&] { return rs_add_waypoint(handle, nullptr); }, 0},
+        {"rs_set_reduce_para", [&] { return rs_set_reduce_para(handle, 1.0, nullptr, 6); }, 0},
+        {"rs_append_offline_track_waypoint",
+         [&] { return rs_append_offline_track_waypoint(handle, nullptr, 1); }, 1002},
+        {"rs_set_waypoints_to_canbus", [&] { return rs_set_waypoints_to_canbus(handle, nullptr, 1); }, 1002},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(row.call(), row.expected) << row.name;
 }
 
 TEST_F(RsRowsTest, PlainRowsReachTheController)

@@ -30,7 +30,9 @@
  *   and gravity 3; quaternions (w, x, y, z) 4; inertia 9. "rows" are poses of
  *   6 doubles one after the other, followed by their count. "flags" are 6
  *   bools. String lists are NULL-terminated; a null list is an empty one.
- * - Output pointers are checked: a null one returns -1 without a request.
+ * - Output pointers are checked: a null one, a buffer size of 0 or a
+ *   negative count returns -1 without a request, and rpc_errorCode then
+ *   gives -1.
  *   Every output array has a fixed count, stated beside its function, and
  *   nothing is ever written past it:
  *   - results of Math and RobotAlgorithm (6 doubles, or 3 or 4 where

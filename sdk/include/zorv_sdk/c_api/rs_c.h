@@ -11,11 +11,19 @@
  *   operation gives (RobotErrorCode, 30000 not supported, 21104, 21007, -1);
  *   and the codes of this layer:
  *     1001  no further context can be created (32 exist)
- *     1002  the handle names no context, or a required record pointer is null
+ *     1002  the handle names no context, or a required record or output
+ *           pointer is null
  *     1003  an argument is out of the range the function accepts
- * - Records are passed by address; a null record (or output) pointer gives
- *   1002 without a call. Arrays of joint angles (6 doubles) and other plain
- *   arrays are handed to the operation as they are.
+ * - Records, and outputs of one value, are passed by address; a null one
+ *   gives 1002 without a call. Arrays (six joint angles, the other arrays of
+ *   doubles, the six JointStatus records of rs_get_joint_status) are handed
+ *   to the operation as they are, and a null one gets the operation's own
+ *   answer: 10002 from most (rs_move_joint, rs_forward_kin,
+ *   rs_get_realtime_force_data, ...), -1 from rs_get_joint_status and
+ *   rs_set_waypoint_to_canbus; rs_add_waypoint returns 0 whatever it got and
+ *   rs_set_reduce_para reads nothing. The rows of
+ *   rs_append_offline_track_waypoint and rs_set_waypoints_to_canbus are read
+ *   here: null rows with a count above 0 give 1002.
  * - Nothing is thrown. A controller failure becomes its legacy result code
  *   (its text goes to standard error).
  * - bool is one byte; enumerations cross as their int values.
@@ -24,8 +32,20 @@
  *   call ends.
  * - Callbacks run on the context's real-time thread (the log callback on the
  *   thread that made the RPC call); a callback may call rs_ functions, also on
- *   its own context. Once a callback destroyed its context, no further
- *   callback of it is called, not even for the rest of the same update.
+ *   its own context, and may destroy contexts.
+ * - Destroying a context (rs_destory_context, or rs_uninitialize for each
+ *   context) ends its callbacks, of every kind: none starts after.
+ *   - Called from outside the context's own callbacks, it returns only once
+ *     none of them runs any more; the arg of each may be freed then. A
+ *     callback must therefore not wait for the thread that destroys its
+ *     context.
+ *   - Called from inside one of them, it returns at once, and no further
+ *     callback of the context runs, not even for the rest of the same update.
+ *   - It never waits in a circle: a destroy that would wait for a callback
+ *     which itself waits, directly or through others, for a callback running
+ *     on the caller's thread returns at once instead. So two callbacks that
+ *     destroy each other's context both return; the one that did not wait
+ *     must leave the other context's arg alone until that callback ended.
  *
  * The login user name and password come from the environment settings
  * ZORV_RS_USER and ZORV_RS_PASSWORD (both default to "ZORV01").
@@ -420,13 +440,16 @@ typedef struct IkSolutions
 
 /* 0; nothing else (no call is needed before the first context). */
 ZORV_SDK_EXPORT int rs_initialize(void);
-/* Destroys every context; 0. Handles continue from where they were. */
+/* Destroys every context (waiting for callbacks as rs_destory_context
+ * does); 0. Handles continue from where they were. */
 ZORV_SDK_EXPORT int rs_uninitialize(void);
 /* Creates a context and writes its handle: 0; 1001 when 32 exist (the output
  * is left as it was); 1002 for a null output. Handles count up from 0 and
  * wrap after 65535, skipping the handles of living contexts. */
 ZORV_SDK_EXPORT int rs_create_context(RsHandle *rshd);
-/* 0; 1002 when no context has the handle. */
+/* 0; 1002 when no context has the handle. Returns once no callback of the
+ * context runs, or at once from inside one of them (see the conventions
+ * above). */
 ZORV_SDK_EXPORT int rs_destory_context(RsHandle rshd);
 /* Connects and logs in on both channels (RPC at port + 4, real time at
  * port + 10; addr a numeric IPv4 address) with the configured user name and
