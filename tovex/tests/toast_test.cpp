@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "toast_form.h"
+#include "widget_test_support.h"
 
 using kovo::tovex::ToastForm;
 
@@ -131,6 +132,46 @@ private slots:
         a->close();
         QTRY_VERIFY(gone.isNull());
         QCOMPARE(b->y(), 30);
+    }
+
+    // A report's toast names its file in full: on one line as wide as the
+    // text where the screen has room (also beyond the two thirds of the
+    // screen that a window is sized to by default), else in lines as wide
+    // as the screen.
+    void showsTheWholeText_data()
+    {
+        QTest::addColumn<double>("screens"); // the text's width in screen widths
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("beyond two thirds of the screen") << 0.8 << true;
+        QTest::newRow("wider than the screen") << 1.5 << false;
+    }
+    void showsTheWholeText()
+    {
+        QFETCH(double, screens);
+        QFETCH(bool, oneLine);
+        const QRect available = QGuiApplication::screenAt(QCursor::pos())->availableGeometry();
+        const QString file = QStringLiteral("re_ZR5B0-2024-0001_CBS1X724010001_20261217203952087.txt");
+        QString text = QStringLiteral("generated: ") + file;
+        const QFontMetrics metrics(QApplication::font());
+        while (metrics.horizontalAdvance(QStringLiteral("exam ") + text) <= screens * available.width()) {
+            text.prepend(QStringLiteral("exam "));
+        }
+        ToastForm::showToast(ToastForm::Successed, text, kLong, nullptr);
+        ToastForm* toast = parentlessToast(text);
+        QVERIFY(toast);
+        auto* label = toast->findChild<QLabel*>(QStringLiteral("lbl_text"));
+        const QString cut = tovex_test::cutText(label, toast);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QVERIFY(toast->x() >= 0);
+        QVERIFY(toast->x() + toast->width() <= available.width());
+        if (oneLine) {
+            QVERIFY(toast->width() > available.width() * 2 / 3);
+            QCOMPARE(toast->height(), 40);
+        } else {
+            QCOMPARE(toast->width(), available.width());
+            QVERIFY(label->height() >= 2 * label->fontMetrics().lineSpacing());
+            QVERIFY(toast->height() <= 70);
+        }
     }
 
     void destroyedWhileShown()
