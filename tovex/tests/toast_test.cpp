@@ -41,6 +41,7 @@ class ToastTest : public QObject
 private slots:
     void cleanup()
     {
+        qApp->setStyleSheet(QString());
         // No toast may stay on show: the stack is shared by the whole process.
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* toast = qobject_cast<ToastForm*>(w)) {
@@ -136,26 +137,35 @@ private slots:
 
     // A report's toast names its file in full: on one line as wide as the
     // text where the screen has room (also beyond the two thirds of the
-    // screen that a window is sized to by default), else in lines as wide
-    // as the screen.
+    // screen that a window is sized to by default, and with the border and
+    // the font of a style sheet), else in lines as wide as the screen.
     void showsTheWholeText_data()
     {
         QTest::addColumn<double>("screens"); // the text's width in screen widths
-        QTest::addColumn<bool>("oneLine");
-        QTest::newRow("beyond two thirds of the screen") << 0.8 << true;
-        QTest::newRow("wider than the screen") << 1.5 << false;
+        QTest::addColumn<QString>("styleSheet");
+        QTest::newRow("short") << 0.3 << QString();
+        QTest::newRow("beyond two thirds of the screen") << 0.8 << QString();
+        QTest::newRow("in a style sheet's border and font")
+            << 0.9 << QStringLiteral("QWidget#ToastForm { border: 12px solid gray; } QLabel#lbl_text { font-size: 20px; }");
+        QTest::newRow("wider than the screen") << 1.5 << QString();
     }
     void showsTheWholeText()
     {
         QFETCH(double, screens);
-        QFETCH(bool, oneLine);
+        QFETCH(QString, styleSheet);
+        qApp->setStyleSheet(styleSheet);
         const QRect available = QGuiApplication::screenAt(QCursor::pos())->availableGeometry();
-        const QString file = QStringLiteral("re_ZR5B0-2024-0001_CBS1X724010001_20261217203952087.txt");
-        QString text = QStringLiteral("generated: ") + file;
-        const QFontMetrics metrics(QApplication::font());
+        // As the toast's text is drawn.
+        QLabel probe;
+        probe.setObjectName(QStringLiteral("lbl_text"));
+        probe.ensurePolished();
+        const QFontMetrics metrics = probe.fontMetrics();
+        QString text = screens < 0.5 ? QStringLiteral("re_rob_1.txt")
+                                     : QStringLiteral("re_ZR5B0-2024-0001_CBS1X724010001_20261217203952087.txt");
         while (metrics.horizontalAdvance(QStringLiteral("exam ") + text) <= screens * available.width()) {
             text.prepend(QStringLiteral("exam "));
         }
+
         ToastForm::showToast(ToastForm::Successed, text, kLong, nullptr);
         ToastForm* toast = parentlessToast(text);
         QVERIFY(toast);
@@ -164,14 +174,16 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
         QVERIFY(toast->x() >= 0);
         QVERIFY(toast->x() + toast->width() <= available.width());
-        if (oneLine) {
-            QVERIFY(toast->width() > available.width() * 2 / 3);
+        if (screens < 1.0) {
+            // One line, as wide as the text.
+            QVERIFY(label->width() <= metrics.horizontalAdvance(text) + 4);
             QCOMPARE(toast->height(), 40);
         } else {
             QCOMPARE(toast->width(), available.width());
-            QVERIFY(label->height() >= 2 * label->fontMetrics().lineSpacing());
+            QVERIFY(label->height() >= 2 * metrics.lineSpacing());
             QVERIFY(toast->height() <= 70);
         }
+        qApp->setStyleSheet(QString());
     }
 
     void destroyedWhileShown()

@@ -80,7 +80,6 @@ void ToastForm::showToast(const Type& type, const QString& text, int msec, QWidg
 
 void ToastForm::fitText()
 {
-    ensurePolished();
     // adjustSize() would cap a window at two thirds of the screen's width
     // and cut the text (a report's file name) there.
     QSize size = sizeHint();
