@@ -1,7 +1,8 @@
 // The details page as an operator reads it after an exam of a healthy robot,
 // at the main window's default size, in both languages and both skins: every
 // label of every item shows its whole text (an elided one gives it whole on
-// hover), and no item's title runs under its status badge. Pictures of the
+// hover), and each item's title takes the room beside its status badge and
+// wraps there, never running under the badge. Pictures of the
 // page at each item go to TOVEX_SCREENSHOT_DIR/details
 // (<language>_<skin>_<id>.png) for a person to look at.
 #include <QApplication>
@@ -24,6 +25,10 @@
 using namespace kovo::tovex;
 
 namespace {
+
+// The most room a title may leave between itself and the badge: the
+// layout's spacing.
+constexpr int kMostGap = 12;
 
 void applySkin(const QString& skin)
 {
@@ -50,14 +55,26 @@ QStringList unreadable(TestItemInterface* item)
             out << QStringLiteral("item %1: %2").arg(item->id()).arg(cut);
         }
     }
-    // The title wraps beside the badge, never under it.
+    // The title takes the room beside the badge (breaking no line that
+    // fits) and wraps there, never under the badge; the badge keeps its
+    // height.
     auto* title = item->findChild<QLabel*>(QStringLiteral("lbl_title"));
     auto* badge = item->findChild<QFrame*>(QStringLiteral("frm_status"));
     if (!title || !badge) {
         out << QStringLiteral("item %1: no title or no badge").arg(item->id());
-    } else if (QRect(title->mapTo(item, QPoint()), title->size())
-                   .intersects(QRect(badge->mapTo(item, QPoint()), badge->size()))) {
+        return out;
+    }
+    const QRect titleArea(title->mapTo(item, QPoint()), title->size());
+    const QRect badgeArea(badge->mapTo(item, QPoint()), badge->size());
+    if (titleArea.intersects(badgeArea)) {
         out << QStringLiteral("item %1: the title runs under the badge").arg(item->id());
+    } else if (badgeArea.left() - titleArea.right() > kMostGap) {
+        out << QStringLiteral("item %1: the title leaves %2 px beside the badge")
+                   .arg(item->id())
+                   .arg(badgeArea.left() - titleArea.right());
+    }
+    if (badge->height() != badge->sizeHint().height()) {
+        out << QStringLiteral("item %1: the badge is %2 px high").arg(item->id()).arg(badge->height());
     }
     return out;
 }

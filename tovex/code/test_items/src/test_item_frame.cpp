@@ -128,9 +128,10 @@ void TestItemFrame::showHeader(TestItemInterface* item, QLabel* lbl_title, QFram
 {
     // A title longer than the room beside the badge goes on in a second
     // line instead of running under the badge. The title takes all the room
-    // the badge leaves (a wrapped label would otherwise ask for less and
-    // break lines that fit; the spacer between them only pushed the badge to
-    // the right), and the badge keeps its height at the top.
+    // the badge leaves, also where a form fixed its width (a wrapped label
+    // would otherwise ask for less and break lines that fit; the spacer
+    // between them only pushed the badge to the right), and the badge keeps
+    // its height at the top.
     lbl_title->setWordWrap(true);
     QSizePolicy policy = lbl_title->sizePolicy();
     policy.setHorizontalPolicy(QSizePolicy::Preferred);
@@ -143,7 +144,6 @@ void TestItemFrame::showHeader(TestItemInterface* item, QLabel* lbl_title, QFram
         }
         row->setStretchFactor(lbl_title, 1);
         row->setAlignment(frm_status, Qt::AlignTop);
-        row->invalidate();
     }
     lbl_title->setText(QString::number(item->id()) + QStringLiteral(". ") + item->name());
     showStatus(frm_status, lbl_status, item->status());
