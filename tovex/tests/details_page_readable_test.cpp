@@ -57,7 +57,7 @@ QStringList unreadable(TestItemInterface* item)
     }
     // The title takes the room beside the badge (breaking no line that
     // fits) and wraps there, never under the badge; the badge keeps its
-    // height.
+    // size.
     auto* title = item->findChild<QLabel*>(QStringLiteral("lbl_title"));
     auto* badge = item->findChild<QFrame*>(QStringLiteral("frm_status"));
     if (!title || !badge) {
@@ -73,8 +73,11 @@ QStringList unreadable(TestItemInterface* item)
                    .arg(item->id())
                    .arg(badgeArea.left() - titleArea.right());
     }
-    if (badge->height() != badge->sizeHint().height()) {
-        out << QStringLiteral("item %1: the badge is %2 px high").arg(item->id()).arg(badge->height());
+    if (badge->size() != badge->sizeHint()) {
+        out << QStringLiteral("item %1: the badge is %2 x %3 px")
+                   .arg(item->id())
+                   .arg(badge->width())
+                   .arg(badge->height());
     }
     return out;
 }

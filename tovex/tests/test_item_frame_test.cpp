@@ -88,6 +88,7 @@ private slots:
             QStringLiteral("Enable collision detection, write threshold to base and compliant with specifications");
         QTest::newRow("short") << QStringLiteral("Power on successful") << false;
         QTest::newRow("long") << longName << false;
+        QTest::newRow("short, fixed width") << QStringLiteral("Power on successful") << true;
         QTest::newRow("long, fixed width") << longName << true;
     }
     void header()
@@ -132,7 +133,7 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
         QVERIFY(!lbl_title->geometry().intersects(frm_status->geometry()));
         QVERIFY(frm_status->x() - lbl_title->geometry().right() - 1 <= qMax(row->spacing(), 0));
-        QCOMPARE(frm_status->height(), frm_status->sizeHint().height());
+        QCOMPARE(frm_status->size(), frm_status->sizeHint());
         QCOMPARE(frm_status->y(), 0);
     }
 

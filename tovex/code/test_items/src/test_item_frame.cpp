@@ -128,10 +128,14 @@ void TestItemFrame::showHeader(TestItemInterface* item, QLabel* lbl_title, QFram
 {
     // A title longer than the room beside the badge goes on in a second
     // line instead of running under the badge. The title takes all the room
-    // the badge leaves (a wrapped label would otherwise ask for less and
-    // break lines that fit; the spacer between them only pushed the badge to
-    // the right), and the badge keeps its height at the top.
+    // the badge leaves, also where its form fixed its width (a wrapped label
+    // would otherwise ask for less, break lines that fit and leave the room
+    // to the badge; the spacer between them only pushed the badge to the
+    // right), and the badge keeps its size at the top.
     lbl_title->setWordWrap(true);
+    QSizePolicy policy = lbl_title->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    lbl_title->setSizePolicy(policy);
     if (auto* row = qobject_cast<QBoxLayout*>(lbl_title->parentWidget()->layout())) {
         for (int i = 0; i < row->count(); ++i) {
             if (QSpacerItem* spacer = row->itemAt(i)->spacerItem()) {
