@@ -6,6 +6,7 @@
 // login form and main window wired as start-up wires them.
 //   exam_e2e_test   127.0.5.1 to 9
 //   tovex_demo      127.0.5.10 to 19
+//   details_page_readable_test  127.0.5.20 to 29
 //   bench_exam      127.0.11.20 to 29 (scripts/run.sh uses 127.0.11.1 to 3,
 //                   the fake controller's own tests 127.0.11.5 to 9)
 

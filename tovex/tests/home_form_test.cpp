@@ -43,6 +43,7 @@ using Status = TestItemInterface::TestStatus;
 namespace {
 
 constexpr int kWaitMs = 10000;
+const QString kNothingToSave = QStringLiteral("There is no exam result to save. Start an exam, then save its report.");
 const QList<int> kRobotIds = {1, 7, 10, 11, 12, 13, 14, 15, 16, 17};
 const QList<int> kControllerIds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 18, 19};
 
@@ -479,8 +480,7 @@ private slots:
         {
             MessageBoxAnswerer answerer;
             QTest::mouseClick(page.button("pbn_save_report"), Qt::LeftButton);
-            QCOMPARE(answerer.texts(),
-                     QStringList{QStringLiteral("No exam has run yet. Start an exam, then save its report.")});
+            QCOMPARE(answerer.texts(), QStringList{kNothingToSave});
             QCOMPARE(answerer.seen().first().title, QStringLiteral("Tips"));
         }
         QVERIFY(reportFiles(QStringLiteral("report")).isEmpty());
@@ -490,6 +490,9 @@ private slots:
         page.form->setReportReaders(readers);
         QTest::mouseClick(page.button("pbn_start_test"), Qt::LeftButton);
         QVERIFY(page.waitForEnd());
+        // Another operator logs in before the report is saved: it still
+        // names the one who ran the exam.
+        page.form->setUsername(QStringLiteral("QA2"));
         QTest::mouseClick(page.button("pbn_save_report"), Qt::LeftButton);
         const QStringList files = reportFiles(QStringLiteral("report"));
         QCOMPARE(files.size(), 1);
@@ -505,10 +508,18 @@ private slots:
         {
             MessageBoxAnswerer answerer;
             QTest::mouseClick(page.button("pbn_save_report"), Qt::LeftButton);
-            QCOMPARE(answerer.texts(),
-                     QStringList{QStringLiteral("No exam has run yet. Start an exam, then save its report.")});
+            QCOMPARE(answerer.texts(), QStringList{kNothingToSave});
         }
         QCOMPARE(reportFiles(QStringLiteral("report")).size(), 1);
+
+        // The next exam, one item run by hand, is the new operator's.
+        QTest::mouseClick(page.rowButton(0, 4), Qt::LeftButton);
+        QVERIFY(page.waitForEnd());
+        QTest::mouseClick(page.button("pbn_save_report"), Qt::LeftButton);
+        QStringList newer = reportFiles(QStringLiteral("report"));
+        QCOMPARE(newer.size(), 2);
+        newer.removeOne(files[0]);
+        QVERIFY(readAll(QStringLiteral("report/") + newer[0]).startsWith("TOVEX-REPORT\r\nExam username: QA2\r\n"));
     }
 
     // The robot stays powered and connected after the exam: the operator is told.

@@ -219,6 +219,9 @@ private slots:
         page.click("pbn_connect_master");
         QCOMPARE(page.text("lbl_type_master"), QStringLiteral("CB_M2"));
         page.click("pbn_start_test");
+        // Another operator logs in during the run: the report (golden file)
+        // names the one who started it.
+        page.form->setUsername(QStringLiteral("QA2"));
         QVERIFY(page.waitForFinish());
         QTRY_COMPARE(answerer.texts(), QStringList{QStringLiteral("IO test failed!")});
         QCOMPARE(answerer.seen().first().title, QStringLiteral("Warning"));

@@ -3,6 +3,7 @@
 // goes.
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -160,6 +161,46 @@ private slots:
         QVERIFY(back->isEnabled());
         QTest::mouseClick(back, Qt::LeftButton);
         QCOMPARE(spy.count(), 1);
+    }
+
+    // An exam's reports name the operator who ran it, also when another one
+    // logged in before they were saved. Here the exam finds no controller
+    // and soon ends.
+    void reportsNameTheOperatorOfTheExam()
+    {
+        Settings::setIpAddress(QStringLiteral("127.0.2.52")); // no controller there
+        Settings::setTestObject(QStringLiteral("Robot and Controller"));
+        Tovex window;
+        // Logged in as main() hands over from the login form.
+        const auto logIn = [&window](const QString& name) {
+            window.setUsername(name);
+            window.setExamMode(Tovex::FactoryMode);
+            window.show();
+        };
+        logIn(QStringLiteral("QA"));
+        auto* start = window.homeForm()->findChild<QAbstractButton*>(QStringLiteral("pbn_start_test"));
+        QTest::mouseClick(start, Qt::LeftButton);
+        QVERIFY(!start->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 60000);
+
+        QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("pbn_change_exam_mode")), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        logIn(QStringLiteral("QA2"));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lbl_username"))->text(), QStringLiteral("QA2"));
+        QTest::mouseClick(window.homeForm()->findChild<QAbstractButton*>(QStringLiteral("pbn_save_report")),
+                          Qt::LeftButton);
+
+        QStringList reports;
+        for (const QString& folder : {QStringLiteral("report"), QStringLiteral("report/robot_and_control")}) {
+            for (const QString& name : QDir(folder).entryList({QStringLiteral("re_*.txt")}, QDir::Files)) {
+                reports << folder + QLatin1Char('/') + name;
+            }
+        }
+        QCOMPARE(reports.size(), 3);
+        for (const QString& report : reports) {
+            const QByteArray text = tovex_test::readAll(report);
+            QVERIFY2(text.startsWith("TOVEX-REPORT\r\nExam username: QA\r\n"), qPrintable(report));
+        }
     }
 
     void modeTexts()

@@ -4,14 +4,18 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QSpacerItem>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QThread>
 #include <QtTest>
 
 #include <memory>
 
+#include "exam_test_support.h"
 #include "item_test_support.h"
 #include "test_item_frame.h"
+#include "widget_test_support.h"
 #include "zorv_sdk/common/zorv_exception.h"
 
 using fake_controller::RpcReply;
@@ -71,6 +75,66 @@ private slots:
         TestItemFrame::showTips(frm_tips, lbl_tips, QString());
         QVERIFY(!frm_tips->isVisibleTo(&host));
         QCOMPARE(lbl_tips->text(), QString());
+    }
+
+    // The header row: the title takes the room beside the badge and wraps
+    // there, also where the form fixed the title's width; the badge keeps
+    // its size at the top.
+    void header_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fixedWidth");
+        const QString longName =
+            QStringLiteral("Enable collision detection, write threshold to base and compliant with specifications");
+        QTest::newRow("short") << QStringLiteral("Power on successful") << false;
+        QTest::newRow("long") << longName << false;
+        QTest::newRow("short, fixed width") << QStringLiteral("Power on successful") << true;
+        QTest::newRow("long, fixed width") << longName << true;
+    }
+    void header()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fixedWidth);
+        // As the item forms lay the row out.
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        // The row gets the width the host has, as in the details page.
+        column->setSizeConstraint(QLayout::SetNoConstraint);
+        auto* frm_title = new QFrame(&host);
+        column->addWidget(frm_title);
+        column->addStretch();
+        auto* row = new QHBoxLayout(frm_title);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* lbl_title = new QLabel(frm_title);
+        if (fixedWidth) {
+            lbl_title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        }
+        row->addWidget(lbl_title);
+        row->addItem(new QSpacerItem(357, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        auto* frm_status = new QFrame(frm_title);
+        auto* badgeRow = new QHBoxLayout(frm_status);
+        badgeRow->setContentsMargins(12, 6, 12, 6);
+        auto* lbl_icon = new QLabel(frm_status);
+        lbl_icon->setFixedSize(10, 10);
+        auto* lbl_status = new QLabel(frm_status);
+        badgeRow->addWidget(lbl_icon);
+        badgeRow->addWidget(lbl_status);
+        row->addWidget(frm_status);
+
+        FakeItem item(10, name);
+        TestItemFrame::showHeader(&item, lbl_title, frm_status, lbl_status);
+        host.resize(460, 200);
+        host.show();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(frm_title->width(), 460 - 2 * column->contentsMargins().left());
+        QCOMPARE(lbl_title->text(), QStringLiteral("10. ") + name);
+        const QString cut = cutText(lbl_title, &host);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QVERIFY(!lbl_title->geometry().intersects(frm_status->geometry()));
+        QVERIFY(frm_status->x() - lbl_title->geometry().right() - 1 <= qMax(row->spacing(), 0));
+        QCOMPARE(frm_status->size(), frm_status->sizeHint());
+        QCOMPARE(frm_status->y(), 0);
     }
 
     void versions_data()

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "toast_form.h"
+#include "widget_test_support.h"
 
 using kovo::tovex::ToastForm;
 
@@ -40,6 +41,7 @@ class ToastTest : public QObject
 private slots:
     void cleanup()
     {
+        qApp->setStyleSheet(QString());
         // No toast may stay on show: the stack is shared by the whole process.
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* toast = qobject_cast<ToastForm*>(w)) {
@@ -131,6 +133,57 @@ private slots:
         a->close();
         QTRY_VERIFY(gone.isNull());
         QCOMPARE(b->y(), 30);
+    }
+
+    // A report's toast names its file in full: on one line as wide as the
+    // text where the screen has room (also beyond the two thirds of the
+    // screen that a window is sized to by default, and with the border and
+    // the font of a style sheet), else in lines as wide as the screen.
+    void showsTheWholeText_data()
+    {
+        QTest::addColumn<double>("screens"); // the text's width in screen widths
+        QTest::addColumn<QString>("styleSheet");
+        QTest::newRow("short") << 0.3 << QString();
+        QTest::newRow("beyond two thirds of the screen") << 0.8 << QString();
+        QTest::newRow("in a style sheet's border and font")
+            << 0.9 << QStringLiteral("QWidget#ToastForm { border: 12px solid gray; } QLabel#lbl_text { font-size: 20px; }");
+        QTest::newRow("wider than the screen") << 1.5 << QString();
+    }
+    void showsTheWholeText()
+    {
+        QFETCH(double, screens);
+        QFETCH(QString, styleSheet);
+        qApp->setStyleSheet(styleSheet);
+        const QRect available = QGuiApplication::screenAt(QCursor::pos())->availableGeometry();
+        // As the toast's text is drawn.
+        QLabel probe;
+        probe.setObjectName(QStringLiteral("lbl_text"));
+        probe.ensurePolished();
+        const QFontMetrics metrics = probe.fontMetrics();
+        QString text = screens < 0.5 ? QStringLiteral("re_rob_1.txt")
+                                     : QStringLiteral("re_ZR5B0-2024-0001_CBS1X724010001_20261217203952087.txt");
+        while (metrics.horizontalAdvance(QStringLiteral("exam ") + text) <= screens * available.width()) {
+            text.prepend(QStringLiteral("exam "));
+        }
+
+        ToastForm::showToast(ToastForm::Successed, text, kLong, nullptr);
+        ToastForm* toast = parentlessToast(text);
+        QVERIFY(toast);
+        auto* label = toast->findChild<QLabel*>(QStringLiteral("lbl_text"));
+        const QString cut = tovex_test::cutText(label, toast);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QVERIFY(toast->x() >= 0);
+        QVERIFY(toast->x() + toast->width() <= available.width());
+        if (screens < 1.0) {
+            // One line, as wide as the text.
+            QVERIFY(label->width() <= metrics.horizontalAdvance(text) + 4);
+            QCOMPARE(toast->height(), 40);
+        } else {
+            QCOMPARE(toast->width(), available.width());
+            QVERIFY(label->height() >= 2 * metrics.lineSpacing());
+            QVERIFY(toast->height() <= 70);
+        }
+        qApp->setStyleSheet(QString());
     }
 
     void destroyedWhileShown()

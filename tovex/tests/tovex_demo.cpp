@@ -3,12 +3,15 @@
 // "Robot and Controller" to its end, runs report uploads that fail (the drive
 // unreachable, then no network), then the IO auto test against two control
 // boxes whose IO is wired (the shipped io_pair scenario), and saves a
-// screenshot of every page in both skins and both languages:
+// screenshot of every page in both skins and both languages, with the home
+// page also during the exam, the details page also at items 10, 13, 14, 15
+// and 17, and the window with the toasts of "Save report":
 //   tovex_demo <output folder>
 // Files: <language>_<skin>_<page>.png. Runs on the platform Qt is given
 // (offscreen, or a real display such as Xvfb).
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -23,6 +26,7 @@
 #include <fstream>
 
 #include "about_form.h"
+#include "details_form.h"
 #include "exam_app_support.h"
 #include "frameless_widget.h"
 #include "io_auto_test_form.h"
@@ -33,6 +37,7 @@
 #include "progress_message_box.h"
 #include "report_form.h"
 #include "skin.h"
+#include "toast_form.h"
 #include "upload_test_support.h"
 
 using namespace kovo::tovex;
@@ -55,6 +60,32 @@ void applySkin(QApplication& app, const QString& skin)
     Skin::setSkin(skin);
     Skin::setStyleSheet(&app, QStringLiteral("qss:style.qss"));
     QCoreApplication::processEvents();
+}
+
+// Saves `window` with the toasts on show drawn over it where the screen
+// shows them.
+bool saveWithToasts(QWidget* window, const QString& path)
+{
+    QCoreApplication::processEvents();
+    QRect area = window->frameGeometry();
+    QList<QWidget*> toasts;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ToastForm*>(w) && w->isVisible()) {
+            toasts << w;
+            area |= w->geometry();
+        }
+    }
+    QPixmap shot(area.size());
+    shot.fill(Qt::gray);
+    QPainter painter(&shot);
+    painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
+    for (QWidget* toast : toasts) {
+        painter.drawPixmap(toast->geometry().topLeft() - area.topLeft(), toast->grab());
+    }
+    painter.end();
+    const bool ok = !toasts.isEmpty() && shot.save(path);
+    std::printf("%s %s (%d toasts)\n", ok ? "saved" : "FAILED", qPrintable(path), int(toasts.size()));
+    return ok;
 }
 
 // Runs "Complete All Reports Upload" on `page` to its end and saves the
@@ -133,13 +164,30 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "tovex_demo: login failed\n");
             return 1;
         }
-        const qint64 elapsed = exam.runExam(240000);
-        std::printf("%s: exam %s after %lld ms\n", qPrintable(language), elapsed >= 0 ? "ended" : "TIMED OUT",
-                    elapsed);
-        ok &= elapsed >= 0;
-        // A report for the report page.
-        exam.window->homeForm()->findChild<QPushButton*>(QStringLiteral("pbn_save_report"))->click();
-        QTest::qWait(3200); // the save toasts fade
+        // The window while the exam runs: "Return" and the home page's
+        // controls are disabled.
+        auto* start = exam.window->homeForm()->findChild<QPushButton*>(QStringLiteral("pbn_start_test"));
+        QElapsedTimer examTimer;
+        examTimer.start();
+        start->click();
+        if (QTest::qWaitFor([start] { return !start->isEnabled(); }, 5000)) {
+            for (const QString& skin : {QStringLiteral("qdarkstyle"), QStringLiteral("blue_style")}) {
+                applySkin(app, skin);
+                ok &= save(exam.window.get(), QStringLiteral("%1/%2_%3_home_testing.png").arg(out, language, skin));
+            }
+        }
+        const bool examEnded = QTest::qWaitFor([start] { return start->isEnabled(); }, 240000);
+        std::printf("%s: exam %s after %lld ms\n", qPrintable(language), examEnded ? "ended" : "TIMED OUT",
+                    examTimer.elapsed());
+        ok &= examEnded;
+        // Reports for the report page, and the toasts that name them.
+        for (const QString& skin : {QStringLiteral("qdarkstyle"), QStringLiteral("blue_style")}) {
+            applySkin(app, skin);
+            exam.window->homeForm()->findChild<QPushButton*>(QStringLiteral("pbn_save_report"))->click();
+            ok &= saveWithToasts(exam.window.get(),
+                                 QStringLiteral("%1/%2_%3_save_toasts.png").arg(out, language, skin));
+            QTest::qWait(3200); // the save toasts fade
+        }
 
         const struct
         {
@@ -154,6 +202,14 @@ int main(int argc, char* argv[])
                 QTest::qWait(150);
                 ok &= save(exam.window.get(),
                            QStringLiteral("%1/%2_%3_%4.png").arg(out, language, skin, QString::fromLatin1(page.name)));
+            }
+            // The items whose texts are long or whose table is narrow.
+            exam.window->onBtngrpNavBtnClicked(Tovex::DetailsPage);
+            for (int id : {10, 13, 14, 15, 17}) {
+                exam.window->detailsForm()->onGotoDetails(id);
+                QTest::qWait(150);
+                ok &= save(exam.window.get(),
+                           QStringLiteral("%1/%2_%3_details_%4.png").arg(out, language, skin).arg(id));
             }
             exam.window->onBtngrpNavBtnClicked(Tovex::HomePage);
             // Made after its skin, as the program makes it: links take the

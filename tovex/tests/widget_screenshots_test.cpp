@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -382,6 +385,69 @@ private slots:
         QPainter(&shot).drawPixmap(0, 0, box->frame()->grab());
         saveAndCheck(finished ? QStringLiteral("progress_message_box_finished") : QStringLiteral("progress_message_box"),
                      shot.toImage(), box->frame());
+    }
+
+    // Each kind of control that the pages disable looks different when
+    // disabled: buttons of every style name, fields, and "Return" in the
+    // main window's header, where an exam disables it.
+    void disabledControls()
+    {
+        auto w = host({760, 130});
+        auto* layout = new QVBoxLayout(w.get());
+        auto* header = new QFrame(w.get());
+        header->setObjectName(QStringLiteral("frm_nav"));
+        auto* headerRow = new QHBoxLayout(header);
+        auto* back = new QToolButton(header);
+        back->setObjectName(QStringLiteral("pbn_change_exam_mode"));
+        back->setText(translated("Tovex", "Return"));
+        headerRow->addStretch();
+        headerRow->addWidget(back);
+        layout->addWidget(header);
+
+        auto* row = new QHBoxLayout();
+        layout->addLayout(row);
+        QList<QWidget*> controls{back};
+        const struct
+        {
+            const char* style;
+            const char* context;
+            const char* text;
+        } buttons[] = {
+            {"", "HomeForm", "Start Test"},
+            {"pbn_0", "IoAutoTestForm", "Connect"},
+            {"pbn_6", "HomeForm", "Save report"},
+            {"pbn_8", "ReportForm", "Delete all uploaded reports"},
+            {"pbn_10", "kovo::tovex::HomeForm", "Manual"},
+            {"pbn_set_apply_18", "SettingForm", "Save"},
+        };
+        for (const auto& b : buttons) {
+            auto* button = new QPushButton(translated(b.context, b.text), w.get());
+            button->setObjectName(QString::fromLatin1(b.style));
+            if (*b.style) {
+                Skin::setPropertyPlus("qproperty", QString::fromLatin1(b.style), button);
+            }
+            row->addWidget(button);
+            controls << button;
+        }
+        auto* edit = new QLineEdit(QStringLiteral("127"), w.get());
+        auto* combo = new ComboBox(w.get());
+        combo->addItems(texts().testObjects.split(QLatin1Char('|')));
+        row->addWidget(edit);
+        row->addWidget(combo);
+        controls << edit << combo;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+
+        QStringList alike;
+        for (QWidget* control : controls) {
+            const QImage enabled = control->grab().toImage();
+            control->setEnabled(false);
+            if (control->grab().toImage() == enabled) {
+                alike << control->objectName() + QLatin1Char(' ') + control->metaObject()->className();
+            }
+        }
+        QVERIFY2(alike.isEmpty(), qPrintable(QStringLiteral("look enabled when disabled: ") + alike.join(", ")));
+        saveAndCheck(QStringLiteral("disabled_controls"), w->grab().toImage(), w.get());
     }
 
     void framelessWidget()

@@ -3,14 +3,22 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
+#include <cmath>
+
+#include "elided_label.h"
 #include "message_box.h"
 #include "toast_form.h"
 
@@ -104,6 +112,77 @@ inline void closeToasts()
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Hovering `widget` shows exactly `text` as its tooltip.
+inline bool hoverShows(QWidget* widget, const QString& text)
+{
+    // A tooltip fades out a while after it was hidden.
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) {
+        return false;
+    }
+    const QPoint centre = widget->rect().center();
+    QHelpEvent help(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QCoreApplication::sendEvent(widget, &help);
+    const bool shown = QToolTip::isVisible() && QToolTip::text() == text;
+    QToolTip::hideText();
+    return shown;
+}
+
+// Why `label` does not show its whole text, or an empty text when it does.
+// The text must fit the label's contents (in lines of its width when the
+// label wraps), and the label must not be cut off by its parents up to
+// `root`; an ElidedLabel may elide when hovering it shows the whole text.
+inline QString cutText(QLabel* label, QWidget* root)
+{
+    const QString text = label->text();
+    if (text.isEmpty()) {
+        return QString();
+    }
+    const QString who = label->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\": ");
+    if (auto* elided = qobject_cast<ElidedLabel*>(label); elided && elided->isElided()) {
+        return hoverShows(label, text) ? QString() : who + QStringLiteral("elided, no whole text on hover");
+    }
+
+    const int m = label->margin();
+    const QRect area = label->contentsRect().adjusted(m, m, -m, -m);
+    QRect needed;
+    if (label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        document.setHtml(text);
+        if (label->wordWrap()) {
+            document.setTextWidth(area.width());
+        }
+        const QSize size(int(std::ceil(document.idealWidth())), int(std::ceil(document.size().height())));
+        needed = QStyle::alignedRect(label->layoutDirection(), label->alignment(), size, area);
+    } else {
+        const int flags = int(QStyle::visualAlignment(label->layoutDirection(), label->alignment())) |
+                          (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        needed = label->fontMetrics().boundingRect(area, flags, text);
+    }
+    if (needed.width() > area.width() || needed.height() > area.height()) {
+        return who + QStringLiteral("needs %1x%2, has %3x%4")
+                         .arg(needed.width())
+                         .arg(needed.height())
+                         .arg(area.width())
+                         .arg(area.height());
+    }
+
+    // What the parents leave visible of the label, in its own coordinates.
+    QRect visible = label->rect();
+    QPoint offset;
+    for (QWidget* w = label; w != root && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        visible = visible.translated(w->pos()) & w->parentWidget()->rect();
+    }
+    visible.translate(-offset);
+    if (!visible.contains(needed)) {
+        return who + QStringLiteral("cut off by its parents");
+    }
+    return QString();
 }
 
 } // namespace tovex_test

@@ -2190,8 +2190,8 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>Manual</translation>
     </message>
     <message>
-        <source>No exam has run yet. Start an exam, then save its report.</source>
-        <translation>No exam has run yet. Start an exam, then save its report.</translation>
+        <source>There is no exam result to save. Start an exam, then save its report.</source>
+        <translation>There is no exam result to save. Start an exam, then save its report.</translation>
     </message>
 </context>
 <context>

@@ -2190,8 +2190,8 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>手动</translation>
     </message>
     <message>
-        <source>No exam has run yet. Start an exam, then save its report.</source>
-        <translation>尚未进行检测。请先开始检测，再保存报告。</translation>
+        <source>There is no exam result to save. Start an exam, then save its report.</source>
+        <translation>没有可保存的检测结果。请先开始检测，再保存报告。</translation>
     </message>
 </context>
 <context>

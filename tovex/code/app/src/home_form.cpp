@@ -342,14 +342,16 @@ void HomeForm::on_pbn_start_test_clicked()
 
 void HomeForm::on_pbn_save_report_clicked()
 {
-    // The button is enabled before the first exam; reports then would
-    // describe an exam that never ran.
+    // The button is enabled before the first exam and stays so after a
+    // change of the test object dropped the results: there is nothing to
+    // describe then.
     if (!examEnded_) {
-        MessageBox::information(this, tr("Tips"), tr("No exam has run yet. Start an exam, then save its report."),
+        MessageBox::information(this, tr("Tips"),
+                                tr("There is no exam result to save. Start an exam, then save its report."),
                                 QMessageBox::Ok, QMessageBox::NoButton);
         return;
     }
-    ExamReport(items_, robotIds_, controllerIds_, username_, readers_).save(this);
+    ExamReport(items_, robotIds_, controllerIds_, examUsername_, readers_).save(this);
 }
 
 void HomeForm::on_cmb_test_object_currentIndexChanged(int index)
@@ -363,6 +365,11 @@ void HomeForm::onGlobalTestStatusChanged(TestItemInterface::TestStatus global_te
     const bool idle = global_test_status != TestItemInterface::Testing;
     if (testing_ == idle) {
         testing_ = !idle;
+        if (testing_) {
+            // The report names whoever ran the exam, also when another
+            // operator logs in before it is saved.
+            examUsername_ = username_;
+        }
         emit sigTestingChanged(testing_);
     }
     ui_->pbn_start_test->setEnabled(idle);

@@ -48,6 +48,7 @@ public:
     void setControllerTestItems(const QList<int>& ids);
     // 0 (factory) hides the "Manual" column, 1 (live) shows it.
     void setExamMode(int mode);
+    // The operator logged in; an exam's report names the one of its start.
     void setUsername(const QString& username);
     // The item getters the saved report reads.
     void setReportReaders(const ExamReportReaders& readers);
@@ -92,7 +93,8 @@ private:
     QList<TestItemInterface*> items_;
     TestManager* testManager_ = nullptr;
     QMutex* countMutex_ = nullptr;
-    QString username_;
+    QString username_;     // the operator logged in
+    QString examUsername_; // the operator logged in when the last exam started
     QList<int> robotIds_;
     QList<int> controllerIds_;
     int total_ = 0;

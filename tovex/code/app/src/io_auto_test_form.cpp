@@ -458,6 +458,8 @@ void IoAutoTestForm::on_pbn_start_test_clicked()
     ui->lbl_ios_total->setText(QString::number(n));
     ui->pbn_save_report->setEnabled(false);
     testStartTime = clock().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    // The report names whoever started the run.
+    testUsername = username;
     ui->stk->setCurrentIndex(1);
 
     const int timeout = timeoutPerIoMs(ui->le_network_timeout->text(), n);
@@ -628,7 +630,7 @@ void IoAutoTestForm::on_pbn_save_report_clicked()
     QDir().mkpath(kReportFolder);
 
     QString text = QStringLiteral("TOVEX-REPORT") + kCrLf;
-    text += tr("Exam username: %1\r\n").arg(username);
+    text += tr("Exam username: %1\r\n").arg(testUsername);
     text += tr("Report generation time: %1\r\n").arg(testStartTime);
     if (serial.isEmpty()) {
         text += tr("Control box type: %1\r\n").arg(tr("Missing control box serial number"));

@@ -46,7 +46,7 @@ public:
     IoAutoTestForm(std::shared_ptr<zorv_sdk::Relmo> master, QWidget* parent = nullptr);
     ~IoAutoTestForm() override;
 
-    // The operator's name, written into the reports.
+    // The operator logged in; a run's report names the one of its start.
     void setUsername(QString name);
 
     // Rebuilds the IO list from the control-box description of the RobotInfo
@@ -103,7 +103,8 @@ private:
     QList<std::shared_ptr<Io>> ios;
     IoAutoTestThread* worker = nullptr;
     QString testStartTime;
-    QString username;
+    QString username;     // the operator logged in
+    QString testUsername; // the operator logged in when the last run started
     std::function<QDateTime()> clock;
     // The open question whether to abort the running test; null otherwise.
     QPointer<MessageBox> returnQuestion;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "elided_label.h"
 #include "relmo/relmo.h"
 #include "robot_info.h"
 #include "skin.h"
@@ -129,7 +130,8 @@ void GearMotorTestItem::initTable()
             auto* layout = new QHBoxLayout(frame);
             layout->setSpacing(0);
             layout->setContentsMargins(0, 0, 0, 0);
-            auto* label = new QLabel(frame);
+            // A type name longer than its column is elided, whole in its tooltip.
+            auto* label = new ElidedLabel(frame);
             label->setObjectName(QStringLiteral("lbl_info"));
             label->setAlignment(Qt::AlignCenter);
             layout->addWidget(label);

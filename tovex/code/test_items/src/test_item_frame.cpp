@@ -1,5 +1,6 @@
 #include "test_item_frame.h"
 
+#include <QBoxLayout>
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDebug>
@@ -125,6 +126,25 @@ void TestItemFrame::pass(TestItemInterface* item, const QString& text, Tips tips
 
 void TestItemFrame::showHeader(TestItemInterface* item, QLabel* lbl_title, QFrame* frm_status, QLabel* lbl_status)
 {
+    // A title longer than the room beside the badge goes on in a second
+    // line instead of running under the badge. The title takes all the room
+    // the badge leaves, also where its form fixed its width (a wrapped label
+    // would otherwise ask for less, break lines that fit and leave the room
+    // to the badge; the spacer between them only pushed the badge to the
+    // right), and the badge keeps its size at the top.
+    lbl_title->setWordWrap(true);
+    QSizePolicy policy = lbl_title->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    lbl_title->setSizePolicy(policy);
+    if (auto* row = qobject_cast<QBoxLayout*>(lbl_title->parentWidget()->layout())) {
+        for (int i = 0; i < row->count(); ++i) {
+            if (QSpacerItem* spacer = row->itemAt(i)->spacerItem()) {
+                spacer->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+            }
+        }
+        row->setStretchFactor(lbl_title, 1);
+        row->setAlignment(frm_status, Qt::AlignTop);
+    }
     lbl_title->setText(QString::number(item->id()) + QStringLiteral(". ") + item->name());
     showStatus(frm_status, lbl_status, item->status());
 }

@@ -64,8 +64,9 @@ public:
     static void pass(TestItemInterface* item, const QString& details);
     static void pass(TestItemInterface* item, const QString& text, Tips tips);
 
-    // The header row: `lbl_title` shows the id, ". " and the name; the badge
-    // the current status.
+    // The header row: `lbl_title` shows the id, ". " and the name, wrapped
+    // into more lines where the row is too narrow; the badge the current
+    // status.
     static void showHeader(TestItemInterface* item, QLabel* lbl_title, QFrame* frm_status, QLabel* lbl_status);
 
     // The height that shows all rows of an item's table: 29 px a row and

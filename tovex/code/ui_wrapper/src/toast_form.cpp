@@ -67,7 +67,7 @@ void ToastForm::showToast(const Type& type, const QString& text, int msec, QWidg
     toast->setType(type);
 
     toast->ui_->lbl_text->setText(text);
-    toast->adjustSize();
+    toast->fitText();
 
     int refWidth = 0;
     if (toast->referenceWidth(&refWidth)) {
@@ -76,6 +76,19 @@ void ToastForm::showToast(const Type& type, const QString& text, int msec, QWidg
 
     toast->closeTimer_->setInterval(msec);
     toast->show();
+}
+
+void ToastForm::fitText()
+{
+    // adjustSize() would cap a window at two thirds of the screen's width
+    // and cut the text (a report's file name) there.
+    QSize size = sizeHint();
+    int refWidth = 0;
+    if (referenceWidth(&refWidth) && size.width() > refWidth) {
+        ui_->lbl_text->setWordWrap(true);
+        size = QSize(refWidth, heightForWidth(refWidth));
+    }
+    resize(size.expandedTo(minimumSize()).boundedTo(maximumSize()));
 }
 
 ToastForm::Type ToastForm::type() const

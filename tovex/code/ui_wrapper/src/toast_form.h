@@ -55,6 +55,9 @@ private:
     // Width the toast is centred on; false when there is none (no parent and
     // no screen under the cursor).
     bool referenceWidth(int* width) const;
+    // Sizes the toast to its whole text: one line as wide as the text, or,
+    // where that is wider than the reference width, lines of that width.
+    void fitText();
     // Takes the toast out of the list and moves the ones after it up.
     void leaveStack();
 
