@@ -281,6 +281,43 @@ private slots:
         QCOMPARE(state->getDof(), 7);
     }
 
+    // Index -1 reads the selected robot and stores into its record; the
+    // real kinematics are the ones read with true.
+    void minusOneMeansTheSelectedRobot_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("powerOn");
+        QTest::newRow("power-on read") << 162 << true;
+        QTest::newRow("robot type read") << 163 << false;
+    }
+
+    void minusOneMeansTheSelectedRobot()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, powerOn);
+        Controller controller(controllerOptions(n, {"rob1", "rob2"}));
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(1), 0);
+        auto state = relmo.getRealTimeState();
+        const json real = {{"a", {1.0, 2.0}}, {"d", {3.0}}, {"alpha", {0.5}}, {"theta", {0.0}}, {"beta", {0.0}}};
+        const json theory = {{"a", {-1.0, -2.0}}, {"d", {-3.0}}, {"alpha", {-0.5}}, {"theta", {0.0}}, {"beta", {0.0}}};
+        controller.setKinematics(true, real);
+        controller.setKinematics(false, theory);
+        controller.rpc().on("rob2.RobotConfig.getDof", RpcReply::withResult(7));
+        const size_t before = controller.calls().size();
+        QCOMPARE(powerOn ? state->updateRobotInformationOnPoweron(-1) : state->updateHDParamOnRobotTypeChanged(-1), 0);
+        const Names typeReads = {"rob2.RobotConfig.getDof", "rob2.RobotConfig.getKinematicsParam",
+                                 "rob2.RobotConfig.getKinematicsParam"};
+        QCOMPARE(callsSince(controller, before), powerOn ? powerOnReads("rob2", true) : typeReads);
+        QCOMPARE(state->getDof(), 7);
+        QCOMPARE(state->getRealDHParam(), real.get<kovo::zorv_sdk::DhParam>());
+        QCOMPARE(state->getTheoryDHParam(), theory.get<kovo::zorv_sdk::DhParam>());
+        QCOMPARE(relmo.selectRobot(0), 0);
+        QCOMPARE(state->getDof(), 6);
+        QVERIFY(state->getRealDHParam() != real.get<kovo::zorv_sdk::DhParam>());
+    }
+
     void modbusSignalNames()
     {
         Controller controller(controllerOptions(150));
