@@ -798,7 +798,8 @@ private slots:
     }
 
     // A robot leaving Disconnected while another login read runs: its own
-    // read gives way to that one, and is owed only when that one fails.
+    // read gives way to that one (it is not even tried: the RPC client would
+    // refuse it as busy), and is owed only when that one fails.
     void reconnectReadGivesWayToARunningLoginRead_data()
     {
         QTest::addColumn<int>("n");
@@ -814,6 +815,7 @@ private slots:
         DisconnectedRobot robot(n);
         QVERIFY(robot.ok);
         CacheSignals changes(robot.state.get());
+        LogCapture log;
         StatusReads status(robot.controller);
         status.holdNext();
         status.fail(fails ? 1 : 0);
@@ -837,6 +839,7 @@ private slots:
         }
         serveEvents(1500);
         QCOMPARE(status.reads(), fails ? 2 : 1);
+        QCOMPARE(log.count(QtWarningMsg, "Read robot information FAILED:"), 0);
     }
 
     // A period that is not a number, negative, or more frames than an int
