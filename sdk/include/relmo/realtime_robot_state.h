@@ -360,8 +360,8 @@ private:
     /// One that fails while both links are up, or gives way to one that
     /// fails, is owed until a login read succeeds or the links go down.
     void rereadOnReconnect();
-    /// Under the lock: an owed read may be tried again (a second after the
-    /// last failure, none running).
+    /// An owed read may be tried again: a second after the last failure,
+    /// with no login read running. Cheap enough for every frame.
     bool rereadDue();
     /// The owed read, when it is still due and both links are up.
     void retryOwedReread();
