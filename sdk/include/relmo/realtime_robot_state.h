@@ -363,7 +363,7 @@ private:
     /// An owed read may be tried again: a second after the last failure,
     /// with no login read running. Cheap enough for every frame.
     bool rereadDue();
-    /// The owed read, when it is still due and both links are up.
+    /// The owed read, when it is still due.
     void retryOwedReread();
     /// Counts a login read as ended: one that read pays an owed read; one
     /// that failed while both links are up makes a reconnect read owed.

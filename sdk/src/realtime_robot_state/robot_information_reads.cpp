@@ -165,15 +165,10 @@ bool RealtimeRobotState::rereadDue()
 
 void RealtimeRobotState::retryOwedReread()
 {
-    if (!rereadDue()) {
-        return;  // paid meanwhile
+    // Unless paid meanwhile. Without the links it fails, and is owed no more.
+    if (rereadDue()) {
+        rereadOnReconnect();
     }
-    if (!linksUp()) {
-        std::lock_guard<std::mutex> lock(reread_mutex);
-        reread_owed = false;
-        return;
-    }
-    rereadOnReconnect();
 }
 
 bool RealtimeRobotState::linksUp()

@@ -767,6 +767,33 @@ private slots:
         QCOMPARE(type.get(), std::string("zr5"));
     }
 
+    // An owed read that fails because the RPC link went down (closed here
+    // while the controller holds the read) is owed no more: the frames,
+    // still coming, do not try it again. 100 frames at 50 Hz outlast the
+    // second between two tries.
+    void owedReadEndsWithTheLink()
+    {
+        DisconnectedRobot robot(108);
+        QVERIFY(robot.ok);
+        std::atomic<int> frames{0};
+        robot.state->startTrackRecord([&frames](const Doubles &, const Doubles &) { ++frames; }, 0.02);
+        LogCapture log;
+        StatusReads status(robot.controller);
+        status.fail(1000);
+        robot.controller.setRobotMode(0, "PowerOff");
+        QVERIFY(waitUntil([&] { return status.reads() == 1; }));
+        status.holdNext();
+        QVERIFY(status.waitForHeld(10000));  // the first retry
+        const int failures = log.count(QtWarningMsg, "Read robot information FAILED:");
+        QCOMPARE(robot.relmo.getRpcClient()->disconnect(), 0);
+        QVERIFY(waitUntil([&] { return log.count(QtWarningMsg, "Read robot information FAILED:") == failures + 1; }));
+        status.release();
+        const int seen = frames;
+        QVERIFY(waitUntil([&] { return frames >= seen + 100; }, 20000));
+        QCOMPARE(log.count(QtWarningMsg, "Read robot information FAILED:"), failures + 1);
+        QCOMPARE(status.reads(), 2);
+    }
+
     // A disconnection while the read that a frame started is under way: the
     // frame's mode is not stored, and no change signal follows
     // disconnected(). The track record, called every frame after the frame's
