@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -356,7 +357,18 @@ private:
     void readPowerOnInformation(size_t index, const std::string &name);
     /// The login read started by a robot leaving Disconnected: skipped while
     /// another one runs (that one reads every robot too); a failure is logged.
+    /// One that fails while both links are up, or gives way to one that
+    /// fails, is owed until a login read succeeds or the links go down.
     void rereadOnReconnect();
+    /// An owed read may be tried again: a second after the last failure,
+    /// with no login read running. Cheap enough for every frame.
+    bool rereadDue();
+    /// The owed read, when it is still due.
+    void retryOwedReread();
+    /// Counts a login read as ended: one that read pays an owed read; one
+    /// that failed while both links are up makes a reconnect read owed.
+    void endLoginRead(bool read, bool reconnect);
+    bool linksUp();
 
     void onRealtimeStateUpdate(InputParser &parser, int robots);
     void onJointPowerUpdate(InputParser &parser, int robots);
@@ -384,7 +396,12 @@ private:
 
     std::atomic<std::thread::id> lock_owner{};         // the thread that holds `mutex` through a StateLock
     std::vector<std::function<void()>> after_unlock;  // postponed actions, under `mutex`
-    std::atomic<int> login_reads{0};                   // login reads running
+    // Login reads, under reread_mutex: how many run, whether a reconnect read
+    // is owed, and from when on an owed one may be tried again.
+    std::mutex reread_mutex;
+    int login_reads = 0;
+    bool reread_owed = false;
+    std::chrono::steady_clock::time_point reread_after;
 };
 
 }  // namespace zorv_sdk

@@ -184,7 +184,8 @@ void RealtimeRobotState::onRealtimeStateUpdate(InputParser &parser, int robots)
             return;
         }
 
-        if (!rtde_client->hasConnected() || !rpc_client->hasConnected()) {
+        const bool linked = linksUp();
+        if (!linked) {
             mode = RobotModeType::NoController;
             safety = SafetyModeType::Undefined;
         }
@@ -198,15 +199,17 @@ void RealtimeRobotState::onRealtimeStateUpdate(InputParser &parser, int robots)
         // The reads a change starts ask the controller after the lock is
         // released, so that getters never wait for it; the mode is stored
         // after them (their own read of it is older), and so a read that
-        // fails is not started again by the next frame. One login read reads
-        // every robot: a frame starts it once.
+        // fails is not started again by the next frame: it is owed, and the
+        // frames try it again now and then. One login read reads every robot:
+        // a frame starts it once. Links that went down during the reads leave
+        // the frame's mode untold: the disconnection has been reported.
         const RobotModeType old = r.robot_mode;
         const bool gravity = mode == RobotModeType::Running;
         const bool reread = old == RobotModeType::Disconnected && mode != RobotModeType::Disconnected;
         const bool powerOn = old == RobotModeType::PowerOn && mode == RobotModeType::Idle;
         const bool login = reread && !rereadQueued;
         rereadQueued = rereadQueued || reread;
-        runUnlocked([this, i, mode, gravity, login, powerOn] {
+        runUnlocked([this, i, mode, linked, gravity, login, powerOn] {
             try {
                 if (gravity) {
                     updateGravity(i);
@@ -219,10 +222,16 @@ void RealtimeRobotState::onRealtimeStateUpdate(InputParser &parser, int robots)
             } else if (powerOn) {
                 updateRobotInformationOnPoweron(i);
             }
+            if (linked && !linksUp()) {
+                return;
+            }
             writeRecord(i, [mode](RobotStateRecord &record) { record.robot_mode = mode; });
             emit robotModeChanged(i, mode);
         });
     });
+    if (!rereadQueued && rereadDue()) {
+        runUnlocked([this] { retryOwedReread(); });
+    }
 
     if (track_record_ticks != 0) {
         ++track_record_counter;

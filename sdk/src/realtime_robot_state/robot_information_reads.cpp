@@ -65,18 +65,9 @@ void readRobotPart(RpcClient &rpc, const std::string &name, std::shared_ptr<Part
     }
 }
 
-// Counts a login read as running for its whole run.
-class LoginRead
-{
-public:
-    explicit LoginRead(std::atomic<int> &running) : running_(running) {}
-    ~LoginRead() { --running_; }
-    LoginRead(const LoginRead &) = delete;
-    LoginRead &operator=(const LoginRead &) = delete;
-
-private:
-    std::atomic<int> &running_;
-};
+// An owed reconnect read is tried again at most this often: a controller
+// that keeps failing it is not asked 50 times a second.
+constexpr std::chrono::seconds kRereadInterval{1};
 
 }  // namespace
 
@@ -115,24 +106,74 @@ int RealtimeRobotState::robotToRead(int index, std::string &name)
 
 int RealtimeRobotState::updateRobotInformationOnLogin()
 {
-    ++login_reads;
-    LoginRead running(login_reads);
-    readLoginInformation();
+    {
+        std::lock_guard<std::mutex> lock(reread_mutex);
+        ++login_reads;
+    }
+    try {
+        readLoginInformation();
+    } catch (...) {
+        endLoginRead(false, false);
+        throw;
+    }
+    endLoginRead(true, false);
     return 0;
 }
 
 void RealtimeRobotState::rereadOnReconnect()
 {
-    int idle = 0;
-    if (!login_reads.compare_exchange_strong(idle, 1)) {
-        return;
+    {
+        std::lock_guard<std::mutex> lock(reread_mutex);
+        if (login_reads > 0) {
+            reread_owed = true;  // paid by the running read, unless it fails
+            return;
+        }
+        ++login_reads;
     }
-    LoginRead running(login_reads);
+    bool read = false;
     try {
         readLoginInformation();
+        read = true;
     } catch (const std::exception &e) {
         qWarning().noquote() << "Read robot information FAILED:" << e.what();
+    } catch (...) {
+        endLoginRead(false, true);
+        throw;
     }
+    endLoginRead(read, true);
+}
+
+void RealtimeRobotState::endLoginRead(bool read, bool reconnect)
+{
+    // A read that failed with the links is not owed: the next login reads anew.
+    const bool links = read || linksUp();
+    std::lock_guard<std::mutex> lock(reread_mutex);
+    --login_reads;
+    if (read || !links) {
+        reread_owed = false;
+        return;
+    }
+    reread_owed = reread_owed || reconnect;
+    reread_after = std::chrono::steady_clock::now() + kRereadInterval;
+}
+
+bool RealtimeRobotState::rereadDue()
+{
+    std::lock_guard<std::mutex> lock(reread_mutex);
+    return reread_owed && login_reads == 0 && std::chrono::steady_clock::now() >= reread_after;
+}
+
+void RealtimeRobotState::retryOwedReread()
+{
+    // Unless paid meanwhile. Without the links it fails, and is owed no more.
+    if (rereadDue()) {
+        rereadOnReconnect();
+    }
+}
+
+bool RealtimeRobotState::linksUp()
+{
+    return rtde_client->hasConnected() && rpc_client->hasConnected();
 }
 
 void RealtimeRobotState::readLoginInformation()

@@ -306,11 +306,18 @@ private slots:
         QCOMPARE(state->getSlowDownLevel(), 3);
         QCOMPARE(int(state->getOperationalMode()), int(OperationalModeType::Automatic));
 
+        // The new type's kinematics: the real ones are read with true.
+        const json real = {{"a", {1.0, 2.0}}, {"d", {3.0}}, {"alpha", {0.5}}, {"theta", {0.0}}, {"beta", {0.0}}};
+        const json theory = {{"a", {-1.0, -2.0}}, {"d", {-3.0}}, {"alpha", {-0.5}}, {"theta", {0.0}}, {"beta", {0.0}}};
+        controller->setKinematics(true, real);
+        controller->setKinematics(false, theory);
         const size_t before = controller->calls().size();
         dispatch({msg(30200, {"zr9", "D2"}, "INFO", "rob2")});
         relmo->selectRobot(1);
         QCOMPARE(state->getRobotType(), std::string("zr9"));
         QCOMPARE(state->getRobotSubType(), std::string("D2"));
+        QCOMPARE(state->getRealDHParam(), real.get<kovo::zorv_sdk::DhParam>());
+        QCOMPARE(state->getTheoryDHParam(), theory.get<kovo::zorv_sdk::DhParam>());
         auto calls = controller->calls();
         calls.erase(calls.begin(), calls.begin() + long(before));
         QCOMPARE(calls, (std::vector<std::string>{"rob2.RobotConfig.getDof", "rob2.RobotConfig.getKinematicsParam",

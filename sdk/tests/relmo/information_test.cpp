@@ -281,6 +281,48 @@ private slots:
         QCOMPARE(state->getDof(), 7);
     }
 
+    // Index -1 reads the selected robot and stores into its record; the
+    // real kinematics are the ones read with true.
+    void minusOneMeansTheSelectedRobot_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("powerOn");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("power-on read, second robot") << 162 << true << 1;
+        QTest::newRow("robot type read, second robot") << 163 << false << 1;
+        QTest::newRow("power-on read, first robot") << 164 << true << 0;
+        QTest::newRow("robot type read, first robot") << 165 << false << 0;
+    }
+
+    void minusOneMeansTheSelectedRobot()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, powerOn);
+        QFETCH(int, selected);
+        Controller controller(controllerOptions(n, {"rob1", "rob2"}));
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(selected), 0);
+        auto state = relmo.getRealTimeState();
+        const json real = {{"a", {1.0, 2.0}}, {"d", {3.0}}, {"alpha", {0.5}}, {"theta", {0.0}}, {"beta", {0.0}}};
+        const json theory = {{"a", {-1.0, -2.0}}, {"d", {-3.0}}, {"alpha", {-0.5}}, {"theta", {0.0}}, {"beta", {0.0}}};
+        controller.setKinematics(true, real);
+        controller.setKinematics(false, theory);
+        const std::string robot = "rob" + std::to_string(selected + 1);
+        controller.rpc().on(robot + ".RobotConfig.getDof", RpcReply::withResult(7));
+        const size_t before = controller.calls().size();
+        QCOMPARE(powerOn ? state->updateRobotInformationOnPoweron(-1) : state->updateHDParamOnRobotTypeChanged(-1), 0);
+        const Names typeReads = {robot + ".RobotConfig.getDof", robot + ".RobotConfig.getKinematicsParam",
+                                 robot + ".RobotConfig.getKinematicsParam"};
+        QCOMPARE(callsSince(controller, before), powerOn ? powerOnReads(robot, true) : typeReads);
+        QCOMPARE(state->getDof(), 7);
+        QCOMPARE(state->getRealDHParam(), real.get<kovo::zorv_sdk::DhParam>());
+        QCOMPARE(state->getTheoryDHParam(), theory.get<kovo::zorv_sdk::DhParam>());
+        QCOMPARE(relmo.selectRobot(1 - selected), 0);  // the other robot's record is as it was
+        QCOMPARE(state->getDof(), 6);
+        QVERIFY(state->getRealDHParam() != real.get<kovo::zorv_sdk::DhParam>());
+    }
+
     void modbusSignalNames()
     {
         Controller controller(controllerOptions(150));

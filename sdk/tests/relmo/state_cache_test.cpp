@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "relmo_test_support.h"
 
@@ -155,6 +157,103 @@ private:
     std::condition_variable changed_;
     int calls_ = 0;
     bool released_ = false;
+};
+
+// The controller's answers to the runtime state read, which every login read
+// starts with: counted; the next n fail ("busy"), and the next one can be
+// held until released (or until this goes). The others get the model's
+// answer.
+class StatusReads
+{
+public:
+    explicit StatusReads(Controller &controller) : controller_(controller)
+    {
+        id_ = controller_.addAnswer([this](const std::string &method, const json &) {
+            if (method != "RuntimeMachine.getStatus") {
+                return std::optional<RpcReply>();
+            }
+            std::unique_lock<std::mutex> lock(mutex_);
+            ++reads_;
+            if (holdNext_) {
+                holdNext_ = false;
+                held_ = true;
+                changed_.notify_all();
+                changed_.wait_for(lock, std::chrono::seconds(60), [this] { return !held_; });
+            }
+            changed_.notify_all();
+            if (failures_ > 0) {
+                --failures_;
+                return std::optional<RpcReply>(RpcReply::withError(-32000, "busy"));
+            }
+            return std::optional<RpcReply>();
+        });
+    }
+    ~StatusReads()
+    {
+        release();
+        controller_.removeAnswer(id_);
+    }
+    StatusReads(const StatusReads &) = delete;
+    StatusReads &operator=(const StatusReads &) = delete;
+
+    void fail(int reads)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failures_ = reads;
+    }
+    void holdNext()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holdNext_ = true;
+    }
+    bool waitForHeld(int timeoutMs = kWaitMs)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return held_; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
+    int reads() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return reads_;
+    }
+
+private:
+    Controller &controller_;
+    int id_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    int reads_ = 0;
+    int failures_ = 0;
+    bool holdNext_ = false;
+    bool held_ = false;
+};
+
+// A controller whose robot shows Disconnected, and a Relmo logged in to it
+// with robot 0 selected, whose RPC requests may wait long for a held reply.
+struct DisconnectedRobot
+{
+    explicit DisconnectedRobot(int n) : controller(options(n))
+    {
+        ok = connectAndLogin(relmo, controller) && relmo.selectRobot(0) == 0;
+        relmo.getRpcClient()->setRequestTimeout(15000);
+    }
+    static fake_controller::ControllerOptions options(int n)
+    {
+        auto options = controllerOptions(n);
+        options.initialMode = "Disconnected";
+        return options;
+    }
+
+    Controller controller;
+    Relmo relmo;
+    std::shared_ptr<RealtimeRobotState> state = relmo.getRealTimeState();
+    bool ok = false;
 };
 
 bool near(const Doubles &a, const Doubles &b)
@@ -620,6 +719,154 @@ private slots:
         QVERIFY(waitUntil([&] { return changes.count("mode(0,3)") == 2; }));
         const Names again = controller.calls();
         QCOMPARE(std::count(again.begin(), again.end(), "RuntimeMachine.getStatus"), 3L);
+    }
+
+    // A reconnect read that fails is owed: it is read again, at most once a
+    // second, until one succeeds; then no more.
+    void failedReconnectReadIsReadAgain()
+    {
+        DisconnectedRobot robot(103);
+        QVERIFY(robot.ok);
+        CacheSignals changes(robot.state.get());
+        LogCapture log;
+        StatusReads status(robot.controller);
+        status.fail(1);
+        robot.controller.rpc().on("rob1.RobotConfig.getRobotType", RpcReply::withResult("zr-new"));
+        robot.controller.setRobotMode(0, "PowerOff");
+        QVERIFY(waitUntil([&] { return robot.state->getRobotType() == "zr-new"; }, 10000));
+        QCOMPARE(status.reads(), 2);
+        QCOMPARE(log.count(QtWarningMsg, "Read robot information FAILED:"), 1);
+        QCOMPARE(changes.all(), QStringList{"mode(0,3)"});  // the mode came with the failed read
+        serveEvents(1500);
+        QCOMPARE(status.reads(), 2);
+    }
+
+    // While every read fails, the retries stay few, and they run without
+    // the cache's lock: the getters of other threads answer while one of
+    // them waits for the controller.
+    void failingReconnectReadsAreFewAndLeaveTheGettersFree()
+    {
+        DisconnectedRobot robot(104);
+        QVERIFY(robot.ok);
+        StatusReads status(robot.controller);
+        status.fail(1000);
+        QElapsedTimer timer;
+        timer.start();
+        robot.controller.setRobotMode(0, "PowerOff");
+        QVERIFY(waitUntil([&] { return status.reads() >= 3; }, 10000));  // the read and two retries
+        const qint64 seconds = timer.elapsed() / 1000;
+        QVERIFY2(status.reads() <= seconds + 2, qPrintable(QStringLiteral("%1 reads in %2 s").arg(status.reads()).arg(seconds)));
+
+        status.holdNext();
+        QVERIFY(status.waitForHeld(10000));
+        auto type = std::async(std::launch::async, [&] { return robot.state->getRobotType(); });
+        const bool answered = type.wait_for(std::chrono::milliseconds(kWaitMs)) == std::future_status::ready;
+        status.fail(0);
+        status.release();
+        QVERIFY(answered);
+        QCOMPARE(type.get(), std::string("zr5"));
+    }
+
+    // An owed read that fails because the RPC link went down (closed here
+    // while the controller holds the read) is owed no more: the frames,
+    // still coming, do not try it again. 100 frames at 50 Hz outlast the
+    // second between two tries.
+    void owedReadEndsWithTheLink()
+    {
+        DisconnectedRobot robot(108);
+        QVERIFY(robot.ok);
+        std::atomic<int> frames{0};
+        robot.state->startTrackRecord([&frames](const Doubles &, const Doubles &) { ++frames; }, 0.02);
+        LogCapture log;
+        StatusReads status(robot.controller);
+        status.fail(1000);
+        robot.controller.setRobotMode(0, "PowerOff");
+        QVERIFY(waitUntil([&] { return status.reads() == 1; }));
+        status.holdNext();
+        QVERIFY(status.waitForHeld(10000));  // the first retry
+        const int failures = log.count(QtWarningMsg, "Read robot information FAILED:");
+        QCOMPARE(robot.relmo.getRpcClient()->disconnect(), 0);
+        QVERIFY(waitUntil([&] { return log.count(QtWarningMsg, "Read robot information FAILED:") == failures + 1; }));
+        status.release();
+        const int seen = frames;
+        QVERIFY(waitUntil([&] { return frames >= seen + 100; }, 20000));
+        QCOMPARE(log.count(QtWarningMsg, "Read robot information FAILED:"), failures + 1);
+        QCOMPARE(status.reads(), 2);
+    }
+
+    // A disconnection while the read that a frame started is under way: the
+    // frame's mode is not stored, and no change signal follows
+    // disconnected(). The track record, called every frame after the frame's
+    // own steps, shows when that frame is done.
+    void noModeSignalAfterADisconnectionDuringAReconnectRead()
+    {
+        DisconnectedRobot robot(105);
+        QVERIFY(robot.ok);
+        CacheSignals changes(robot.state.get());
+        SignalRecorder recorder(&robot.relmo);
+        std::atomic<int> frames{0};
+        robot.state->startTrackRecord([&frames](const Doubles &, const Doubles &) { ++frames; }, 0.02);
+        QVERIFY(waitUntil([&] { return frames > 0; }));
+        StatusReads status(robot.controller);
+        status.holdNext();
+        robot.controller.setRobotMode(0, "PowerOff");
+        QVERIFY(status.waitForHeld());
+        const int seen = frames;  // the polling thread waits in the read
+        QCOMPARE(robot.relmo.disconnectFromServer(), 0);
+        status.release();
+        QVERIFY(waitUntil([&] { return frames > seen; }));
+        QCoreApplication::processEvents();  // what the frame emitted reaches the Relmo's thread
+        QCOMPARE(changes.all(), QStringList());
+        const QStringList names = recorder.names();
+        QVERIFY2(names.count(QStringLiteral("disconnected")) == 1, qPrintable(names.join(',')));
+        const QStringList after = names.mid(names.indexOf(QStringLiteral("disconnected")) + 1);
+        QVERIFY2(after.isEmpty(), qPrintable(names.join(',')));
+        QCOMPARE(int(robot.state->getRobotModeType()), int(RobotModeType::Disconnected));
+    }
+
+    // A robot leaving Disconnected while another login read runs: its own
+    // read gives way to that one (it is not even tried: the RPC client would
+    // refuse it as busy), and is owed only when that one fails.
+    void reconnectReadGivesWayToARunningLoginRead_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("the running read succeeds") << 106 << false;
+        QTest::newRow("the running read fails") << 107 << true;
+    }
+
+    void reconnectReadGivesWayToARunningLoginRead()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, fails);
+        DisconnectedRobot robot(n);
+        QVERIFY(robot.ok);
+        CacheSignals changes(robot.state.get());
+        LogCapture log;
+        StatusReads status(robot.controller);
+        status.holdNext();
+        status.fail(fails ? 1 : 0);
+        std::thread reader([&robot] {
+            try {
+                robot.state->updateRobotInformationOnLogin();
+            } catch (const std::exception &) {
+                // the failing row's read
+            }
+        });
+        const bool held = status.waitForHeld();
+        robot.controller.setRobotMode(0, "PowerOff");
+        const bool changed = held && waitUntil([&] { return changes.count("mode(0,3)") == 1; });
+        const int reads = status.reads();
+        status.release();
+        reader.join();
+        QVERIFY(changed);
+        QCOMPARE(reads, 1);  // the frame's read gave way
+        if (fails) {
+            QVERIFY(waitUntil([&] { return status.reads() == 2; }, 10000));
+        }
+        serveEvents(1500);
+        QCOMPARE(status.reads(), fails ? 2 : 1);
+        QCOMPARE(log.count(QtWarningMsg, "Read robot information FAILED:"), 0);
     }
 
     // A period that is not a number, negative, or more frames than an int
