@@ -288,6 +288,7 @@ int Relmo::Private::login(const QString &user, const QString &password)
         return -3;
     }
 
+    disconnectReported = false;
     try {
         state->updateRobotInformationOnLogin();
     } catch (const std::exception &e) {
@@ -348,6 +349,7 @@ int Relmo::Private::disconnectFromServer()
 
 void Relmo::Private::sendDisconnectedSignal()
 {
+    disconnectReported = true;
     const int index = robotIndex();
     state->writeRecord(index, [](RobotStateRecord &r) { r.robot_mode = RobotModeType::NoController; });
     if (!signal([&](Relmo *relmo) { emit relmo->robotModeChanged(index, RobotModeType::NoController); })) {
@@ -550,9 +552,19 @@ Relmo::Relmo(QObject *parent) : QObject(parent)
     });
 
     d.state = std::make_shared<RealtimeRobotState>(d.rpc, d.rtde);
-    QObject::connect(d.state.get(), &RealtimeRobotState::runtimeStateChanged, this, &Relmo::runtimeStateChanged);
-    QObject::connect(d.state.get(), &RealtimeRobotState::safetyModeChanged, this, &Relmo::safetyModeChanged);
-    QObject::connect(d.state.get(), &RealtimeRobotState::robotModeChanged, this, &Relmo::robotModeChanged);
+    // The cache's changes reach this thread queued: one that was under way
+    // when the disconnection was reported is not told after it.
+    QObject::connect(d.state.get(), &RealtimeRobotState::runtimeStateChanged, this, [this](RuntimeState state) {
+        d_->robotSignal([&](Relmo *relmo) { emit relmo->runtimeStateChanged(state); });
+    });
+    QObject::connect(d.state.get(), &RealtimeRobotState::safetyModeChanged, this,
+                     [this](int index, SafetyModeType mode) {
+                         d_->robotSignal([&](Relmo *relmo) { emit relmo->safetyModeChanged(index, mode); });
+                     });
+    QObject::connect(d.state.get(), &RealtimeRobotState::robotModeChanged, this,
+                     [this](int index, RobotModeType mode) {
+                         d_->robotSignal([&](Relmo *relmo) { emit relmo->robotModeChanged(index, mode); });
+                     });
 }
 
 Relmo::~Relmo()

@@ -61,6 +61,13 @@ public:
         return q.load() != nullptr;
     }
     bool alive() const { return q.load() != nullptr; }
+    /// signal() for what the controller reports of its robots: nothing once
+    /// the disconnection was reported (false then, as for a Relmo gone).
+    template <class F>
+    bool robotSignal(F &&f)
+    {
+        return !disconnectReported.load() && signal(std::forward<F>(f));
+    }
 
     /// The destructor's part: closes the entries and waits for those of other
     /// threads, silences the clients' handlers, stops and joins the
@@ -127,6 +134,9 @@ public:
     /// Events of the clients that disconnectFromServer closes itself are its
     /// own doing: it reports the disconnection once, at its end.
     std::atomic<int> disconnecting{0};
+    /// From the report of a disconnection until the next login: what the
+    /// robots report in that time is no longer told.
+    std::atomic<bool> disconnectReported{false};
 
 private:
     std::mutex gateMutex;

@@ -153,7 +153,7 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
         // in the list is dispatched as usual.
         if (parts.size() >= 2) {
             const int line = parts[1].toInt(nullptr, 10);
-            if (!signal([&](Relmo *relmo) { emit relmo->scriptError(line, message); })) {
+            if (!robotSignal([&](Relmo *relmo) { emit relmo->scriptError(line, message); })) {
                 return;
             }
             continue;
@@ -180,26 +180,26 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
         switch (msg.code) {
         case 1:
             if (argc >= 3) {
-                ok = signal([&](Relmo *relmo) {
+                ok = robotSignal([&](Relmo *relmo) {
                          emit relmo->popup(index, level, arg(msg, 0), arg(msg, 1), argInt(msg, 2));
                      }) &&
-                     signal([&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, 1, arg(msg, 1)); }) &&
-                     signal([&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg); });
+                     robotSignal([&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, 1, arg(msg, 1)); }) &&
+                     robotSignal([&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg); });
             }
             break;
         case 2:
             if (argc >= 1) {
-                ok = signal([&](Relmo *relmo) { emit relmo->popupDismiss(arg(msg, 0)); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->popupDismiss(arg(msg, 0)); });
             }
             break;
         case 3:
             if (argc >= 1) {
-                ok = signal([&](Relmo *relmo) { emit relmo->systemHalt(arg(msg, 0)); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->systemHalt(arg(msg, 0)); });
             }
             break;
         case 10:
             if (argc >= 1) {
-                ok = signal([&](Relmo *relmo) { emit relmo->modbusSignalCreated(arg(msg, 0)); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->modbusSignalCreated(arg(msg, 0)); });
                 if (ok) {
                     state->addModbusSignalName(msg.args[0]);
                 }
@@ -207,7 +207,7 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
             break;
         case 11:
             if (argc >= 1) {
-                ok = signal([&](Relmo *relmo) { emit relmo->modbusSignalRemoved(arg(msg, 0)); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->modbusSignalRemoved(arg(msg, 0)); });
                 if (ok) {
                     state->removeModbusSignalName(msg.args[0]);
                 }
@@ -217,21 +217,21 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
             break;
         case 13:
             if (argc >= 4) {
-                ok = signal([&](Relmo *relmo) {
+                ok = robotSignal([&](Relmo *relmo) {
                     emit relmo->runtimeContextUpdated(argInt(msg, 0), argInt(msg, 1), argInt(msg, 2), arg(msg, 3));
                 });
             }
             break;
         case 14:
             if (argc >= 4) {
-                ok = signal([&](Relmo *relmo) {
+                ok = robotSignal([&](Relmo *relmo) {
                     emit relmo->interpContextUpdated(argInt(msg, 0), argInt(msg, 1), argInt(msg, 2), arg(msg, 3));
                 });
             }
             break;
         case 16:
             if (argc >= 1) {
-                ok = signal([&](Relmo *relmo) { emit relmo->taskDeleted(argInt(msg, 0)); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->taskDeleted(argInt(msg, 0)); });
             }
             break;
         case 30:
@@ -249,37 +249,37 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
             break;
         case 32:
             if (argc >= 1) {
-                ok = signal([&](Relmo *relmo) { emit relmo->pnioDeviceChanged(arg(msg, 0)); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->pnioDeviceChanged(arg(msg, 0)); });
             }
             break;
         case 33:
             if (argc >= 3) {
-                ok = signal([&](Relmo *relmo) { emit relmo->pnioNetworkChanged(arg(msg, 0), arg(msg, 1), arg(msg, 2)); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->pnioNetworkChanged(arg(msg, 0), arg(msg, 1), arg(msg, 2)); });
             }
             break;
         case 40:
             if (argc >= 1) {
                 const bool connected = msg.args[0] == "Connected";
                 icmConnected = connected;
-                ok = signal([&](Relmo *relmo) { emit relmo->icmStatusChanged(connected); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->icmStatusChanged(connected); });
             }
             break;
         case 60080:
             if (argc >= 1) {
-                ok = signal([&](Relmo *relmo) { emit relmo->teachPendantEnabledChanged(msg.args[0] == "true"); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->teachPendantEnabledChanged(msg.args[0] == "true"); });
             }
             break;
         default: {
             message = QStringLiteral("[%1] %2").arg(msg.code).arg(message);
             switch (msg.code) {
             case 30031:
-                ok = signal([&](Relmo *relmo) { emit relmo->jointMovedDuringPoweroff(index); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->jointMovedDuringPoweroff(index); });
                 break;
             case 30419:
-                ok = signal([&](Relmo *relmo) { emit relmo->robotToolSensorChanged(index, arg(msg, 0)); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->robotToolSensorChanged(index, arg(msg, 0)); });
                 break;
             case 30420:
-                ok = signal([&](Relmo *relmo) { emit relmo->robotToolSensorRemoved(index); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->robotToolSensorRemoved(index); });
                 break;
             case 30432:
                 if (argc >= 1) {
@@ -288,22 +288,22 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
                 }
                 break;
             case 30014:
-                ok = signal([&](Relmo *relmo) {
+                ok = robotSignal([&](Relmo *relmo) {
                     emit relmo->robotCollisionOccurred(index, arg(msg, 0, QStringLiteral("0")));
                 });
                 break;
             case 15:
-                ok = signal([&](Relmo *relmo) { emit relmo->programLoaded(index, arg(msg, 0)); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->programLoaded(index, arg(msg, 0)); });
                 break;
             default:
                 if (static_cast<int>(msg.level) < 3) {
-                    ok = signal([&](Relmo *relmo) { emit relmo->popup(index, level, title, message, 0); });
+                    ok = robotSignal([&](Relmo *relmo) { emit relmo->popup(index, level, title, message, 0); });
                 }
                 break;
             }
             ok = ok &&
-                 signal([&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg.code, message); }) &&
-                 signal([&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg); });
+                 robotSignal([&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg.code, message); }) &&
+                 robotSignal([&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg); });
             break;
         }
         }
@@ -320,7 +320,7 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
         case 30083: {
             const bool freedrive = first == QLatin1String("true");
             state->writeRecord(index, [&](RobotStateRecord &r) { r.freedrive_enabled = freedrive; });
-            ok = signal([&](Relmo *relmo) { emit relmo->freedriveEnabled(index, freedrive); });
+            ok = robotSignal([&](Relmo *relmo) { emit relmo->freedriveEnabled(index, freedrive); });
             break;
         }
         case 30027: {
@@ -328,7 +328,7 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
                 first, {OperationalModeType::Disabled, OperationalModeType::Automatic, OperationalModeType::Manual},
                 OperationalModeType::Disabled);
             state->writeRecord(index, [&](RobotStateRecord &r) { r.operational_mode = mode; });
-            ok = signal([&](Relmo *relmo) { emit relmo->operationalModeChanged(index, mode); });
+            ok = robotSignal([&](Relmo *relmo) { emit relmo->operationalModeChanged(index, mode); });
             break;
         }
         case 30039: {
@@ -343,7 +343,7 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
                 mode = SafetyModeType::Undefined;
             }
             state->writeRecord(index, [&](RobotStateRecord &r) { r.safety_mode = mode; });
-            ok = signal([&](Relmo *relmo) { emit relmo->safetyModeChanged(index, mode); });
+            ok = robotSignal([&](Relmo *relmo) { emit relmo->safetyModeChanged(index, mode); });
             break;
         }
         case 30045: {
@@ -368,8 +368,11 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
             if (!rtde->hasConnected() || !rpc->hasConnected()) {
                 mode = RobotModeType::NoController;
             }
+            if (disconnectReported) {
+                return;  // the reads outlasted the link: its loss has been told
+            }
             state->writeRecord(index, [&](RobotStateRecord &r) { r.robot_mode = mode; });
-            ok = signal([&](Relmo *relmo) { emit relmo->robotModeChanged(index, mode); });
+            ok = robotSignal([&](Relmo *relmo) { emit relmo->robotModeChanged(index, mode); });
             break;
         }
         case 30200:
@@ -381,14 +384,14 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
                 if (hasRecord) {
                     state->updateHDParamOnRobotTypeChanged(index);
                 }
-                ok = signal([&](Relmo *relmo) { emit relmo->robotTypeChanged(first, arg(msg, 1)); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->robotTypeChanged(first, arg(msg, 1)); });
             }
             break;
         case 30201:
             if (first == QLatin1String("true") || first == QLatin1String("false")) {
                 const bool enabled = first == QLatin1String("true");
                 state->writeRecord(index, [&](RobotStateRecord &r) { r.link_mode_enabled = enabled; });
-                ok = signal([&](Relmo *relmo) { emit relmo->linkModeChanged(index, enabled); });
+                ok = robotSignal([&](Relmo *relmo) { emit relmo->linkModeChanged(index, enabled); });
             }
             break;
         case 30307: {
@@ -399,7 +402,7 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
                 break;
             }
             state->writeRecord(index, [&](RobotStateRecord &r) { r.slow_down_level = slowDown; });
-            ok = signal([&](Relmo *relmo) { emit relmo->slowDownChanged(index, slowDown); });
+            ok = robotSignal([&](Relmo *relmo) { emit relmo->slowDownChanged(index, slowDown); });
             break;
         }
         default:

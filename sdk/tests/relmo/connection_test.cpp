@@ -308,6 +308,15 @@ private slots:
         QCOMPARE(relmo.getRobotIndex(), -1);
         QVERIFY(controller.rtde().waitForDisconnects(1, std::chrono::milliseconds(kWaitMs)));
         QVERIFY(controller.script().waitForClosed(1, std::chrono::milliseconds(kWaitMs)));
+
+        // A new login tells the robots' changes again.
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        signals_.clear();
+        controller.setRobotMode(0, "Idle");
+        QVERIFY(waitUntil([&] {
+            return signals_.last("robotModeChanged").args == QVariantList{0, QVariant::fromValue(RobotModeType::Idle)};
+        }));
     }
 
     void scriptsPerRobot()

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "relmo_test_support.h"
@@ -383,16 +384,31 @@ private slots:
         }));
     }
 
-    // Without the RPC link a mode message gives NoController and a safety
-    // message Undefined, whatever mode they name.
-    void modesWithoutTheRpcLink()
+    // Once the lost RPC link was reported, the messages that still come on
+    // the real-time link are not told, and leave the record as the report
+    // left it. The track record, called every frame of the state topic that
+    // follows the messages' frame, shows when they were handled.
+    void messagesAfterTheLostLinkWasReported()
     {
         OwnController own(controllerOptions(42));
         QVERIFY(own.ok);
+        QCOMPARE(own.relmo.selectRobot(0), 0);
+        auto state = own.relmo.getRealTimeState();
+        std::atomic<int> frames{0};
+        state->startTrackRecord([&frames](const std::vector<double> &, const std::vector<double> &) { ++frames; },
+                                0.02);
         own.controller.drop(Controller::Channel::Rpc);
         QVERIFY(own.recorder.waitFor("disconnected"));
-        QCOMPARE(own.dispatch({msg(30045, {"RobotModeType.Idle"}), msg(30039, {"SafetyModeType.Normal"})}),
-                 (QStringList{"robotModeChanged(0,-1)", "safetyModeChanged(0,0)"}));
+        own.recorder.clear();
+        QVERIFY(own.controller.pushRobotMessages(
+            json::array({msg(30045, {"RobotModeType.Idle"}), msg(30039, {"SafetyModeType.Normal"}),
+                         msg(1, {"Title", "Body", "0"})})));
+        const int seen = frames;
+        QVERIFY(waitUntil([&] { return frames > seen + 2; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(own.recorder.names(), QStringList());
+        QCOMPARE(int(state->getRobotModeType()), int(RobotModeType::NoController));
+        QCOMPARE(int(state->getSafetyModeType()), int(SafetyModeType::Undefined));
     }
 };
 

@@ -631,6 +631,7 @@ private slots:
         serveEvents(300);
         QCOMPARE(recorder.count("disconnected"), 1);
         QCOMPARE(recorder.count("logined"), 1);
+        QCOMPARE(recorder.names().last(), QString("disconnected"));  // no robot's state after it
         QCOMPARE(changes.count("mode(0,-1)"), 1);
         QCOMPARE(changes.count("safety(0,0)"), 1);
         QCOMPARE(int(state->getRobotModeType()), int(RobotModeType::NoController));
@@ -822,6 +823,44 @@ private slots:
         const QStringList after = names.mid(names.indexOf(QStringLiteral("disconnected")) + 1);
         QVERIFY2(after.isEmpty(), qPrintable(names.join(',')));
         QCOMPARE(int(robot.state->getRobotModeType()), int(RobotModeType::Disconnected));
+    }
+
+    // The same with the read that a mode message started: once its reads
+    // end, the message neither stores its mode nor tells it, nor is the rest
+    // of its list handled. The read's failure, logged once the link is gone,
+    // shows when the message goes on.
+    void noModeSignalAfterADisconnectionDuringAMessagesRead()
+    {
+        DisconnectedRobot robot(108);
+        QVERIFY(robot.ok);
+        QVERIFY(robot.controller.waitForMessageTopic(std::chrono::milliseconds(kWaitMs)));
+        LogCapture log;
+        SignalRecorder recorder(&robot.relmo);
+        std::atomic<int> afterDisconnect{0};
+        std::atomic<bool> reported{false};
+        recorder.onEmission = [&](const Emission &e) {
+            if (e.name == QLatin1String("disconnected")) {
+                reported = true;
+            } else if (reported) {
+                ++afterDisconnect;
+            }
+        };
+        StatusReads status(robot.controller);
+        status.holdNext();
+        QVERIFY(robot.controller.pushRobotMessages(
+            json::array({Controller::robotMessage(30045, {"RobotModeType.PowerOff"}),
+                         Controller::robotMessage(30200, {"zr-late", "late"})})));
+        QVERIFY(status.waitForHeld());
+        QCOMPARE(robot.relmo.disconnectFromServer(), 0);
+        status.release();
+        QVERIFY(waitUntil([&] { return log.count(QtWarningMsg, "Read robot information FAILED:") == 1; }));
+        // Anything told now would come at once from the thread that logged.
+        QVERIFY(!waitUntil([&] { return afterDisconnect > 0; }, 500));
+        QCoreApplication::processEvents();
+        const QStringList names = recorder.names();
+        QVERIFY2(names.indexOf(QStringLiteral("disconnected")) == names.size() - 1, qPrintable(names.join(',')));
+        QCOMPARE(int(robot.state->getRobotModeType()), int(RobotModeType::Disconnected));
+        QVERIFY(robot.state->getRobotType() != "zr-late");
     }
 
     // A robot leaving Disconnected while another login read runs: its own
