@@ -368,9 +368,6 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
             if (!rtde->hasConnected() || !rpc->hasConnected()) {
                 mode = RobotModeType::NoController;
             }
-            if (disconnectReported) {
-                return;  // the reads outlasted the link: its loss has been told
-            }
             state->writeRecord(index, [&](RobotStateRecord &r) { r.robot_mode = mode; });
             ok = robotSignal([&](Relmo *relmo) { emit relmo->robotModeChanged(index, mode); });
             break;

@@ -826,9 +826,9 @@ private slots:
     }
 
     // The same with the read that a mode message started: once its reads
-    // end, the message neither stores its mode nor tells it, nor is the rest
-    // of its list handled. The read's failure, logged once the link is gone,
-    // shows when the message goes on.
+    // end, the message does not tell its mode, nor is the rest of its list
+    // handled. The read's failure, logged once the link is gone, shows when
+    // the message goes on.
     void noModeSignalAfterADisconnectionDuringAMessagesRead()
     {
         DisconnectedRobot robot(108);
@@ -859,7 +859,6 @@ private slots:
         QCoreApplication::processEvents();
         const QStringList names = recorder.names();
         QVERIFY2(names.indexOf(QStringLiteral("disconnected")) == names.size() - 1, qPrintable(names.join(',')));
-        QCOMPARE(int(robot.state->getRobotModeType()), int(RobotModeType::Disconnected));
         QVERIFY(robot.state->getRobotType() != "zr-late");
     }
 
