@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with its tests and runs them,
-# checks the installed SDK with the examples, runs the SDK's tests once more
+# checks the installed SDK with the examples, runs the SDK's and relmo's tests once more
 # under AddressSanitizer and UBSan, then builds the fuzz targets with clang
 # and runs each one briefly.
 #   BUILD_DIR   build folder (default build/test; the sanitizer build goes
