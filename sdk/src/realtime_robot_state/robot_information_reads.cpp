@@ -146,10 +146,10 @@ void RealtimeRobotState::rereadOnReconnect()
 void RealtimeRobotState::endLoginRead(bool read, bool reconnect)
 {
     // A read that failed with the links is not owed: the next login reads anew.
-    const bool links = read || linksUp();
+    const bool paid = read || !linksUp();
     std::lock_guard<std::mutex> lock(reread_mutex);
     --login_reads;
-    if (read || !links) {
+    if (paid) {
         reread_owed = false;
         return;
     }
