@@ -172,6 +172,7 @@ public:
     std::shared_ptr<kovo::c_api::rs::CallbackGate> callbackGate[2];
     std::atomic<int> result[2] = {{-1}, {-1}};
     std::atomic<bool> otherFinished{false};  // when the ending called from a callback returned
+    std::atomic<bool> everyEndingWaited{false};
 
 private:
     std::unique_ptr<LegacyController> second;
@@ -300,7 +301,7 @@ void uninitializeDuringAnEnding(RsEndingTest &t, int (*end)(RsHandle), bool inTh
         if (inTheCallback)
             t.result[0] = end(t.handle[0]);
         const size_t waiting = inTheCallback ? 1 : 2;
-        zorv_test::eventually([&] { return t.callbackGate[0]->closers() == waiting; });
+        t.everyEndingWaited = zorv_test::eventually([&] { return t.callbackGate[0]->closers() == waiting; });
     };
     t.start(0);
     ASSERT_TRUE(t.watch[0]->started.wait());
@@ -316,6 +317,7 @@ void uninitializeDuringAnEnding(RsEndingTest &t, int (*end)(RsHandle), bool inTh
     if (other.joinable())
         other.join();
     EXPECT_EQ(t.result[0], 0);
+    EXPECT_TRUE(t.everyEndingWaited);
 }
 
 void uninitializeWhileAnotherThreadDestroys(RsEndingTest &t)
