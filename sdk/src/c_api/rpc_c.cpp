@@ -33,17 +33,25 @@ T *lendOfRobot(RobotInterface *robot, std::shared_ptr<T> (RobotInterface::*get)(
     });
 }
 
-// Names into count buffers of size bytes each; the number of names.
-int namesToC(const std::vector<std::string> &names, char **buffers, int count, int size)
+// The names learnt at login into count buffers of size bytes each, without
+// a NULL after them; the number of names. A null list with count 0 asks for
+// that number alone; other lists are refused as every name list is.
+struct LoginNames
 {
-    if (buffers != nullptr && size > 0) {
-        const size_t n = std::min(names.size(), static_cast<size_t>(std::max(count, 0)));
-        for (size_t i = 0; i < n; ++i) {
-            c_api::textToC(names[i], buffers[i], size);
-        }
+    using CType = int;
+    static bool accepts(char **names, int count, int size)
+    {
+        return (names == nullptr && count == 0) || c_api::Names::accepts(names, count, size);
     }
-    return static_cast<int>(names.size());
-}
+    static int write(const std::vector<std::string> &value, char **names, int count, int size)
+    {
+        const size_t n = std::min(value.size(), static_cast<size_t>(count));
+        for (size_t i = 0; i < n; ++i) {
+            c_api::textToC(value[i], names[i], size);
+        }
+        return static_cast<int>(value.size());
+    }
+};
 
 }  // namespace
 
@@ -182,14 +190,12 @@ extern "C" Serial *rpc_getSerial(RpcClient *client)
 
 extern "C" int rpc_getRobotNames(RpcClient *client, char **names, int count, int size)
 {
-    return c_api::run<Value<int>>(client,
-                                  [&](RpcClient &c) { return namesToC(c.getRobotNames(), names, count, size); });
+    return c_api::run<LoginNames>(client, [](RpcClient &c) { return c.getRobotNames(); }, names, count, size);
 }
 
 extern "C" int rpc_getAxisNames(RpcClient *client, char **names, int count, int size)
 {
-    return c_api::run<Value<int>>(client,
-                                  [&](RpcClient &c) { return namesToC(c.getAxisNames(), names, count, size); });
+    return c_api::run<LoginNames>(client, [](RpcClient &c) { return c.getAxisNames(); }, names, count, size);
 }
 
 extern "C" RobotInterface *rpc_getRobotInterface(RpcClient *client, const char *name)

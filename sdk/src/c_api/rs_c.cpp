@@ -32,6 +32,19 @@ struct Registry
     std::mutex contextMutex;
     std::vector<Entry> entries;  // in creation order
     uint16_t counter = 0;
+    // The gates of the contexts taken out of the list, for as long as their
+    // context or a callback of it lives: rs_uninitialize waits for these too,
+    // also while another thread is ending them.
+    std::vector<std::weak_ptr<CallbackGate>> ended;
+
+    // Under contextMutex: the context leaves the list of living ones.
+    void takeOut(const Context &context)
+    {
+        ended.erase(std::remove_if(ended.begin(), ended.end(),
+                                   [](const std::weak_ptr<CallbackGate> &gate) { return gate.expired(); }),
+                    ended.end());
+        ended.push_back(context.gate());
+    }
 };
 
 Registry &registry()
@@ -153,6 +166,14 @@ bool CallbackGate::waitWouldReach(std::thread::id self) const
         }
     }
     return false;
+}
+
+size_t CallbackGate::closers() const
+{
+    Gates &g = gates();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    return static_cast<size_t>(std::count_if(g.waiting.begin(), g.waiting.end(),
+                                             [this](const auto &wait) { return wait.second == this; }));
 }
 
 void CallbackGate::close()
@@ -368,16 +389,31 @@ extern "C" int rs_initialize(void)
 extern "C" int rs_uninitialize(void)
 {
     std::vector<rs::Entry> gone;
+    // Contexts ended before, whose callbacks may still run: those that
+    // another thread is ending now, and those that a callback of their own
+    // ended.
+    std::vector<std::shared_ptr<rs::CallbackGate>> ending;
     {
         rs::Registry &r = rs::registry();
         std::lock_guard<std::mutex> lock(r.contextMutex);
+        for (const std::weak_ptr<rs::CallbackGate> &gate : r.ended) {
+            if (auto living = gate.lock()) {
+                ending.push_back(std::move(living));
+            }
+        }
         gone.swap(r.entries);
+        for (const rs::Entry &entry : gone) {
+            r.takeOut(*entry.context);
+        }
     }
     // Outside the lock: a running callback of one of them may be inside an
     // rs_ function. None of them starts a callback any more before the first
     // wait.
     for (const rs::Entry &entry : gone) {
         entry.context->closeCallbacks();
+    }
+    for (const std::shared_ptr<rs::CallbackGate> &gate : ending) {
+        gate->close();
     }
     gone.clear();
     return 0;
@@ -427,6 +463,7 @@ extern "C" int rs_destory_context(RsHandle rshd)
         }
         gone = std::move(it->context);
         r.entries.erase(it);
+        r.takeOut(*gone);
     }
     gone->closeCallbacks();
     // The context goes here, or when a call running on it ends.

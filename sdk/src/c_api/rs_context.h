@@ -49,6 +49,8 @@ public:
     /// them itself, or one of them waits (through further gates) for a
     /// callback that runs on the calling thread. Such a close returns at once.
     void close();
+    /// For the tests: how many threads wait in close() for this gate.
+    size_t closers() const;
 
 private:
     bool closed_ = false;
@@ -93,6 +95,8 @@ public:
 
     /// No callback of this context starts after; see CallbackGate::close.
     void closeCallbacks() { gate_->close(); }
+    /// The gate of the callbacks; it outlives the context while one runs.
+    std::shared_ptr<CallbackGate> gate() const { return gate_; }
 
     /// Names this context, never another, for as long as the process runs.
     uint64_t token() const { return token_; }

@@ -90,18 +90,19 @@ struct TopicPlan
 };
 
 // Real-time clients whose interface was destroyed from one of their own
-// callbacks. Their thread cannot end itself: a later caller's thread (or the
-// end of the program) releases them.
+// callbacks. Their thread cannot end itself: a later caller's thread releases
+// them. Never destroyed: the program may end while such a thread is still on
+// its way out of the callback, parking its client.
 std::mutex &parkedMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto *mutex = new std::mutex();
+    return *mutex;
 }
 
 std::vector<std::shared_ptr<zorv_sdk::RtdeClient>> &parkedClients()
 {
-    static std::vector<std::shared_ptr<zorv_sdk::RtdeClient>> clients;
-    return clients;
+    static auto *clients = new std::vector<std::shared_ptr<zorv_sdk::RtdeClient>>();
+    return *clients;
 }
 
 void park(std::shared_ptr<zorv_sdk::RtdeClient> client)

@@ -49,6 +49,48 @@ TEST_F(CApiTest, NamesAreCopiedWithinTheGivenBuffers)
     EXPECT_EQ(rpc_getTrace(client, "nope"), nullptr);
 }
 
+// The login's name lists answer their number to a null list of count 0 and
+// refuse, as every output does, what they could not write into. Each row
+// follows a call that succeeded, so that a code left over shows; a refused
+// row leaves the buffer as it was.
+TEST_F(CApiTest, LoginNameListsRefuseWhatTheyCannotWriteInto)
+{
+    service.on("rob1.RobotState.isPowerOn", RpcReply::withResult(true));
+    using Get = int (*)(RpcClient *, char **, int, int);
+    const struct
+    {
+        const char *name;
+        Get get;
+        bool list;
+        int count;
+        int size;
+        int expected;
+        const char *written;
+    } rows[] = {
+        {"robots: the number alone", rpc_getRobotNames, false, 0, 0, 1, "#####"},
+        {"axes: the number alone", rpc_getAxisNames, false, 0, 0, 1, "#####"},
+        {"robots: one buffer", rpc_getRobotNames, true, 1, 5, 1, "rob1"},
+        {"axes: one buffer of one byte", rpc_getAxisNames, true, 1, 1, 1, ""},
+        {"robots: no buffer", rpc_getRobotNames, true, 0, 1, 1, "#####"},
+        {"robots: size 0", rpc_getRobotNames, true, 1, 0, -1, "#####"},
+        {"axes: size 0", rpc_getAxisNames, true, 1, 0, -1, "#####"},
+        {"axes: size 0 without a buffer", rpc_getAxisNames, true, 0, 0, -1, "#####"},
+        {"robots: null list of count 1", rpc_getRobotNames, false, 1, 5, -1, "#####"},
+        {"axes: null list of count 1", rpc_getAxisNames, false, 1, 5, -1, "#####"},
+        {"robots: negative count", rpc_getRobotNames, true, -1, 5, -1, "#####"},
+        {"axes: null list of negative count", rpc_getAxisNames, false, -1, 5, -1, "#####"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        char buffer[6] = "#####";
+        char *list[1] = {buffer};
+        ASSERT_TRUE(isPowerOn(state));
+        EXPECT_EQ(row.get(client, row.list ? list : nullptr, row.count, row.size), row.expected);
+        EXPECT_EQ(rpc_errorCode(client), row.expected < 0 ? row.expected : 0);
+        EXPECT_STREQ(buffer, row.written);
+    }
+}
+
 TEST(CApiClient, NoNamesBeforeLogin)
 {
     fake_controller::RpcService service;

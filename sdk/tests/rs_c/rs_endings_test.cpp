@@ -1,6 +1,7 @@
 // Contexts ended while their callbacks run: by a callback of their own, by a
-// callback of another context, by two callbacks that end each other's, and by
-// the main thread during a slow callback. The user data of every callback is
+// callback of another context, by two callbacks that end each other's, by
+// the main thread during a slow callback, and by rs_uninitialize while another
+// thread or the callback itself ends them. The user data of every callback is
 // a heap block that the test frees as soon as the rules let it, so that the
 // address checker sees any callback that comes too late.
 
@@ -121,6 +122,7 @@ public:
         }
         handle[i] = create();
         legacyGate[i] = ServiceInterfaceAccess::impl(service(handle[i])).gate;
+        callbackGate[i] = kovo::c_api::rs::findContext(handle[i])->gate();
         void *arg = watch[i].get();
         switch (kind) {
         case Kind::Push:
@@ -167,8 +169,10 @@ public:
 
     std::unique_ptr<Watch> watch[2] = {std::make_unique<Watch>(), std::make_unique<Watch>()};
     RsHandle handle[2] = {};
+    std::shared_ptr<kovo::c_api::rs::CallbackGate> callbackGate[2];
     std::atomic<int> result[2] = {{-1}, {-1}};
     std::atomic<bool> otherFinished{false};  // when the ending called from a callback returned
+    std::atomic<bool> everyEndingWaited{false};
 
 private:
     std::unique_ptr<LegacyController> second;
@@ -287,6 +291,50 @@ void uninitializesInACallback(RsEndingTest &t)
     t.watch[0].reset();
 }
 
+// Context 0 is being ended elsewhere, by `end` on another thread or in its
+// own callback, when the main thread calls rs_uninitialize: that returns only
+// after the callback too, and its data may go. The callback ends only once
+// every ending that should wait for it waits.
+void uninitializeDuringAnEnding(RsEndingTest &t, int (*end)(RsHandle), bool inTheCallback)
+{
+    t.watch[0]->first = [&t, end, inTheCallback] {
+        if (inTheCallback)
+            t.result[0] = end(t.handle[0]);
+        const size_t waiting = inTheCallback ? 1 : 2;
+        t.everyEndingWaited = zorv_test::eventually([&] { return t.callbackGate[0]->closers() == waiting; });
+    };
+    t.start(0);
+    ASSERT_TRUE(t.watch[0]->started.wait());
+    std::thread other;
+    if (!inTheCallback)
+        other = std::thread([&t, end] { t.result[0] = end(t.handle[0]); });
+    // The ending began once the handle names no context.
+    bool loggedIn = false;
+    EXPECT_TRUE(zorv_test::eventually([&] { return rs_get_login_status(t.handle[0], &loggedIn) == 1002; }));
+    EXPECT_EQ(rs_uninitialize(), 0);
+    EXPECT_TRUE(t.watch[0]->finished.isUp()) << "rs_uninitialize returned while the callback ran";
+    t.watch[0].reset();
+    if (other.joinable())
+        other.join();
+    EXPECT_EQ(t.result[0], 0);
+    EXPECT_TRUE(t.everyEndingWaited);
+}
+
+void uninitializeWhileAnotherThreadDestroys(RsEndingTest &t)
+{
+    uninitializeDuringAnEnding(t, rs_destory_context, false);
+}
+
+void uninitializeWhileAnotherThreadUninitializes(RsEndingTest &t)
+{
+    uninitializeDuringAnEnding(t, [](RsHandle) { return rs_uninitialize(); }, false);
+}
+
+void uninitializeAfterACallbackEndedItsOwn(RsEndingTest &t)
+{
+    uninitializeDuringAnEnding(t, rs_destory_context, true);
+}
+
 // Whatever a callback looked up before the ending, it does not start after.
 TEST(RsCallbackGate, NoCallbackEntersAClosedGate)
 {
@@ -315,7 +363,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"MainEndsDuringASlowJointStatus", Kind::Push, mainEnds},
                       Ending{"MainEndsDuringASlowLogLine", Kind::Log, mainEnds},
                       Ending{"MainUninitializesDuringSlowCallbacks", Kind::Push, mainUninitializes},
-                      Ending{"UninitializeFromACallback", Kind::Event, uninitializesInACallback}),
+                      Ending{"UninitializeFromACallback", Kind::Event, uninitializesInACallback},
+                      Ending{"UninitializeWhileAnotherThreadDestroys", Kind::Push,
+                             uninitializeWhileAnotherThreadDestroys},
+                      Ending{"UninitializeWhileAnotherThreadUninitializes", Kind::Push,
+                             uninitializeWhileAnotherThreadUninitializes},
+                      Ending{"UninitializeAfterACallbackEndedItsOwn", Kind::Push,
+                             uninitializeAfterACallbackEndedItsOwn}),
     [](const ::testing::TestParamInfo<Ending> &info) { return std::string(info.param.name); });
 
 }  // namespace

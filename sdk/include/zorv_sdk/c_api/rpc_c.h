@@ -330,8 +330,10 @@ ZORV_SDK_EXPORT Serial *rpc_getSerial(RpcClient *client);
 
 /* The number of robot (axis) names learnt at login; the count buffers of
  * size bytes that names[0..count-1] point to receive the first count names in
- * order, cut to size - 1 bytes. No NULL entry is added. names may be null
- * with count 0. */
+ * order, cut to size - 1 bytes. No NULL entry is added. names null with count
+ * 0 asks for the number alone (size is not read then); otherwise a null
+ * names, a negative count or a size below 1 is refused (-1, also for
+ * rpc_errorCode), as for every output. */
 ZORV_SDK_EXPORT int rpc_getRobotNames(RpcClient *client, char **names, int count, int size);
 ZORV_SDK_EXPORT int rpc_getAxisNames(RpcClient *client, char **names, int count, int size);
 /* Null for a name the client does not know. */

@@ -441,7 +441,11 @@ typedef struct IkSolutions
 /* 0; nothing else (no call is needed before the first context). */
 ZORV_SDK_EXPORT int rs_initialize(void);
 /* Destroys every context (waiting for callbacks as rs_destory_context
- * does); 0. Handles continue from where they were. */
+ * does); 0. Handles continue from where they were. It waits as well for the
+ * callbacks that still run of contexts ended before: one that another thread
+ * is ending, or one that a callback of its own destroyed. Called from outside
+ * the callbacks, it thus returns once no callback runs of any context that
+ * existed when it was called, and every arg may be freed then. */
 ZORV_SDK_EXPORT int rs_uninitialize(void);
 /* Creates a context and writes its handle: 0; 1001 when 32 exist (the output
  * is left as it was); 1002 for a null output. Handles count up from 0 and
