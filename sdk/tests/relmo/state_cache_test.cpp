@@ -256,6 +256,21 @@ struct DisconnectedRobot
     bool ok = false;
 };
 
+// Waits for the condition without serving the test thread's events, so that
+// what was queued for it stays queued.
+bool waitServingNoEvents(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > kWaitMs) {
+            return condition();
+        }
+        QThread::msleep(2);
+    }
+    return true;
+}
+
 bool near(const Doubles &a, const Doubles &b)
 {
     if (a.size() != b.size()) {
@@ -864,26 +879,39 @@ private slots:
 
     // A robot leaving Disconnected while another login read runs: its own
     // read gives way to that one (it is not even tried: the RPC client would
-    // refuse it as busy), and is owed only when that one fails.
+    // refuse it as busy), and is read once that one ended, which started
+    // before the change and may have read the robot already: only a read
+    // that started after the change pays it. Here the robot's type changes
+    // with it; the running read is held before it reads the robot, or after
+    // (it read the old type), and succeeds or fails.
     void reconnectReadGivesWayToARunningLoginRead_data()
     {
         QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("the running read succeeds") << 106 << false;
-        QTest::newRow("the running read fails") << 107 << true;
+        QTest::newRow("held before the robot") << 106 << "RuntimeMachine.getStatus" << false;
+        QTest::newRow("held before the robot, fails") << 107 << "RuntimeMachine.getStatus" << true;
+        QTest::newRow("held after the robot's type") << 109 << "rob1.RobotState.getMasterBoardUniqueId" << false;
     }
 
     void reconnectReadGivesWayToARunningLoginRead()
     {
         QFETCH(int, n);
+        QFETCH(QString, held);
         QFETCH(bool, fails);
         DisconnectedRobot robot(n);
         QVERIFY(robot.ok);
         CacheSignals changes(robot.state.get());
         LogCapture log;
+        HeldReply hold(robot.controller, held.toStdString());
         StatusReads status(robot.controller);
-        status.holdNext();
         status.fail(fails ? 1 : 0);
+        robot.controller.rpc().on("rob1.RobotConfig.getRobotType", RpcReply::withResult("zr-old"));
+        auto statusCalls = [&robot] {
+            const Names calls = robot.controller.calls();
+            return std::count(calls.begin(), calls.end(), "RuntimeMachine.getStatus");
+        };
+        const long before = statusCalls();
         std::thread reader([&robot] {
             try {
                 robot.state->updateRobotInformationOnLogin();
@@ -891,20 +919,173 @@ private slots:
                 // the failing row's read
             }
         });
-        const bool held = status.waitForHeld();
+        const bool wasHeld = hold.waitForCall();
+        robot.controller.rpc().on("rob1.RobotConfig.getRobotType", RpcReply::withResult("zr-new"));
         robot.controller.setRobotMode(0, "PowerOff");
-        const bool changed = held && waitUntil([&] { return changes.count("mode(0,3)") == 1; });
-        const int reads = status.reads();
-        status.release();
+        const bool changed = wasHeld && waitUntil([&] { return changes.count("mode(0,3)") == 1; });
+        const long calls = statusCalls();
+        hold.release();
         reader.join();
         QVERIFY(changed);
-        QCOMPARE(reads, 1);  // the frame's read gave way
-        if (fails) {
-            QVERIFY(waitUntil([&] { return status.reads() == 2; }, 10000));
-        }
+        QCOMPARE(calls, before + 1);  // the frame's read gave way
+        QVERIFY(waitUntil([&] { return status.reads() == 2; }, 10000));
+        QVERIFY(waitUntil([&] { return robot.state->getRobotType() == "zr-new"; }));
         serveEvents(1500);
-        QCOMPARE(status.reads(), fails ? 2 : 1);
+        QCOMPARE(status.reads(), 2);
         QCOMPARE(log.count(QtWarningMsg, "Read robot information FAILED:"), 0);
+    }
+
+    // A read that ends in a throw of something that is no standard exception
+    // (here from an event handler of the program's own, on the RPC client,
+    // which the lost link calls on the reading thread) still counts as
+    // ended: after the recovery, a robot leaving Disconnected is read again.
+    void readEndingInAnyThrowStillEnds()
+    {
+        DisconnectedRobot robot(110);
+        QVERIFY(robot.ok);
+        robot.relmo.getRpcClient()->setRequestTimeout(1000);  // the closed link ends the read by its time-out
+        std::atomic<int> thrown{0};
+        robot.relmo.getRpcClient()->setEventHandler([&thrown](int) {
+            ++thrown;
+            throw 42;
+        });
+        robot.controller.rpc().once("RuntimeMachine.getStatus", RpcReply::closeConnection());
+        robot.controller.setRobotMode(0, "PowerOff");
+        const bool threw = waitUntil([&] { return thrown > 0; }, 10000);
+        robot.relmo.getRpcClient()->setEventHandler(nullptr);
+        QVERIFY(threw);
+        robot.relmo.getRpcClient()->setRequestTimeout(2000);
+        QVERIFY(connectAndLogin(robot.relmo, robot.controller));
+        QCOMPARE(robot.relmo.selectRobot(0), 0);
+        CacheSignals changes(robot.state.get());
+        robot.controller.setRobotMode(0, "Disconnected");
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,0)") == 1; }));
+        robot.controller.rpc().on("rob1.RobotConfig.getRobotType", RpcReply::withResult("zr-again"));
+        robot.controller.setRobotMode(0, "PowerOff");
+        QVERIFY(waitUntil([&] { return robot.state->getRobotType() == "zr-again"; }));
+    }
+
+    // A change that the cache queued for the Relmo's thread in one session
+    // is dropped when it is delivered in the next, however late: here that
+    // thread serves no events from the change until after the disconnection,
+    // a new login and a selection, while the controller went back to Normal.
+    void changeOfAnEndedSessionIsDropped()
+    {
+        Controller controller(controllerOptions(111));
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        serveEvents(100);
+        CacheSignals changes(relmo.getRealTimeState().get());
+        SignalRecorder recorder(&relmo);
+        controller.setSafetyMode(0, "ProtectiveStop");
+        QVERIFY(waitServingNoEvents([&] { return changes.count("safety(0,5)") == 1; }));
+        QCOMPARE(relmo.disconnectFromServer(), 0);
+        controller.setSafetyMode(0, "Normal");
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        serveEvents(300);
+        const QStringList names = recorder.names();
+        const auto all = recorder.all();
+        const int login = names.lastIndexOf(QStringLiteral("logined"));
+        QVERIFY(login > 0);
+        for (int k = login; k < names.size(); ++k) {
+            if (names[k] == QLatin1String("safetyModeChanged")) {
+                QCOMPARE(all[size_t(k)].args, (QVariantList{0, QVariant::fromValue(SafetyModeType::Normal)}));
+            }
+        }
+        QCOMPARE(int(relmo.getRealTimeState()->getSafetyModeType()), int(SafetyModeType::Normal));
+    }
+
+    // The reset of a new connect is the new session's own change: its
+    // runtimeStateChanged(Stopped) is told after a disconnection, on the
+    // thread that connects or queued from the connect thread.
+    void resetOfANewConnectIsTold_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("blocking");
+        QTest::newRow("connect") << 112 << true;
+        QTest::newRow("non-blocking connect") << 113 << false;
+    }
+
+    void resetOfANewConnectIsTold()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, blocking);
+        Controller controller(controllerOptions(n));
+        controller.setRuntimeState("Running");
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        QCOMPARE(int(relmo.getRealTimeState()->getRuntimeState()), int(RuntimeState::Running));
+        QCOMPARE(relmo.disconnectFromServer(), 0);
+        serveEvents(100);
+        SignalRecorder recorder(&relmo);
+        const QString ip = QString::fromStdString(controller.address());
+        if (blocking) {
+            QCOMPARE(relmo.connect(ip, kBasePort), 0);
+        } else {
+            std::atomic<int> result{1};
+            QCOMPARE(relmo.nonblock_connect2(ip, kBasePort, [&result](int r) { result = r; }), 0);
+            QVERIFY(waitUntil([&] { return result == 0; }));
+        }
+        QVERIFY(recorder.waitFor("runtimeStateChanged"));
+        QCOMPARE(recorder.last("runtimeStateChanged").args.value(0).value<RuntimeState>(), RuntimeState::Stopped);
+        QCOMPARE(recorder.last("runtimeStateChanged").thread, QThread::currentThreadId());
+        serveEvents(100);
+        QCOMPARE(recorder.count("runtimeStateChanged"), 1);
+    }
+
+    // Between a loss and its report the mode messages tell what the links
+    // allow: 30045 NoController, 30039 Undefined. Relmo reports a lost link
+    // as soon as a client tells it; here the program's own event handler
+    // takes that client's place, so that the report does not come. The
+    // real-time link is closed while a mode message's read is held (the
+    // rest of the list still comes), the RPC link before the list comes.
+    void modeMessagesBetweenALossAndItsReport_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("realTime");
+        QTest::newRow("real-time link") << 114 << true;
+        QTest::newRow("RPC link") << 115 << false;
+    }
+
+    void modeMessagesBetweenALossAndItsReport()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, realTime);
+        DisconnectedRobot robot(n);
+        QVERIFY(robot.ok);
+        QVERIFY(robot.controller.waitForMessageTopic(std::chrono::milliseconds(kWaitMs)));
+        SignalRecorder recorder(&robot.relmo);
+        StatusReads status(robot.controller);
+        const json list = json::array({Controller::robotMessage(30045, {"RobotModeType.PowerOff"}),
+                                       Controller::robotMessage(30039, {"SafetyModeType.Normal"})});
+        if (realTime) {
+            robot.relmo.getRtdeClient()->setEventHandler([](int) {});
+            status.holdNext();
+            QVERIFY(robot.controller.pushRobotMessages(list));
+            QVERIFY(status.waitForHeld());
+            QCOMPARE(robot.relmo.getRtdeClient()->disconnect(), 0);
+            status.release();
+        } else {
+            robot.relmo.getRpcClient()->setEventHandler([](int) {});
+            QCOMPARE(robot.relmo.getRpcClient()->disconnect(), 0);
+            QVERIFY(robot.controller.pushRobotMessages(list));
+        }
+        const Qt::HANDLE self = QThread::currentThreadId();
+        auto fromTheMessages = [&](const QString &name) {
+            for (const Emission &e : recorder.named(name)) {
+                if (e.thread != self) {
+                    return e.args;
+                }
+            }
+            return QVariantList();
+        };
+        QVERIFY(waitUntil([&] { return !fromTheMessages("safetyModeChanged").isEmpty(); }));
+        QCOMPARE(fromTheMessages("robotModeChanged"), (QVariantList{0, QVariant::fromValue(RobotModeType::NoController)}));
+        QCOMPARE(fromTheMessages("safetyModeChanged"), (QVariantList{0, QVariant::fromValue(SafetyModeType::Undefined)}));
+        QCOMPARE(recorder.count("disconnected"), 0);
     }
 
     // A period that is not a number, negative, or more frames than an int
