@@ -96,14 +96,18 @@ void Relmo::Private::initPNCacheData(SessionTag tag)
             } release{std::unique_lock<std::shared_mutex>(pnTable.lock), deferred};
             pnTable.rows.clear();
             const int slotCount = registers->getInt32("__internal.pn_server.slot_number", 0);
-            // A load of a session that ended stops where it got to, as one
-            // whose read failed.
+            // A load of a session that ended (or of a Relmo going away)
+            // stops where it got to, as one whose read failed: the rows read
+            // whole stay.
             auto goOn = [&] { return alive() && state->current(tag); };
             for (int slot = 1; slot <= slotCount && goOn(); ++slot) {
                 const int indexes = registers->getInt32(slotKey(slot), 0);
                 std::vector<uint8_t> row;
                 for (int index = 0; index < indexes && goOn(); ++index) {
                     row.push_back(static_cast<uint8_t>(registers->getInt32(indexKey(slot, index), 0) & 0xFF));
+                }
+                if (!goOn()) {
+                    break;
                 }
                 pnTable.rows.push_back(std::move(row));
             }

@@ -40,6 +40,55 @@ struct Setup
     bool ok = false;
 };
 
+// Holds the controller's answer to the first read of one register until
+// released (or until this goes).
+class RegisterHold
+{
+public:
+    RegisterHold(Controller &controller, std::string key) : controller_(controller), key_(std::move(key))
+    {
+        id_ = controller_.addAnswer([this](const std::string &method, const json &params) {
+            if (method == "RegisterControl.getInt32" && params.value("key", std::string()) == key_) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (!read_) {
+                    read_ = true;
+                    changed_.notify_all();
+                    changed_.wait_for(lock, std::chrono::seconds(60), [this] { return released_; });
+                }
+            }
+            return std::optional<fake_controller::RpcReply>();
+        });
+    }
+    ~RegisterHold()
+    {
+        release();
+        controller_.removeAnswer(id_);
+    }
+    RegisterHold(const RegisterHold &) = delete;
+    RegisterHold &operator=(const RegisterHold &) = delete;
+
+    bool waitForRead()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return read_; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    Controller &controller_;
+    const std::string key_;
+    int id_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool read_ = false;
+    bool released_ = false;
+};
+
 json pnValue(std::vector<std::string> args)
 {
     return Controller::robotMessage(30, args);
@@ -166,6 +215,52 @@ private slots:
         QCOMPARE(rowsSeen.load(), 0);
         serveEvents(200);
         QCOMPARE(disconnects.load(), 1);
+    }
+
+    // A load whose session ends (here the real-time link is lost; the RPC
+    // link stays up) stops where it got to, as one whose read failed: the
+    // rows read whole stay. The read of the second slot's size is held
+    // until the end was reported.
+    void loadOfAnEndedSessionStops()
+    {
+        LogCapture log;
+        Setup setup(78, [](Controller &c) {
+            c.setPnTable({{1, 2}, {3}});
+            c.setSlotsReadyAfter(1);
+        });
+        QVERIFY(setup.ok);
+        SignalRecorder recorder(setup.relmo.get());
+        RegisterHold hold(setup.controller, "__internal.pn_server.slot2_index_number");
+        QVERIFY(setup.push({Controller::robotMessage(31, {"true"})}));
+        QVERIFY(hold.waitForRead());
+        setup.controller.drop(Controller::Channel::Rtde);
+        const bool reported = recorder.waitFor("disconnected");
+        hold.release();
+        QVERIFY(reported);
+        QVERIFY(log.waitFor("The PN address table data is ready!"));
+        QCOMPARE(setup.relmo->getPnAddressData(), (Table{{1, 2}}));
+    }
+
+    // A loader that waits for the slots stops once its session ended, also
+    // when the links are logged in again meanwhile (here the real-time
+    // client, by the test itself, while the loader's read is held).
+    void loaderOfAnEndedSessionStops()
+    {
+        LogCapture log;
+        Setup setup(79);
+        QVERIFY(setup.ok);
+        SignalRecorder recorder(setup.relmo.get());
+        RegisterHold hold(setup.controller, kReady);
+        QVERIFY(setup.push({Controller::robotMessage(31, {"true"})}));
+        QVERIFY(hold.waitForRead());
+        setup.controller.drop(Controller::Channel::Rtde);
+        const bool reported = recorder.waitFor("disconnected");
+        auto rtde = setup.relmo->getRtdeClient();
+        const bool again = reported && rtde->connect(setup.controller.address(), kBasePort + 10) == 0 &&
+                           rtde->login("user", "password") == 0 && setup.relmo->hasLogined();
+        hold.release();
+        QVERIFY(again);
+        QVERIFY(log.waitFor("Exit the ready pn address table: login out!"));
     }
 
     // 101 polls, 100 ms apart, then it gives up.
