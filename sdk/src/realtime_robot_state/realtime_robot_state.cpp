@@ -131,14 +131,14 @@ void RealtimeRobotState::endSession()
 
 namespace {
 
-// The tag of the frame whose change this thread emits.
-thread_local const uint64_t *emittedFrameTag = nullptr;
+// The tag of the change this thread emits.
+thread_local const uint64_t *emittedChangeTag = nullptr;
 
 }  // namespace
 
 RealtimeRobotState::SessionTag RealtimeRobotState::changeTag() const
 {
-    return emittedFrameTag != nullptr ? *emittedFrameTag : callerTag();
+    return emittedChangeTag != nullptr ? *emittedChangeTag : callerTag();
 }
 
 void RealtimeRobotState::emitChange(SessionTag tag, const std::function<void()> &emission)
@@ -146,9 +146,9 @@ void RealtimeRobotState::emitChange(SessionTag tag, const std::function<void()> 
     struct Restore
     {
         const uint64_t *previous;
-        ~Restore() { emittedFrameTag = previous; }
-    } restore{emittedFrameTag};
-    emittedFrameTag = &tag;
+        ~Restore() { emittedChangeTag = previous; }
+    } restore{emittedChangeTag};
+    emittedChangeTag = &tag;
     emission();
 }
 

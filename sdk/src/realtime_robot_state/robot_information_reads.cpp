@@ -271,7 +271,8 @@ void RealtimeRobotState::readLoginInformation(SessionTag tag)
             store(tag, i, &R::tool_analog_output_num, io->getToolAnalogOutputNum());
             store(tag, i, &R::robot_mode, state->getRobotModeType());
             store(tag, i, &R::safety_mode, state->getSafetyModeType());
-            store(tag, i, &R::hardware_interface_version, config->getHardwareCustomParameters("hardware_interface_version"));
+            store(tag, i, &R::hardware_interface_version,
+                  config->getHardwareCustomParameters("hardware_interface_version"));
             store(tag, i, &R::handle_io_status, io->getHandleIoStatus());
         } catch (const SessionEnded &) {
             throw;

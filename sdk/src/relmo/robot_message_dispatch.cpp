@@ -190,7 +190,9 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
                 ok = robotSignal(tag, [&](Relmo *relmo) {
                          emit relmo->popup(index, level, arg(msg, 0), arg(msg, 1), argInt(msg, 2));
                      }) &&
-                     robotSignal(tag, [&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, 1, arg(msg, 1)); }) &&
+                     robotSignal(tag, [&](Relmo *relmo) {
+                         emit relmo->robotMessageRecieved(index, title, level, 1, arg(msg, 1));
+                     }) &&
                      robotSignal(tag, [&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg); });
             }
             break;
@@ -261,7 +263,9 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
             break;
         case 33:
             if (argc >= 3) {
-                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->pnioNetworkChanged(arg(msg, 0), arg(msg, 1), arg(msg, 2)); });
+                ok = robotSignal(tag, [&](Relmo *relmo) {
+                    emit relmo->pnioNetworkChanged(arg(msg, 0), arg(msg, 1), arg(msg, 2));
+                });
             }
             break;
         case 40:
@@ -273,7 +277,9 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
             break;
         case 60080:
             if (argc >= 1) {
-                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->teachPendantEnabledChanged(msg.args[0] == "true"); });
+                ok = robotSignal(tag, [&](Relmo *relmo) {
+                    emit relmo->teachPendantEnabledChanged(msg.args[0] == "true");
+                });
             }
             break;
         default: {
@@ -310,7 +316,9 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
                 break;
             }
             ok = ok &&
-                 robotSignal(tag, [&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg.code, message); }) &&
+                 robotSignal(tag, [&](Relmo *relmo) {
+                     emit relmo->robotMessageRecieved(index, title, level, msg.code, message);
+                 }) &&
                  robotSignal(tag, [&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg); });
             break;
         }

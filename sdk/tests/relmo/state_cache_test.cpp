@@ -1083,8 +1083,10 @@ private slots:
             return QVariantList();
         };
         QVERIFY(waitUntil([&] { return !fromTheMessages("safetyModeChanged").isEmpty(); }));
-        QCOMPARE(fromTheMessages("robotModeChanged"), (QVariantList{0, QVariant::fromValue(RobotModeType::NoController)}));
-        QCOMPARE(fromTheMessages("safetyModeChanged"), (QVariantList{0, QVariant::fromValue(SafetyModeType::Undefined)}));
+        QCOMPARE(fromTheMessages("robotModeChanged"),
+                 (QVariantList{0, QVariant::fromValue(RobotModeType::NoController)}));
+        QCOMPARE(fromTheMessages("safetyModeChanged"),
+                 (QVariantList{0, QVariant::fromValue(SafetyModeType::Undefined)}));
         QCOMPARE(recorder.count("disconnected"), 0);
     }
 
