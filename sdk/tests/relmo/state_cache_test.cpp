@@ -877,6 +877,85 @@ private slots:
         QVERIFY(robot.state->getRobotType() != "zr-late");
     }
 
+    // A read whose session ends while the RPC link stays up (the program
+    // closes the real-time client itself) stores nothing more, and so asks
+    // nothing more. The polling thread pauses once the read is over.
+    void readOfAnEndedSessionStoresNothing()
+    {
+        DisconnectedRobot robot(116);
+        QVERIFY(robot.ok);
+        SignalRecorder recorder(&robot.relmo);
+        LogCapture log;
+        StatusReads status(robot.controller);
+        status.holdNext();
+        robot.controller.rpc().on("rob1.RobotConfig.getRobotType", RpcReply::withResult("zr-late"));
+        robot.controller.setRobotMode(0, "PowerOff");
+        QVERIFY(status.waitForHeld());
+        const size_t asked = robot.controller.calls().size();
+        QCOMPARE(robot.relmo.getRtdeClient()->disconnect(), 0);
+        const bool reported = recorder.count("disconnected") == 1;
+        status.release();
+        QVERIFY(reported);
+        QVERIFY(log.waitFor("Pause RTDE polling..."));
+        QCOMPARE(robot.controller.calls().size(), asked);
+        QVERIFY(robot.state->getRobotType() != "zr-late");
+    }
+
+    // A disconnect ends the session as it begins: a message under way while
+    // the links close tells nothing. A script event handler of the
+    // program's own holds the disconnect after the real-time link was closed
+    // while the mode message's read goes on; the polling thread pauses once
+    // the message is over.
+    void messageUnderWayWhileTheLinksCloseTellsNothing()
+    {
+        DisconnectedRobot robot(117);
+        QVERIFY(robot.ok);
+        QVERIFY(robot.controller.waitForMessageTopic(std::chrono::milliseconds(kWaitMs)));
+        serveEvents(100);
+        SignalRecorder recorder(&robot.relmo);
+        LogCapture log;
+        StatusReads status(robot.controller);
+        status.holdNext();
+        QVERIFY(robot.controller.pushRobotMessages(
+            json::array({Controller::robotMessage(30045, {"RobotModeType.PowerOff"}),
+                         Controller::robotMessage(30039, {"SafetyModeType.Normal"})})));
+        QVERIFY(status.waitForHeld());
+        const int told = int(recorder.all().size());  // the mode message's own robotMessageRecieved
+
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holding = false;
+        bool letGo = false;
+        robot.relmo.getScriptClient()->setEventHandler([&](int) {
+            std::unique_lock<std::mutex> lock(mutex);
+            holding = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(60), [&] { return letGo; });
+        });
+        std::thread disconnecter([&robot] { robot.relmo.disconnectFromServer(); });
+        bool held = false;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            held = changed.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] { return holding; });
+        }
+        status.release();
+        const bool over = held && log.waitFor("Pause RTDE polling...");
+        const QStringList before = recorder.names().mid(told);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            letGo = true;
+            changed.notify_all();
+        }
+        disconnecter.join();
+        robot.relmo.getScriptClient()->setEventHandler(nullptr);
+        QVERIFY(held);
+        QVERIFY(over);
+        QCOMPARE(before, QStringList());
+        QVERIFY(recorder.waitFor("disconnected"));
+        QCOMPARE(recorder.names().mid(told),
+                 (QStringList{"robotModeChanged", "safetyModeChanged", "logined", "disconnected"}));
+    }
+
     // A robot leaving Disconnected while another login read runs: its own
     // read gives way to that one (it is not even tried: the RPC client would
     // refuse it as busy), and is read once that one ended, which started
