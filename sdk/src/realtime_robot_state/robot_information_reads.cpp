@@ -30,6 +30,20 @@ struct SessionEnded
 {
 };
 
+// Runs f when it goes out of scope.
+template <class F>
+struct AtExit
+{
+    F f;
+    ~AtExit() { f(); }
+};
+
+template <class F>
+AtExit<F> atExit(F f)
+{
+    return AtExit<F>{std::move(f)};
+}
+
 std::vector<std::string> splitString(const std::string &text, const std::string &delimiter)
 {
     std::vector<std::string> pieces;
@@ -123,16 +137,14 @@ int RealtimeRobotState::updateRobotInformationOnLogin()
         ++login_reads;
         started = ++login_read_starts;
     }
+    bool read = false;
+    const auto end = atExit([&] { endLoginRead(started, read, false, tag, 0); });
     try {
         readLoginInformation(tag);
+        read = true;
     } catch (const SessionEnded &) {
-        endLoginRead(started, false, false, tag, 0);
-        return 0;
-    } catch (...) {
-        endLoginRead(started, false, false, tag, 0);
-        throw;
+        // What it read is of a session that ended.
     }
-    endLoginRead(started, true, false, tag, 0);
     return 0;
 }
 
@@ -153,7 +165,10 @@ void RealtimeRobotState::rereadOnReconnect(SessionTag tag)
         ++login_reads;
         started = ++login_read_starts;
     }
+    // Ended on every way out, also by what is no standard exception: a read
+    // left running would keep every later reconnect read waiting.
     bool read = false;
+    const auto end = atExit([&] { endLoginRead(started, read, true, tag, change); });
     try {
         readLoginInformation(tag);
         read = true;
@@ -161,11 +176,7 @@ void RealtimeRobotState::rereadOnReconnect(SessionTag tag)
         // Nothing is owed to a session that ended.
     } catch (const std::exception &e) {
         qWarning().noquote() << "Read robot information FAILED:" << e.what();
-    } catch (...) {
-        endLoginRead(started, false, true, tag, change);
-        throw;
     }
-    endLoginRead(started, read, true, tag, change);
 }
 
 void RealtimeRobotState::owe(SessionTag tag, uint64_t change)

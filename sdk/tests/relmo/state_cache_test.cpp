@@ -1014,21 +1014,21 @@ private slots:
         QCOMPARE(log.count(QtWarningMsg, "Read robot information FAILED:"), 0);
     }
 
-    // A read that ends in a throw of something that is no standard exception
-    // (here from an event handler of the program's own, on the RPC client,
-    // which the lost link calls on the reading thread) still counts as
-    // ended: after the recovery, a robot leaving Disconnected is read again.
-    void readEndingInAnyThrowStillEnds()
+    // A reconnect read during which something that is no standard exception
+    // is thrown (here by an event handler of the program's own on the RPC
+    // client, which the reset link calls inside the read; the SDK hands it
+    // on as its own exception) still ends: after the recovery, a robot
+    // leaving Disconnected is read again.
+    void throwInsideAReadStillEndsIt()
     {
         DisconnectedRobot robot(110);
         QVERIFY(robot.ok);
-        robot.relmo.getRpcClient()->setRequestTimeout(1000);  // the closed link ends the read by its time-out
         std::atomic<int> thrown{0};
         robot.relmo.getRpcClient()->setEventHandler([&thrown](int) {
             ++thrown;
             throw 42;
         });
-        robot.controller.rpc().once("RuntimeMachine.getStatus", RpcReply::closeConnection());
+        robot.controller.rpc().once("RuntimeMachine.getStatus", RpcReply::resetConnection());
         robot.controller.setRobotMode(0, "PowerOff");
         const bool threw = waitUntil([&] { return thrown > 0; }, 10000);
         robot.relmo.getRpcClient()->setEventHandler(nullptr);
