@@ -349,7 +349,8 @@ private:
     SessionTag callerTag() const;
     bool current(SessionTag tag) const;
     void beginSession();
-    void endSession();
+    /// True when it ended a session that lasted.
+    bool endSession();
     /// The tag of the change this thread emits: that of the frame that made
     /// it (see emitChange), else the caller's.
     SessionTag changeTag() const;

@@ -122,11 +122,12 @@ void RealtimeRobotState::beginSession()
     session.fetch_or(1);
 }
 
-void RealtimeRobotState::endSession()
+bool RealtimeRobotState::endSession()
 {
     SessionTag now = session.load();
     while (!session.compare_exchange_weak(now, (now | 1) + 1)) {
     }
+    return (now & 1) != 0;
 }
 
 namespace {

@@ -198,12 +198,12 @@ int Relmo::Private::connect(const QString &ip, int port)
     // A client still logged in from an earlier login cannot log in again.
     // When a link of that login was lost, those that outlived it are closed
     // too, and all three are connected anew; the end of their session is
-    // reported here unless that was done already.
+    // reported here unless that was done already (the script link has no
+    // report of its own).
     if (!hasConnected() && (rpc->hasLogined() || rtde->hasLogined() || script->hasLogined())) {
-        const bool reported = !state->current(state->reportTag());
-        state->endSession();
+        const bool ended = state->endSession();
         closeLinks();
-        if (!reported) {
+        if (ended) {
             sendDisconnectedSignal();
         }
         if (!alive()) {
@@ -347,18 +347,16 @@ int Relmo::Private::login(const QString &user, const QString &password)
 
 int Relmo::Private::closeLinks()
 {
-    ++disconnecting;
     rtde->disconnect();
     script->disconnect();
-    const int result = rpc->disconnect();
-    --disconnecting;
-    return result;
+    return rpc->disconnect();
 }
 
 int Relmo::Private::disconnectFromServer()
 {
     // Nothing of the session acts once its end was asked for: not even what
-    // is under way while the links close.
+    // is under way while the links close. Their closing is reported here,
+    // once, not by their events.
     state->endSession();
     const int result = closeLinks();
     {
@@ -374,7 +372,6 @@ int Relmo::Private::disconnectFromServer()
 
 void Relmo::Private::sendDisconnectedSignal()
 {
-    state->endSession();
     const int index = robotIndex();
     state->writeRecord(index, state->callerTag(),
                        [](RobotStateRecord &r) { r.robot_mode = RobotModeType::NoController; });
@@ -394,7 +391,10 @@ void Relmo::Private::sendDisconnectedSignal()
 
 void Relmo::Private::onClientEvent(int event)
 {
-    if (event != 1 || disconnecting.load() > 0) {
+    // The first loss of a session ends it at once and is reported; what
+    // follows until the next login (another link lost, links this object
+    // closes itself) is not.
+    if (event != 1 || !state->endSession()) {
         return;
     }
     // A lost link can be noticed inside the cache's callback, which holds

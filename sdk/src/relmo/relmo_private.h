@@ -90,12 +90,13 @@ public:
     int connect(const QString &ip, int port);
     int login(const QString &user, const QString &password);
     int disconnectFromServer();
-    /// Disconnects the three clients; their own events of it are not
-    /// reported. The RPC client's result.
+    /// Disconnects the three clients. The RPC client's result.
     int closeLinks();
     bool hasConnected();
     bool hasLogined();
     int selectRobot(int robotIndex);
+    /// Tells the end of a session: the mode signals, logined(false),
+    /// disconnected().
     void sendDisconnectedSignal();
     void onClientEvent(int event);
     void onScriptError(const std::string &data);
@@ -143,9 +144,6 @@ public:
         std::vector<std::vector<uint8_t>> rows;
     } pnTable;
 
-    /// Events of the clients that closeLinks closes are this object's own
-    /// doing: its callers report the disconnection once, at their end.
-    std::atomic<int> disconnecting{0};
 
 private:
     std::mutex gateMutex;
