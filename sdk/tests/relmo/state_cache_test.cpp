@@ -628,10 +628,24 @@ private slots:
     }
 
     // The cache's callback finds the RPC link gone while it holds its lock:
-    // the loss is reported once, after the lock is released.
+    // the loss is reported once, after the lock is released. The frame tells
+    // the robot NoController and Undefined itself, also a robot that was
+    // Disconnected, whose change starts no read once the session ended.
+    void lostRpcLinkWhileTopicsStream_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("powered off") << 97 << "PowerOff";
+        QTest::newRow("disconnected") << 118 << "Disconnected";
+    }
+
     void lostRpcLinkWhileTopicsStream()
     {
-        Controller controller(controllerOptions(97));
+        QFETCH(int, n);
+        QFETCH(QString, mode);
+        auto options = controllerOptions(n);
+        options.initialMode = mode.toStdString();
+        Controller controller(options);
         auto relmo = std::make_unique<Relmo>();
         QVERIFY(connectAndLogin(*relmo, controller));
         QCOMPARE(relmo->selectRobot(0), 0);
@@ -643,6 +657,7 @@ private slots:
             relmo.release();  // its threads are stuck: leave them be so the test can fail
             QFAIL("no disconnected() after the RPC link was lost");
         }
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,-1)") == 1; }));
         serveEvents(300);
         QCOMPARE(recorder.count("disconnected"), 1);
         QCOMPARE(recorder.count("logined"), 1);
@@ -879,26 +894,37 @@ private slots:
 
     // A read whose session ends while the RPC link stays up (the program
     // closes the real-time client itself) stores nothing more, and so asks
-    // nothing more. The polling thread pauses once the read is over.
+    // nothing more. The reconnect read is held at its first call, or at one
+    // of the robot's reads (it stored the robot's type already). The polling
+    // thread pauses once the read is over.
+    void readOfAnEndedSessionStoresNothing_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("held at the runtime state") << 116 << "RuntimeMachine.getStatus";
+        QTest::newRow("held at a robot's read") << 119 << "rob1.RobotState.getMasterBoardUniqueId";
+    }
+
     void readOfAnEndedSessionStoresNothing()
     {
-        DisconnectedRobot robot(116);
+        QFETCH(int, n);
+        QFETCH(QString, held);
+        DisconnectedRobot robot(n);
         QVERIFY(robot.ok);
         SignalRecorder recorder(&robot.relmo);
         LogCapture log;
-        StatusReads status(robot.controller);
-        status.holdNext();
-        robot.controller.rpc().on("rob1.RobotConfig.getRobotType", RpcReply::withResult("zr-late"));
+        HeldReply hold(robot.controller, held.toStdString());
+        robot.controller.rpc().on("rob1.RobotState.getSlaveBoardUniqueId", RpcReply::withResult("late-board"));
         robot.controller.setRobotMode(0, "PowerOff");
-        QVERIFY(status.waitForHeld());
+        QVERIFY(hold.waitForCall());
         const size_t asked = robot.controller.calls().size();
         QCOMPARE(robot.relmo.getRtdeClient()->disconnect(), 0);
         const bool reported = recorder.count("disconnected") == 1;
-        status.release();
+        hold.release();
         QVERIFY(reported);
         QVERIFY(log.waitFor("Pause RTDE polling..."));
         QCOMPARE(robot.controller.calls().size(), asked);
-        QVERIFY(robot.state->getRobotType() != "zr-late");
+        QVERIFY(robot.state->getSlaveBoardUniqueId() != "late-board");
     }
 
     // A disconnect ends the session as it begins: a message under way while
@@ -954,6 +980,7 @@ private slots:
         QVERIFY(recorder.waitFor("disconnected"));
         QCOMPARE(recorder.names().mid(told),
                  (QStringList{"robotModeChanged", "safetyModeChanged", "logined", "disconnected"}));
+        QCOMPARE(int(robot.state->getRobotModeType()), int(RobotModeType::Disconnected));  // not written
     }
 
     // A robot leaving Disconnected while another login read runs: its own
