@@ -388,7 +388,8 @@ private:
     /// another one runs (that one reads every robot too); a failure is logged.
     /// One that fails, or gives way to one that started before the robot
     /// left Disconnected (it may have read the robot already), is owed until
-    /// a login read that started later succeeds, or the session ends.
+    /// a login read that started later succeeds; only frames of a session
+    /// that lasts try it again.
     void rereadOnReconnect(SessionTag tag);
     /// An owed read may be tried again: a second after the last failure,
     /// with no login read running. Cheap enough for every frame.
@@ -396,11 +397,11 @@ private:
     /// The owed read, when it is still due.
     void retryOwedReread(SessionTag tag);
     /// Counts a login read as ended. One that read pays an owed read that
-    /// arose before it started; a reconnect read that failed in its session
-    /// is owed (`change`: the starts before the robot left Disconnected).
-    void endLoginRead(uint64_t started, bool read, bool reconnect, SessionTag tag, uint64_t change);
+    /// arose before it started; a reconnect read that failed is owed
+    /// (`change`: the starts before the robot left Disconnected).
+    void endLoginRead(uint64_t started, bool read, bool reconnect, uint64_t change);
     /// A reconnect read is owed: paid only by a read started after `change`.
-    void owe(SessionTag tag, uint64_t change);  // under reread_mutex
+    void owe(uint64_t change);  // under reread_mutex
     bool linksUp();
 
     void onRealtimeStateUpdate(InputParser &parser, int robots);
@@ -431,14 +432,12 @@ private:
     std::vector<std::function<void()>> after_unlock;  // postponed actions, under `mutex`
     std::atomic<SessionTag> session{1};                // the session's number * 2, + 1 while it lasts
     // Login reads, under reread_mutex: how many run and how many started,
-    // whether a reconnect read is owed (in which session, paid only by a
-    // read started after `owed_after` starts), and from when on an owed one
-    // may be tried again.
+    // whether a reconnect read is owed (paid only by a read started after
+    // `owed_after` starts), and from when on an owed one may be tried again.
     std::mutex reread_mutex;
     int login_reads = 0;
     uint64_t login_read_starts = 0;
     bool reread_owed = false;
-    SessionTag owed_tag = 0;
     uint64_t owed_after = 0;
     std::chrono::steady_clock::time_point reread_after;
 };

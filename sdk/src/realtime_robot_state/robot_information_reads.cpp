@@ -138,7 +138,7 @@ int RealtimeRobotState::updateRobotInformationOnLogin()
         started = ++login_read_starts;
     }
     bool read = false;
-    const auto end = atExit([&] { endLoginRead(started, read, false, tag, 0); });
+    const auto end = atExit([&] { endLoginRead(started, read, false, 0); });
     try {
         readLoginInformation(tag);
         read = true;
@@ -154,12 +154,9 @@ void RealtimeRobotState::rereadOnReconnect(SessionTag tag)
     uint64_t started = 0;
     {
         std::lock_guard<std::mutex> lock(reread_mutex);
-        if (!current(tag)) {
-            return;
-        }
         change = login_read_starts;
         if (login_reads > 0) {
-            owe(tag, change);  // the running reads started before the change
+            owe(change);  // the running reads started before the change
             return;
         }
         ++login_reads;
@@ -168,25 +165,24 @@ void RealtimeRobotState::rereadOnReconnect(SessionTag tag)
     // Ended on every way out, also by what is no standard exception: a read
     // left running would keep every later reconnect read waiting.
     bool read = false;
-    const auto end = atExit([&] { endLoginRead(started, read, true, tag, change); });
+    const auto end = atExit([&] { endLoginRead(started, read, true, change); });
     try {
         readLoginInformation(tag);
         read = true;
     } catch (const SessionEnded &) {
-        // Nothing is owed to a session that ended.
+        // Owed still, to the next session's login read, which pays it.
     } catch (const std::exception &e) {
         qWarning().noquote() << "Read robot information FAILED:" << e.what();
     }
 }
 
-void RealtimeRobotState::owe(SessionTag tag, uint64_t change)
+void RealtimeRobotState::owe(uint64_t change)
 {
     reread_owed = true;
-    owed_tag = tag;
     owed_after = change;
 }
 
-void RealtimeRobotState::endLoginRead(uint64_t started, bool read, bool reconnect, SessionTag tag, uint64_t change)
+void RealtimeRobotState::endLoginRead(uint64_t started, bool read, bool reconnect, uint64_t change)
 {
     std::lock_guard<std::mutex> lock(reread_mutex);
     --login_reads;
@@ -196,8 +192,8 @@ void RealtimeRobotState::endLoginRead(uint64_t started, bool read, bool reconnec
         }
         return;
     }
-    if (reconnect && current(tag)) {
-        owe(tag, change);
+    if (reconnect) {
+        owe(change);
     }
     reread_after = std::chrono::steady_clock::now() + kRereadInterval;
 }
@@ -205,12 +201,12 @@ void RealtimeRobotState::endLoginRead(uint64_t started, bool read, bool reconnec
 bool RealtimeRobotState::rereadDue()
 {
     std::lock_guard<std::mutex> lock(reread_mutex);
-    return reread_owed && login_reads == 0 && current(owed_tag) && std::chrono::steady_clock::now() >= reread_after;
+    return reread_owed && login_reads == 0 && std::chrono::steady_clock::now() >= reread_after;
 }
 
 void RealtimeRobotState::retryOwedReread(SessionTag tag)
 {
-    // Unless paid meanwhile.
+    // Unless paid meanwhile; a frame of a session that ended reads nothing.
     if (rereadDue()) {
         rereadOnReconnect(tag);
     }

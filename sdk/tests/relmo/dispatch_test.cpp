@@ -425,22 +425,35 @@ private slots:
     }
 
     // A receiver that disconnects halfway through a list ends the session:
-    // the rest of the list acts on nothing. The polling thread pauses once
-    // it is back from the list.
+    // the rest of the list acts on nothing, nor does the rest of the message
+    // whose signal it received (code 10 adds its name after the signal).
+    // The polling thread pauses once it is back from the list.
+    void disconnectionByAReceiverEndsTheList_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("between messages") << 43 << 16 << "taskDeleted";
+        QTest::newRow("within a message") << 44 << 10 << "modbusSignalCreated";
+    }
+
     void disconnectionByAReceiverEndsTheList()
     {
-        OwnController own(controllerOptions(43));
+        QFETCH(int, n);
+        QFETCH(int, code);
+        QFETCH(QString, received);
+        OwnController own(controllerOptions(n));
         QVERIFY(own.ok);
         QCOMPARE(own.relmo.selectRobot(0), 0);
         auto state = own.relmo.getRealTimeState();
         LogCapture log;
-        own.recorder.onEmission = [&own](const Emission &e) {
-            if (e.name == QLatin1String("taskDeleted")) {
+        own.recorder.onEmission = [&own, received](const Emission &e) {
+            if (e.name == received) {
                 own.relmo.disconnectFromServer();
             }
         };
         QVERIFY(own.controller.pushRobotMessages(
-            json::array({msg(16, {"1"}), msg(40, {"Connected"}), msg(31, {"true"}), msg(30, {"1", "1", "0", "5"}),
+            json::array({msg(code, {"1"}), msg(40, {"Connected"}), msg(31, {"true"}), msg(30, {"1", "1", "0", "5"}),
                          msg(30432, {"true"}), msg(30083, {"true"}), msg(10, {"sig"}), msg(2, {"dialog"})})));
         QVERIFY(log.waitFor("Pause RTDE polling..."));
         QCoreApplication::processEvents();

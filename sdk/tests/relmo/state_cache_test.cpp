@@ -799,9 +799,9 @@ private slots:
     }
 
     // An owed read that fails because the RPC link went down (closed here
-    // while the controller holds the read) is owed no more: the frames,
-    // still coming, do not try it again. 100 frames at 50 Hz outlast the
-    // second between two tries.
+    // while the controller holds the read) ends its session: the frames,
+    // still coming, do not try it again (the next login reads anew). 100
+    // frames at 50 Hz outlast the second between two tries.
     void owedReadEndsWithTheLink()
     {
         DisconnectedRobot robot(108);
