@@ -144,7 +144,6 @@ public:
         std::vector<std::vector<uint8_t>> rows;
     } pnTable;
 
-
 private:
     std::mutex gateMutex;
     std::condition_variable gateChanged;
