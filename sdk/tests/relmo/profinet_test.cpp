@@ -40,54 +40,13 @@ struct Setup
     bool ok = false;
 };
 
-// Holds the controller's answer to the first read of one register until
-// released (or until this goes).
-class RegisterHold
+// Holds the first read of one register (see HeldReply).
+HeldReply registerHold(Controller &controller, const std::string &key)
 {
-public:
-    RegisterHold(Controller &controller, std::string key) : controller_(controller), key_(std::move(key))
-    {
-        id_ = controller_.addAnswer([this](const std::string &method, const json &params) {
-            if (method == "RegisterControl.getInt32" && params.value("key", std::string()) == key_) {
-                std::unique_lock<std::mutex> lock(mutex_);
-                if (!read_) {
-                    read_ = true;
-                    changed_.notify_all();
-                    changed_.wait_for(lock, std::chrono::seconds(60), [this] { return released_; });
-                }
-            }
-            return std::optional<fake_controller::RpcReply>();
-        });
-    }
-    ~RegisterHold()
-    {
-        release();
-        controller_.removeAnswer(id_);
-    }
-    RegisterHold(const RegisterHold &) = delete;
-    RegisterHold &operator=(const RegisterHold &) = delete;
-
-    bool waitForRead()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return read_; });
-    }
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    Controller &controller_;
-    const std::string key_;
-    int id_ = 0;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool read_ = false;
-    bool released_ = false;
-};
+    return HeldReply(controller, [key](const std::string &method, const json &params) {
+        return method == "RegisterControl.getInt32" && params.value("key", std::string()) == key;
+    });
+}
 
 json pnValue(std::vector<std::string> args)
 {
@@ -230,9 +189,9 @@ private slots:
         });
         QVERIFY(setup.ok);
         SignalRecorder recorder(setup.relmo.get());
-        RegisterHold hold(setup.controller, "__internal.pn_server.slot2_index_number");
+        HeldReply hold = registerHold(setup.controller, "__internal.pn_server.slot2_index_number");
         QVERIFY(setup.push({Controller::robotMessage(31, {"true"})}));
-        QVERIFY(hold.waitForRead());
+        QVERIFY(hold.waitForCall());
         setup.controller.drop(Controller::Channel::Rtde);
         const bool reported = recorder.waitFor("disconnected");
         hold.release();
@@ -250,9 +209,9 @@ private slots:
         Setup setup(79);
         QVERIFY(setup.ok);
         SignalRecorder recorder(setup.relmo.get());
-        RegisterHold hold(setup.controller, kReady);
+        HeldReply hold = registerHold(setup.controller, kReady);
         QVERIFY(setup.push({Controller::robotMessage(31, {"true"})}));
-        QVERIFY(hold.waitForRead());
+        QVERIFY(hold.waitForCall());
         setup.controller.drop(Controller::Channel::Rtde);
         const bool reported = recorder.waitFor("disconnected");
         auto rtde = setup.relmo->getRtdeClient();

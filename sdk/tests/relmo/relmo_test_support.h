@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,67 @@ private:
 
     QtMessageHandler previous_ = nullptr;
     std::vector<Line> lines_;
+};
+
+/// Holds the controller's reply to the first request that matches (by its
+/// method, or by method and parameters) until released, or until this goes;
+/// later ones are answered at once. The controller's model answers them.
+class HeldReply
+{
+public:
+    using Match = std::function<bool(const std::string &method, const nlohmann::json &params)>;
+
+    HeldReply(fake_controller::Controller &controller, Match match)
+        : controller_(controller), match_(std::move(match))
+    {
+        id_ = controller_.addAnswer([this](const std::string &method, const nlohmann::json &params) {
+            if (match_(method, params)) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (++calls_ == 1) {
+                    changed_.notify_all();
+                    changed_.wait_for(lock, std::chrono::seconds(60), [this] { return released_; });
+                }
+            }
+            return std::optional<fake_controller::RpcReply>();
+        });
+    }
+    HeldReply(fake_controller::Controller &controller, std::string method)
+        : HeldReply(controller, [method](const std::string &m, const nlohmann::json &) { return m == method; })
+    {
+    }
+    ~HeldReply()
+    {
+        release();
+        controller_.removeAnswer(id_);
+    }
+    HeldReply(const HeldReply &) = delete;
+    HeldReply &operator=(const HeldReply &) = delete;
+
+    bool waitForCall()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return calls_ > 0; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    int calls() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return calls_;
+    }
+
+private:
+    fake_controller::Controller &controller_;
+    const Match match_;
+    int id_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    int calls_ = 0;
+    bool released_ = false;
 };
 
 /// Connects the Relmo to the controller and logs it in; true when both worked.

@@ -106,59 +106,6 @@ void numberTheFrames(Controller &controller)
     });
 }
 
-// Holds the controller's reply to the first call of one method until
-// released (or until this goes); later calls are answered at once.
-class HeldReply
-{
-public:
-    HeldReply(Controller &controller, std::string method) : controller_(controller), method_(std::move(method))
-    {
-        id_ = controller_.addAnswer([this](const std::string &method, const json &) {
-            if (method == method_) {
-                std::unique_lock<std::mutex> lock(mutex_);
-                if (++calls_ == 1) {
-                    changed_.notify_all();
-                    changed_.wait_for(lock, std::chrono::seconds(60), [this] { return released_; });
-                }
-            }
-            return std::optional<RpcReply>();  // the model answers
-        });
-    }
-    ~HeldReply()
-    {
-        release();
-        controller_.removeAnswer(id_);
-    }
-    HeldReply(const HeldReply &) = delete;
-    HeldReply &operator=(const HeldReply &) = delete;
-
-    bool waitForCall()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return calls_ > 0; });
-    }
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-    int calls() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return calls_;
-    }
-
-private:
-    Controller &controller_;
-    const std::string method_;
-    int id_ = 0;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    int calls_ = 0;
-    bool released_ = false;
-};
-
 // The controller's answers to the runtime state read, which every login read
 // starts with: counted; the next n fail ("busy"), and the next one can be
 // held until released (or until this goes). The others get the model's
