@@ -634,8 +634,11 @@ Relmo::~Relmo()
 {
     std::shared_ptr<Private> d = std::move(d_);
     // The cache may outlive this object on another thread (a callback holding
-    // it last): nothing of this object's teardown may reach it after this.
+    // it last): nothing of this object's teardown may reach it after this,
+    // and nothing of the session acts any more (a read under way stores
+    // nothing more, its frame tells no mode).
     QObject::disconnect(d->state.get(), nullptr, this, nullptr);
+    d->state->endSession();
     if (d->detach()) {
         d->releaseClients();
     }

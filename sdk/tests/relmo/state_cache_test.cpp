@@ -30,40 +30,63 @@ class CacheSignals
 public:
     explicit CacheSignals(RealtimeRobotState *state)
     {
-        QObject::connect(state, &RealtimeRobotState::runtimeStateChanged, state, [this](RuntimeState s) {
-            handOver();
-            add(QStringLiteral("runtime(%1)").arg(int(s)));
-        }, Qt::DirectConnection);
-        QObject::connect(state, &RealtimeRobotState::safetyModeChanged, state, [this](int i, SafetyModeType m) {
-            handOver();
-            add(QStringLiteral("safety(%1,%2)").arg(i).arg(int(m)));
-        }, Qt::DirectConnection);
-        QObject::connect(state, &RealtimeRobotState::robotModeChanged, state, [this](int i, RobotModeType m) {
-            handOver();
-            add(QStringLiteral("mode(%1,%2)").arg(i).arg(int(m)));
-        }, Qt::DirectConnection);
+        // The cache may outlive this recorder (a frame under way holds it):
+        // its slots keep what they write to alive and are disconnected here.
+        auto seen = seen_;
+        connections_ << QObject::connect(state, &RealtimeRobotState::runtimeStateChanged, state,
+                                         [seen](RuntimeState s) {
+                                             handOver();
+                                             seen->add(QStringLiteral("runtime(%1)").arg(int(s)));
+                                         },
+                                         Qt::DirectConnection)
+                     << QObject::connect(state, &RealtimeRobotState::safetyModeChanged, state,
+                                         [seen](int i, SafetyModeType m) {
+                                             handOver();
+                                             seen->add(QStringLiteral("safety(%1,%2)").arg(i).arg(int(m)));
+                                         },
+                                         Qt::DirectConnection)
+                     << QObject::connect(state, &RealtimeRobotState::robotModeChanged, state,
+                                         [seen](int i, RobotModeType m) {
+                                             handOver();
+                                             seen->add(QStringLiteral("mode(%1,%2)").arg(i).arg(int(m)));
+                                         },
+                                         Qt::DirectConnection);
         handOver();
     }
+    ~CacheSignals()
+    {
+        for (const auto &connection : connections_) {
+            QObject::disconnect(connection);
+        }
+    }
+    CacheSignals(const CacheSignals &) = delete;
+    CacheSignals &operator=(const CacheSignals &) = delete;
+
     QStringList all() const
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return list_;
+        std::lock_guard<std::mutex> lock(seen_->mutex);
+        return seen_->list;
     }
     int count(const QString &text) const { return all().count(text); }
     void clear()
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        list_.clear();
+        std::lock_guard<std::mutex> lock(seen_->mutex);
+        seen_->list.clear();
     }
 
 private:
-    void add(const QString &text)
+    struct Seen
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        list_ << text;
-    }
-    mutable std::mutex mutex_;
-    QStringList list_;
+        void add(const QString &text)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            list << text;
+        }
+        std::mutex mutex;
+        QStringList list;
+    };
+    std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
+    QList<QMetaObject::Connection> connections_;
 };
 
 Names perRobot(const Names &names, int robots)
