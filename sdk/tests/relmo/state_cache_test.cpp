@@ -897,6 +897,36 @@ private slots:
         QVERIFY(robot.state->getSlaveBoardUniqueId() != "late-board");
     }
 
+    // A Relmo that goes ends its session: a read under way in its cache,
+    // which the program still holds, stores nothing more. The track record,
+    // called every frame after the frame's own steps, shows when the read's
+    // frame is done.
+    void readOutlivingItsRelmoStoresNothing()
+    {
+        auto options = controllerOptions(120);
+        options.initialMode = "Disconnected";
+        Controller controller(options);
+        auto relmo = std::make_unique<Relmo>();
+        QVERIFY(connectAndLogin(*relmo, controller));
+        QCOMPARE(relmo->selectRobot(0), 0);
+        relmo->getRpcClient()->setRequestTimeout(15000);
+        auto state = relmo->getRealTimeState();
+        std::atomic<int> frames{0};
+        state->startTrackRecord([&frames](const Doubles &, const Doubles &) { ++frames; }, 0.02);
+        HeldReply hold(controller, "rob1.RobotState.getMasterBoardUniqueId");
+        controller.rpc().on("rob1.RobotState.getSlaveBoardUniqueId", RpcReply::withResult("late-board"));
+        controller.setRobotMode(0, "PowerOff");
+        QVERIFY(hold.waitForCall());
+        const size_t asked = controller.calls().size();
+        const int seen = frames;
+        relmo.reset();
+        hold.release();
+        QVERIFY(waitUntil([&] { return frames > seen; }));
+        QCOMPARE(controller.calls().size(), asked);
+        QVERIFY(state->getSlaveBoardUniqueId() != "late-board");
+        state->stopTrackRecord();
+    }
+
     // A disconnect ends the session as it begins: a message under way while
     // the links close tells nothing. A script event handler of the
     // program's own holds the disconnect after the real-time link was closed
