@@ -394,7 +394,10 @@ private:
     /// An owed read may be tried again: a second after the last failure,
     /// with no login read running. Cheap enough for every frame.
     bool rereadDue();
-    /// The owed read, when it is still due.
+    /// The owed read, when it is still due. It runs on the polling thread
+    /// and holds the delivery of every topic until it ends: up to a request
+    /// time-out for each robot it reads (a robot's reads end at the first
+    /// call that gets no answer), not one time-out in all.
     void retryOwedReread(SessionTag tag);
     /// Counts a login read as ended. One that read pays an owed read that
     /// arose before it started; a reconnect read that failed is owed
