@@ -770,8 +770,9 @@ private slots:
 
     // An owed read that fails because the RPC link went down (closed here
     // while the controller holds the read) ends its session: the frames,
-    // still coming, do not try it again (the next login reads anew). 100
-    // frames at 50 Hz outlast the second between two tries.
+    // still coming, do not try it again. The next login's read, which
+    // started after the debt, pays it: no retry follows. 100 frames at
+    // 50 Hz outlast the second between two tries.
     void owedReadEndsWithTheLink()
     {
         DisconnectedRobot robot(108);
@@ -793,6 +794,13 @@ private slots:
         QVERIFY(waitUntil([&] { return frames >= seen + 100; }, 20000));
         QCOMPARE(log.count(QtWarningMsg, "Read robot information FAILED:"), failures + 1);
         QCOMPARE(status.reads(), 2);
+
+        status.fail(0);
+        QVERIFY(connectAndLogin(robot.relmo, robot.controller));
+        QCOMPARE(status.reads(), 3);
+        const int again = frames;
+        QVERIFY(waitUntil([&] { return frames >= again + 100; }, 20000));
+        QCOMPARE(status.reads(), 3);
     }
 
     // A disconnection while the read that a frame started is under way: the
