@@ -309,8 +309,10 @@ private slots:
         QVERIFY(controller.rtde().waitForDisconnects(1, std::chrono::milliseconds(kWaitMs)));
         QVERIFY(controller.script().waitForClosed(1, std::chrono::milliseconds(kWaitMs)));
 
-        // A new login tells the robots' changes again.
+        // A new login tells the robots' changes again; the selection was
+        // forgotten.
         QVERIFY(connectAndLogin(relmo, controller));
+        QVERIFY(!relmo.hasLogined());
         QCOMPARE(relmo.selectRobot(0), 0);
         signals_.clear();
         controller.setRobotMode(0, "Idle");
@@ -319,28 +321,34 @@ private slots:
         }));
     }
 
-    // Whichever link the controller drops, connecting and logging in again
+    // Whichever links the controller drops, connecting and logging in again
     // brings the whole Relmo back: each robot message and each change comes
     // once, as before.
     void recoveryAfterALostLink_data()
     {
         QTest::addColumn<int>("n");
-        QTest::addColumn<int>("channel");
-        QTest::newRow("RPC") << 15 << int(Controller::Channel::Rpc);
-        QTest::newRow("real-time") << 16 << int(Controller::Channel::Rtde);
-        QTest::newRow("script") << 17 << int(Controller::Channel::Script);
+        QTest::addColumn<QList<int>>("channels");
+        QTest::newRow("RPC") << 15 << QList<int>{int(Controller::Channel::Rpc)};
+        QTest::newRow("real-time") << 16 << QList<int>{int(Controller::Channel::Rtde)};
+        QTest::newRow("script") << 17 << QList<int>{int(Controller::Channel::Script)};
+        QTest::newRow("RPC and script") << 18
+                                        << QList<int>{int(Controller::Channel::Rpc), int(Controller::Channel::Script)};
+        QTest::newRow("real-time and script")
+            << 19 << QList<int>{int(Controller::Channel::Rtde), int(Controller::Channel::Script)};
     }
 
     void recoveryAfterALostLink()
     {
         QFETCH(int, n);
-        QFETCH(int, channel);
+        QFETCH(QList<int>, channels);
         Controller controller(controllerOptions(n));
         Relmo relmo;
         QVERIFY(connectAndLogin(relmo, controller));
         QCOMPARE(relmo.selectRobot(0), 0);
         SignalRecorder signals_(&relmo);
-        controller.drop(Controller::Channel(channel));
+        for (const int channel : channels) {
+            controller.drop(Controller::Channel(channel));
+        }
         QVERIFY(waitUntil([&] { return !relmo.hasConnected(); }));
 
         QCOMPARE(relmo.connect(ip(controller), kBasePort), 0);
