@@ -335,17 +335,41 @@ private:
 
     static constexpr int kMaxRobots = 4;
 
+    // --- Sessions ---------------------------------------------------------------
+    // A session of the links runs from a login to the report of its end (a
+    // lost link, a disconnect). Work takes a tag when it starts or is queued
+    // and acts only while the tag is current, so that nothing of a session
+    // acts once its end was reported, nor in the next session. What the
+    // robots report (a frame, a robot message, the reads and changes they
+    // start) takes the session as it is: between an end and the next login
+    // its tag is never current. The caller's own changes and reads take a tag
+    // that stays current until the next end.
+    using SessionTag = uint64_t;
+    SessionTag reportTag() const;
+    SessionTag callerTag() const;
+    bool current(SessionTag tag) const;
+    void beginSession();
+    /// True when it ended a session that lasted.
+    bool endSession();
+    /// The tag of the change this thread emits: that of the frame that made
+    /// it (see emitChange), else the caller's.
+    SessionTag changeTag() const;
+    /// Emits a change with its tag, which changeTag tells meanwhile.
+    static void emitChange(SessionTag tag, const std::function<void()> &emission);
+
     /// Runs f now, or, when this thread holds the lock, right after it
     /// releases it (in order with the other postponed actions).
     void runUnlocked(std::function<void()> f);
-    /// Writes one robot's record under the lock (indexes 0 to 3 only).
-    void writeRecord(int index, const std::function<void(RobotStateRecord &)> &write);
+    /// Writes one robot's record under the lock (indexes 0 to 3 only) while
+    /// the tag is current; false once it is not.
+    bool writeRecord(int index, SessionTag tag, const std::function<void(RobotStateRecord &)> &write);
     common_interface::RobotModeType recordRobotMode(int index);
 
     // The remote reads ask the controller without the lock and store each
-    // value under it, so that getters never wait for the controller.
+    // value under it, so that getters never wait for the controller. A store
+    // whose tag is no longer current ends the read.
     template <class T, class V>
-    void store(size_t index, T RobotStateRecord::*field, V &&value);
+    void store(SessionTag tag, size_t index, T RobotStateRecord::*field, V &&value);
     template <class T>
     T stored(size_t index, T RobotStateRecord::*field);
     /// The name of robot `index` (0 to 3); std::out_of_range beyond the names.
@@ -353,21 +377,34 @@ private:
     /// Index -1 stands for the selected robot: the index and the name of the
     /// robot to read, or -1 when it has no name or no record.
     int robotToRead(int index, std::string &name);
-    void readLoginInformation();
-    void readPowerOnInformation(size_t index, const std::string &name);
+    void readLoginInformation(SessionTag tag);
+    void readPowerOnInformation(SessionTag tag, size_t index, const std::string &name);
+    // The reads of the public operations of the same names, for work of a
+    // session: they end once its tag is no longer current.
+    int updateRobotInformationOnPoweron(int index, SessionTag tag);
+    int updateHDParamOnRobotTypeChanged(int index, SessionTag tag);
+    int updateGravity(int index, SessionTag tag);
     /// The login read started by a robot leaving Disconnected: skipped while
     /// another one runs (that one reads every robot too); a failure is logged.
-    /// One that fails while both links are up, or gives way to one that
-    /// fails, is owed until a login read succeeds or the links go down.
-    void rereadOnReconnect();
+    /// One that fails, or gives way to one that started before the robot
+    /// left Disconnected (it may have read the robot already), is owed until
+    /// a login read that started later succeeds; only frames of a session
+    /// that lasts try it again.
+    void rereadOnReconnect(SessionTag tag);
     /// An owed read may be tried again: a second after the last failure,
     /// with no login read running. Cheap enough for every frame.
     bool rereadDue();
-    /// The owed read, when it is still due.
-    void retryOwedReread();
-    /// Counts a login read as ended: one that read pays an owed read; one
-    /// that failed while both links are up makes a reconnect read owed.
-    void endLoginRead(bool read, bool reconnect);
+    /// The owed read, when it is still due. It runs on the polling thread
+    /// and holds the delivery of every topic until it ends: up to a request
+    /// time-out for each robot it reads (a robot's reads end at the first
+    /// call that gets no answer), not one time-out in all.
+    void retryOwedReread(SessionTag tag);
+    /// Counts a login read as ended. One that read pays an owed read that
+    /// arose before it started; a reconnect read that failed is owed
+    /// (`change`: the starts before the robot left Disconnected).
+    void endLoginRead(uint64_t started, bool read, bool reconnect, uint64_t change);
+    /// A reconnect read is owed: paid only by a read started after `change`.
+    void owe(uint64_t change);  // under reread_mutex
     bool linksUp();
 
     void onRealtimeStateUpdate(InputParser &parser, int robots);
@@ -396,11 +433,15 @@ private:
 
     std::atomic<std::thread::id> lock_owner{};         // the thread that holds `mutex` through a StateLock
     std::vector<std::function<void()>> after_unlock;  // postponed actions, under `mutex`
-    // Login reads, under reread_mutex: how many run, whether a reconnect read
-    // is owed, and from when on an owed one may be tried again.
+    std::atomic<SessionTag> session{1};                // the session's number * 2, + 1 while it lasts
+    // Login reads, under reread_mutex: how many run and how many started,
+    // whether a reconnect read is owed (paid only by a read started after
+    // `owed_after` starts), and from when on an owed one may be tried again.
     std::mutex reread_mutex;
     int login_reads = 0;
+    uint64_t login_read_starts = 0;
     bool reread_owed = false;
+    uint64_t owed_after = 0;
     std::chrono::steady_clock::time_point reread_after;
 };
 

@@ -35,6 +35,12 @@ namespace zorv_sdk {
 /// stops and nothing more is emitted. The destructor waits for callbacks
 /// running on other threads and for its background threads (non-blocking
 /// connects, PROFINET table loads) to end.
+///
+/// What the robots report (robot messages, the state cache's changes, the
+/// reads and loads they start) belongs to the session of the links in which
+/// it came, from a login to the report of a lost link or a disconnect
+/// (disconnected()): once that report came, nothing of the session acts any
+/// more, also a change still queued for the Relmo's thread.
 class RELMO_EXPORT Relmo : public QObject
 {
     Q_OBJECT
@@ -48,8 +54,11 @@ public:
 
     // --- Connection and login --------------------------------------------------
     /// Connects the clients that are not connected, in the order RPC,
-    /// real-time, script; a failed RPC connect ends the attempt. Returns 0
-    /// (and emits connected(ip, port)) or the last failing client's code.
+    /// real-time, script; a failed RPC connect ends the attempt. When a link
+    /// of a login was lost, the clients still logged in from it are
+    /// disconnected first (and the loss is reported, unless it was), so that
+    /// all three connect and log in anew. Returns 0 (and emits
+    /// connected(ip, port)) or the last failing client's code.
     int connect(const QString &ip, int port);
     /// connect() on a background thread; 0 at once. The callback (when set)
     /// gets result == 0 on that thread, unless the Relmo is gone by then.

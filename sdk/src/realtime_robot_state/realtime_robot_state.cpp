@@ -80,13 +80,16 @@ void RealtimeRobotState::runUnlocked(std::function<void()> f)
     f();
 }
 
-void RealtimeRobotState::writeRecord(int index, const std::function<void(RobotStateRecord &)> &write)
+bool RealtimeRobotState::writeRecord(int index, SessionTag tag, const std::function<void(RobotStateRecord &)> &write)
 {
-    if (index < 0 || index >= kMaxRobots) {
-        return;
-    }
     StateLock lock(*this);
-    write(records[static_cast<size_t>(index)]);
+    if (!current(tag)) {
+        return false;
+    }
+    if (index >= 0 && index < kMaxRobots) {
+        write(records[static_cast<size_t>(index)]);
+    }
+    return true;
 }
 
 RobotModeType RealtimeRobotState::recordRobotMode(int index)
@@ -94,6 +97,60 @@ RobotModeType RealtimeRobotState::recordRobotMode(int index)
     StateLock lock(*this);
     return index >= 0 && index < kMaxRobots ? records[static_cast<size_t>(index)].robot_mode
                                             : RobotModeType::NoController;
+}
+
+// ---------------------------------------------------------------------------
+// Sessions
+
+RealtimeRobotState::SessionTag RealtimeRobotState::reportTag() const
+{
+    return session.load();
+}
+
+RealtimeRobotState::SessionTag RealtimeRobotState::callerTag() const
+{
+    return session.load() | 1;
+}
+
+bool RealtimeRobotState::current(SessionTag tag) const
+{
+    return (tag & 1) != 0 && (session.load() >> 1) == (tag >> 1);
+}
+
+void RealtimeRobotState::beginSession()
+{
+    session.fetch_or(1);
+}
+
+bool RealtimeRobotState::endSession()
+{
+    SessionTag now = session.load();
+    while (!session.compare_exchange_weak(now, (now | 1) + 1)) {
+    }
+    return (now & 1) != 0;
+}
+
+namespace {
+
+// The tag of the change this thread emits.
+thread_local const uint64_t *emittedChangeTag = nullptr;
+
+}  // namespace
+
+RealtimeRobotState::SessionTag RealtimeRobotState::changeTag() const
+{
+    return emittedChangeTag != nullptr ? *emittedChangeTag : callerTag();
+}
+
+void RealtimeRobotState::emitChange(SessionTag tag, const std::function<void()> &emission)
+{
+    struct Restore
+    {
+        const uint64_t *previous;
+        ~Restore() { emittedChangeTag = previous; }
+    } restore{emittedChangeTag};
+    emittedChangeTag = &tag;
+    emission();
 }
 
 template <class T, class F>
@@ -140,7 +197,10 @@ void RealtimeRobotState::reset()
     }
     if (program_runtime_state != RuntimeState::Stopped) {
         program_runtime_state = RuntimeState::Stopped;
-        runUnlocked([this] { emit runtimeStateChanged(RuntimeState::Stopped); });
+        // The caller's change, also when it comes from a receiver of a frame's.
+        runUnlocked([this, tag = callerTag()] {
+            emitChange(tag, [this] { emit runtimeStateChanged(RuntimeState::Stopped); });
+        });
     }
 }
 

@@ -152,11 +152,14 @@ int RealtimeRobotState::stopTrackRecord()
 
 void RealtimeRobotState::onRealtimeStateUpdate(InputParser &parser, int robots)
 {
+    // The frame's values are stored whatever the session; what it starts and
+    // the changes it tells belong to the session it came in.
+    const SessionTag tag = reportTag();
     StateLock lock(*this);
     const common_interface::RuntimeState state = parser.popRuntimeState();
     if (state != program_runtime_state) {
         program_runtime_state = state;
-        runUnlocked([this, state] { emit runtimeStateChanged(state); });
+        runUnlocked([this, tag, state] { emitChange(tag, [&] { emit runtimeStateChanged(state); }); });
     }
     const std::vector<int> context = parser.popVectorInt();
     if (context.size() > 1) {
@@ -184,14 +187,13 @@ void RealtimeRobotState::onRealtimeStateUpdate(InputParser &parser, int robots)
             return;
         }
 
-        const bool linked = linksUp();
-        if (!linked) {
+        if (!linksUp()) {
             mode = RobotModeType::NoController;
             safety = SafetyModeType::Undefined;
         }
         if (safety != r.safety_mode) {
             r.safety_mode = safety;
-            runUnlocked([this, i, safety] { emit safetyModeChanged(i, safety); });
+            runUnlocked([this, tag, i, safety] { emitChange(tag, [&] { emit safetyModeChanged(i, safety); }); });
         }
         if (mode == r.robot_mode) {
             return;
@@ -201,36 +203,49 @@ void RealtimeRobotState::onRealtimeStateUpdate(InputParser &parser, int robots)
         // after them (their own read of it is older), and so a read that
         // fails is not started again by the next frame: it is owed, and the
         // frames try it again now and then. One login read reads every robot:
-        // a frame starts it once. Links that went down during the reads leave
-        // the frame's mode untold: the disconnection has been reported.
+        // a frame starts it once. A frame whose session ended before its
+        // reads were done neither stores nor tells its mode: the end was
+        // reported meanwhile. Nor does a frame start reads once its session
+        // ended.
         const RobotModeType old = r.robot_mode;
         const bool gravity = mode == RobotModeType::Running;
         const bool reread = old == RobotModeType::Disconnected && mode != RobotModeType::Disconnected;
         const bool powerOn = old == RobotModeType::PowerOn && mode == RobotModeType::Idle;
         const bool login = reread && !rereadQueued;
         rereadQueued = rereadQueued || reread;
-        runUnlocked([this, i, mode, linked, gravity, login, powerOn] {
-            try {
-                if (gravity) {
-                    updateGravity(i);
+        runUnlocked([this, tag, i, mode, gravity, login, powerOn] {
+            if ((gravity || login || powerOn) && current(tag)) {
+                try {
+                    if (gravity) {
+                        updateGravity(i, tag);
+                    }
+                } catch (const std::out_of_range &) {
+                    // The robot is no longer among the names: nothing to read.
                 }
-            } catch (const std::out_of_range &) {
-                // The robot is no longer among the names: nothing to read.
+                if (login) {
+                    rereadOnReconnect(tag);
+                } else if (powerOn) {
+                    updateRobotInformationOnPoweron(i, tag);
+                }
+                if (!current(tag)) {
+                    return;
+                }
             }
-            if (login) {
-                rereadOnReconnect();
-            } else if (powerOn) {
-                updateRobotInformationOnPoweron(i);
+            {
+                StateLock lock(*this);
+                records[static_cast<size_t>(i)].robot_mode = mode;
             }
-            if (linked && !linksUp()) {
-                return;
-            }
-            writeRecord(i, [mode](RobotStateRecord &record) { record.robot_mode = mode; });
-            emit robotModeChanged(i, mode);
+            emitChange(tag, [&] { emit robotModeChanged(i, mode); });
         });
     });
     if (!rereadQueued && rereadDue()) {
-        runUnlocked([this] { retryOwedReread(); });
+        // Like every read a frame starts, a retry holds the delivery of all
+        // topics until it ends: each robot's reads end at their first call
+        // that gets no answer, after one request time-out, and the next
+        // robot is read. One call that never answers thus holds delivery for
+        // a time-out per robot (four with four robots), and once more for
+        // each powered robot's power-on read that makes it too.
+        runUnlocked([this, tag] { retryOwedReread(tag); });
     }
 
     if (track_record_ticks != 0) {

@@ -25,6 +25,25 @@ namespace {
 
 constexpr int kModbusNamesTimeoutMs = 2000;
 
+// Ends a read whose session ended: nothing more of it is stored.
+struct SessionEnded
+{
+};
+
+// Runs f when it goes out of scope.
+template <class F>
+struct AtExit
+{
+    F f;
+    ~AtExit() { f(); }
+};
+
+template <class F>
+AtExit<F> atExit(F f)
+{
+    return AtExit<F>{std::move(f)};
+}
+
 std::vector<std::string> splitString(const std::string &text, const std::string &delimiter)
 {
     std::vector<std::string> pieces;
@@ -62,6 +81,8 @@ void readRobotPart(RpcClient &rpc, const std::string &name, std::shared_ptr<Part
         read(*found);
     } catch (const ZorvException &e) {
         qDebug().noquote().nospace() << failure << e.what();
+    } catch (const SessionEnded &) {
+        // Read in a session that ended: dropped.
     }
 }
 
@@ -72,9 +93,12 @@ constexpr std::chrono::seconds kRereadInterval{1};
 }  // namespace
 
 template <class T, class V>
-void RealtimeRobotState::store(size_t index, T RobotStateRecord::*field, V &&value)
+void RealtimeRobotState::store(SessionTag tag, size_t index, T RobotStateRecord::*field, V &&value)
 {
     StateLock lock(*this);
+    if (!current(tag)) {
+        throw SessionEnded();
+    }
     records[index].*field = std::forward<V>(value);
 }
 
@@ -106,54 +130,71 @@ int RealtimeRobotState::robotToRead(int index, std::string &name)
 
 int RealtimeRobotState::updateRobotInformationOnLogin()
 {
+    const SessionTag tag = callerTag();
+    uint64_t started = 0;
     {
         std::lock_guard<std::mutex> lock(reread_mutex);
         ++login_reads;
+        started = ++login_read_starts;
     }
+    bool read = false;
+    const auto end = atExit([&] { endLoginRead(started, read, false, 0); });
     try {
-        readLoginInformation();
-    } catch (...) {
-        endLoginRead(false, false);
-        throw;
+        readLoginInformation(tag);
+        read = true;
+    } catch (const SessionEnded &) {
+        // What it read is of a session that ended.
     }
-    endLoginRead(true, false);
     return 0;
 }
 
-void RealtimeRobotState::rereadOnReconnect()
+void RealtimeRobotState::rereadOnReconnect(SessionTag tag)
 {
+    uint64_t change = 0;
+    uint64_t started = 0;
     {
         std::lock_guard<std::mutex> lock(reread_mutex);
+        change = login_read_starts;
         if (login_reads > 0) {
-            reread_owed = true;  // paid by the running read, unless it fails
+            owe(change);  // the running reads started before the change
             return;
         }
         ++login_reads;
+        started = ++login_read_starts;
     }
+    // Ended on every way out, also by what is no standard exception: a read
+    // left running would keep every later reconnect read waiting.
     bool read = false;
+    const auto end = atExit([&] { endLoginRead(started, read, true, change); });
     try {
-        readLoginInformation();
+        readLoginInformation(tag);
         read = true;
+    } catch (const SessionEnded &) {
+        // Owed still, to the next session's login read, which pays it.
     } catch (const std::exception &e) {
         qWarning().noquote() << "Read robot information FAILED:" << e.what();
-    } catch (...) {
-        endLoginRead(false, true);
-        throw;
     }
-    endLoginRead(read, true);
 }
 
-void RealtimeRobotState::endLoginRead(bool read, bool reconnect)
+void RealtimeRobotState::owe(uint64_t change)
 {
-    // A read that failed with the links is not owed: the next login reads anew.
-    const bool paid = read || !linksUp();
+    reread_owed = true;
+    owed_after = change;
+}
+
+void RealtimeRobotState::endLoginRead(uint64_t started, bool read, bool reconnect, uint64_t change)
+{
     std::lock_guard<std::mutex> lock(reread_mutex);
     --login_reads;
-    if (paid) {
-        reread_owed = false;
+    if (read) {
+        if (started > owed_after) {
+            reread_owed = false;
+        }
         return;
     }
-    reread_owed = reread_owed || reconnect;
+    if (reconnect) {
+        owe(change);
+    }
     reread_after = std::chrono::steady_clock::now() + kRereadInterval;
 }
 
@@ -163,11 +204,11 @@ bool RealtimeRobotState::rereadDue()
     return reread_owed && login_reads == 0 && std::chrono::steady_clock::now() >= reread_after;
 }
 
-void RealtimeRobotState::retryOwedReread()
+void RealtimeRobotState::retryOwedReread(SessionTag tag)
 {
-    // Unless paid meanwhile. Without the links it fails, and is owed no more.
+    // Unless paid meanwhile; a frame of a session that ended reads nothing.
     if (rereadDue()) {
-        rereadOnReconnect();
+        rereadOnReconnect(tag);
     }
 }
 
@@ -176,16 +217,22 @@ bool RealtimeRobotState::linksUp()
     return rtde_client->hasConnected() && rpc_client->hasConnected();
 }
 
-void RealtimeRobotState::readLoginInformation()
+void RealtimeRobotState::readLoginInformation(SessionTag tag)
 {
     const std::vector<std::string> names = rpc_client->getRobotNames();
     {
         StateLock lock(*this);
+        if (!current(tag)) {
+            throw SessionEnded();
+        }
         robot_names = names;
     }
     const common_interface::RuntimeState runtime = rpc_client->getRuntimeMachine()->getStatus();
     {
         StateLock lock(*this);
+        if (!current(tag)) {
+            throw SessionEnded();
+        }
         program_runtime_state = runtime;
     }
 
@@ -199,90 +246,103 @@ void RealtimeRobotState::readLoginInformation()
             auto config = robot->getRobotConfig();
             auto manage = robot->getRobotManage();
             auto io = robot->getIoControl();
-            store(i, &R::dof, config->getDof());
-            store(i, &R::real_dh_param, config->getKinematicsParam(true));
-            store(i, &R::theory_dh_param, config->getKinematicsParam(false));
-            store(i, &R::operational_mode, manage->getOperationalMode());
-            store(i, &R::link_mode_enabled, manage->isLinkModeEnabled());
-            store(i, &R::freedrive_enabled, manage->isFreedriveEnabled());
-            store(i, &R::robot_type, config->getRobotType());
-            store(i, &R::robot_sub_type, config->getRobotSubType());
-            store(i, &R::control_box_type, config->getControlBoxType());
-            store(i, &R::master_board_unique_id, state->getMasterBoardUniqueId());
-            store(i, &R::slave_board_unique_id, state->getSlaveBoardUniqueId());
-            store(i, &R::master_board_firmware_version, state->getMasterBoardFirmwareVersion());
-            store(i, &R::master_board_hardware_version, state->getMasterBoardHardwareVersion());
-            store(i, &R::slave_board_firmware_version, state->getSlaveBoardFirmwareVersion());
-            store(i, &R::slave_board_hardware_version, state->getSlaveBoardHardwareVersion());
-            store(i, &R::slow_down_level, state->getSlowDownLevel());
-            store(i, &R::standard_digital_input_num, io->getStandardDigitalInputNum());
-            store(i, &R::configurable_digital_input_num, io->getConfigurableDigitalInputNum());
-            store(i, &R::standard_digital_output_num, io->getStandardDigitalOutputNum());
-            store(i, &R::configurable_digital_output_num, io->getConfigurableDigitalOutputNum());
-            store(i, &R::standard_analog_input_num, io->getStandardAnalogInputNum());
-            store(i, &R::standard_analog_output_num, io->getStandardAnalogOutputNum());
-            store(i, &R::static_link_input_num, io->getStaticLinkInputNum());
-            store(i, &R::static_link_output_num, io->getStaticLinkOutputNum());
-            store(i, &R::tcp_max_speeds, config->getTcpMaxSpeeds());
-            store(i, &R::tcp_max_accelerations, config->getTcpMaxAccelerations());
-            store(i, &R::tool_digital_output_num, io->getToolDigitalOutputNum());
-            store(i, &R::tool_digital_input_num, io->getToolDigitalInputNum());
-            store(i, &R::tool_analog_input_num, io->getToolAnalogInputNum());
-            store(i, &R::tool_analog_output_num, io->getToolAnalogOutputNum());
-            store(i, &R::robot_mode, state->getRobotModeType());
-            store(i, &R::safety_mode, state->getSafetyModeType());
-            store(i, &R::hardware_interface_version, config->getHardwareCustomParameters("hardware_interface_version"));
-            store(i, &R::handle_io_status, io->getHandleIoStatus());
+            store(tag, i, &R::dof, config->getDof());
+            store(tag, i, &R::real_dh_param, config->getKinematicsParam(true));
+            store(tag, i, &R::theory_dh_param, config->getKinematicsParam(false));
+            store(tag, i, &R::operational_mode, manage->getOperationalMode());
+            store(tag, i, &R::link_mode_enabled, manage->isLinkModeEnabled());
+            store(tag, i, &R::freedrive_enabled, manage->isFreedriveEnabled());
+            store(tag, i, &R::robot_type, config->getRobotType());
+            store(tag, i, &R::robot_sub_type, config->getRobotSubType());
+            store(tag, i, &R::control_box_type, config->getControlBoxType());
+            store(tag, i, &R::master_board_unique_id, state->getMasterBoardUniqueId());
+            store(tag, i, &R::slave_board_unique_id, state->getSlaveBoardUniqueId());
+            store(tag, i, &R::master_board_firmware_version, state->getMasterBoardFirmwareVersion());
+            store(tag, i, &R::master_board_hardware_version, state->getMasterBoardHardwareVersion());
+            store(tag, i, &R::slave_board_firmware_version, state->getSlaveBoardFirmwareVersion());
+            store(tag, i, &R::slave_board_hardware_version, state->getSlaveBoardHardwareVersion());
+            store(tag, i, &R::slow_down_level, state->getSlowDownLevel());
+            store(tag, i, &R::standard_digital_input_num, io->getStandardDigitalInputNum());
+            store(tag, i, &R::configurable_digital_input_num, io->getConfigurableDigitalInputNum());
+            store(tag, i, &R::standard_digital_output_num, io->getStandardDigitalOutputNum());
+            store(tag, i, &R::configurable_digital_output_num, io->getConfigurableDigitalOutputNum());
+            store(tag, i, &R::standard_analog_input_num, io->getStandardAnalogInputNum());
+            store(tag, i, &R::standard_analog_output_num, io->getStandardAnalogOutputNum());
+            store(tag, i, &R::static_link_input_num, io->getStaticLinkInputNum());
+            store(tag, i, &R::static_link_output_num, io->getStaticLinkOutputNum());
+            store(tag, i, &R::tcp_max_speeds, config->getTcpMaxSpeeds());
+            store(tag, i, &R::tcp_max_accelerations, config->getTcpMaxAccelerations());
+            store(tag, i, &R::tool_digital_output_num, io->getToolDigitalOutputNum());
+            store(tag, i, &R::tool_digital_input_num, io->getToolDigitalInputNum());
+            store(tag, i, &R::tool_analog_input_num, io->getToolAnalogInputNum());
+            store(tag, i, &R::tool_analog_output_num, io->getToolAnalogOutputNum());
+            store(tag, i, &R::robot_mode, state->getRobotModeType());
+            store(tag, i, &R::safety_mode, state->getSafetyModeType());
+            store(tag, i, &R::hardware_interface_version,
+                  config->getHardwareCustomParameters("hardware_interface_version"));
+            store(tag, i, &R::handle_io_status, io->getHandleIoStatus());
+        } catch (const SessionEnded &) {
+            throw;
         } catch (const ZorvException &e) {
             qDebug().noquote() << e.what();
         } catch (...) {
         }
         if (poweredMode(stored(i, &R::robot_mode))) {
-            readPowerOnInformation(i, names[i]);
+            readPowerOnInformation(tag, i, names[i]);
         }
     }
 }
 
 int RealtimeRobotState::updateRobotInformationOnPoweron(int index)
 {
+    return updateRobotInformationOnPoweron(index, callerTag());
+}
+
+int RealtimeRobotState::updateRobotInformationOnPoweron(int index, SessionTag tag)
+{
     std::string name;
     index = robotToRead(index, name);
     if (index >= 0) {
-        readPowerOnInformation(static_cast<size_t>(index), name);
+        try {
+            readPowerOnInformation(tag, static_cast<size_t>(index), name);
+        } catch (const SessionEnded &) {
+        }
     }
     return 0;
 }
 
-void RealtimeRobotState::readPowerOnInformation(size_t i, const std::string &name)
+void RealtimeRobotState::readPowerOnInformation(SessionTag tag, size_t i, const std::string &name)
 {
     using R = RobotStateRecord;
     try {
         auto robot = rpc_client->getRobotInterface(name);
         auto state = robot->getRobotState();
         auto config = robot->getRobotConfig();
-        store(i, &R::dof, config->getDof());
-        store(i, &R::theory_dh_param, config->getKinematicsParam(false));
-        store(i, &R::real_dh_param, config->getKinematicsParam(true));
-        store(i, &R::joint_unique_ids, state->getJointUniqueIds());
-        store(i, &R::tool_unique_id, state->getToolUniqueId());
-        store(i, &R::joint_firmware_versions, state->getJointFirmwareVersions());
-        store(i, &R::joint_hardware_versions, state->getJointHardwareVersions());
-        store(i, &R::joint_max_positions, config->getJointMaxPositions());
-        store(i, &R::joint_min_positions, config->getJointMinPositions());
-        store(i, &R::joint_max_speeds, config->getJointMaxSpeeds());
-        store(i, &R::joint_max_accelerations, config->getJointMaxAccelerations());
-        store(i, &R::tool_firmware_version, state->getToolFirmwareVersion());
-        store(i, &R::tool_hardware_version, state->getToolHardwareVersion());
-        store(i, &R::pedestal_unique_id, state->getPedestalUniqueId());
-        store(i, &R::pedestal_firmware_version, state->getPedestalFirmwareVersion());
-        store(i, &R::pedestal_hardware_version, state->getPedestalHardwareVersion());
-        store(i, &R::gravity, config->getGravity());
+        store(tag, i, &R::dof, config->getDof());
+        store(tag, i, &R::theory_dh_param, config->getKinematicsParam(false));
+        store(tag, i, &R::real_dh_param, config->getKinematicsParam(true));
+        store(tag, i, &R::joint_unique_ids, state->getJointUniqueIds());
+        store(tag, i, &R::tool_unique_id, state->getToolUniqueId());
+        store(tag, i, &R::joint_firmware_versions, state->getJointFirmwareVersions());
+        store(tag, i, &R::joint_hardware_versions, state->getJointHardwareVersions());
+        store(tag, i, &R::joint_max_positions, config->getJointMaxPositions());
+        store(tag, i, &R::joint_min_positions, config->getJointMinPositions());
+        store(tag, i, &R::joint_max_speeds, config->getJointMaxSpeeds());
+        store(tag, i, &R::joint_max_accelerations, config->getJointMaxAccelerations());
+        store(tag, i, &R::tool_firmware_version, state->getToolFirmwareVersion());
+        store(tag, i, &R::tool_hardware_version, state->getToolHardwareVersion());
+        store(tag, i, &R::pedestal_unique_id, state->getPedestalUniqueId());
+        store(tag, i, &R::pedestal_firmware_version, state->getPedestalFirmwareVersion());
+        store(tag, i, &R::pedestal_hardware_version, state->getPedestalHardwareVersion());
+        store(tag, i, &R::gravity, config->getGravity());
         // Older hardware interfaces do not know the joints' model types.
         const std::string version = stored(i, &R::hardware_interface_version);
         if (!version.empty() && version != "LEGACY") {
             const std::string text = config->getHardwareCustomParameters("joints_model_type_str");
-            store(i, &R::joints_model_type, text.empty() ? std::vector<std::string>() : splitString(text, ","));
+            store(tag, i, &R::joints_model_type, text.empty() ? std::vector<std::string>() : splitString(text, ","));
         }
+    } catch (const SessionEnded &) {
+        throw;
     } catch (const ZorvException &e) {
         qDebug().noquote() << e.what();
     } catch (...) {
@@ -290,6 +350,11 @@ void RealtimeRobotState::readPowerOnInformation(size_t i, const std::string &nam
 }
 
 int RealtimeRobotState::updateHDParamOnRobotTypeChanged(int index)
+{
+    return updateHDParamOnRobotTypeChanged(index, callerTag());
+}
+
+int RealtimeRobotState::updateHDParamOnRobotTypeChanged(int index, SessionTag tag)
 {
     std::string name;
     index = robotToRead(index, name);
@@ -299,9 +364,9 @@ int RealtimeRobotState::updateHDParamOnRobotTypeChanged(int index)
     const auto i = static_cast<size_t>(index);
     try {
         auto config = rpc_client->getRobotInterface(name)->getRobotConfig();
-        store(i, &RobotStateRecord::dof, config->getDof());
-        store(i, &RobotStateRecord::real_dh_param, config->getKinematicsParam(true));
-        store(i, &RobotStateRecord::theory_dh_param, config->getKinematicsParam(false));
+        store(tag, i, &RobotStateRecord::dof, config->getDof());
+        store(tag, i, &RobotStateRecord::real_dh_param, config->getKinematicsParam(true));
+        store(tag, i, &RobotStateRecord::theory_dh_param, config->getKinematicsParam(false));
     } catch (...) {
     }
     return 0;
@@ -309,12 +374,17 @@ int RealtimeRobotState::updateHDParamOnRobotTypeChanged(int index)
 
 int RealtimeRobotState::updateGravity(int index)
 {
+    return updateGravity(index, callerTag());
+}
+
+int RealtimeRobotState::updateGravity(int index, SessionTag tag)
+{
     if (index < 0 || index >= kMaxRobots) {
         return 0;
     }
     readRobotPart(*rpc_client, nameAt(index), &RobotInterface::getRobotConfig, "get gravity error: ",
                   [&](RobotConfig &config) {
-                      store(static_cast<size_t>(index), &RobotStateRecord::gravity, config.getGravity());
+                      store(tag, static_cast<size_t>(index), &RobotStateRecord::gravity, config.getGravity());
                   });
     return 0;
 }
@@ -324,9 +394,10 @@ int RealtimeRobotState::updateOperationMode(int index)
     if (index < 0 || index >= kMaxRobots) {
         return 0;
     }
+    const SessionTag tag = callerTag();
     readRobotPart(*rpc_client, nameAt(index), &RobotInterface::getRobotManage, "get operation mode error:",
                   [&](RobotManage &manage) {
-                      store(static_cast<size_t>(index), &RobotStateRecord::operational_mode,
+                      store(tag, static_cast<size_t>(index), &RobotStateRecord::operational_mode,
                             manage.getOperationalMode());
                   });
     return 0;
@@ -337,9 +408,10 @@ int RealtimeRobotState::updateIsLinkModeEnabled(int index)
     if (index < 0 || index >= kMaxRobots) {
         return 0;
     }
+    const SessionTag tag = callerTag();
     readRobotPart(*rpc_client, nameAt(index), &RobotInterface::getRobotManage, "get link mode error:",
                   [&](RobotManage &manage) {
-                      store(static_cast<size_t>(index), &RobotStateRecord::link_mode_enabled,
+                      store(tag, static_cast<size_t>(index), &RobotStateRecord::link_mode_enabled,
                             manage.isLinkModeEnabled());
                   });
     return 0;

@@ -43,12 +43,12 @@ void Relmo::Private::runOutsideTableLoad(std::function<void()> f)
     f();
 }
 
-void Relmo::Private::startPnLoader()
+void Relmo::Private::startPnLoader(SessionTag tag)
 {
-    startWorker([this] { initPNCacheData(); });
+    startWorker([this, tag] { initPNCacheData(tag); });
 }
 
-void Relmo::Private::initPNCacheData()
+void Relmo::Private::initPNCacheData(SessionTag tag)
 {
     try {
         for (int tries = 0;; ++tries) {
@@ -60,7 +60,7 @@ void Relmo::Private::initPNCacheData()
                 qWarning().noquote() << "pn_server ready timeout!";
                 return;
             }
-            if (!hasLogined()) {
+            if (!hasLogined() || !state->current(tag)) {
                 qDebug().noquote() << "Exit the ready pn address table: login out!";
                 return;
             }
@@ -96,11 +96,18 @@ void Relmo::Private::initPNCacheData()
             } release{std::unique_lock<std::shared_mutex>(pnTable.lock), deferred};
             pnTable.rows.clear();
             const int slotCount = registers->getInt32("__internal.pn_server.slot_number", 0);
-            for (int slot = 1; slot <= slotCount && alive(); ++slot) {
+            // A load of a session that ended (or of a Relmo going away)
+            // stops where it got to, as one whose read failed: the rows read
+            // whole stay.
+            auto goOn = [&] { return alive() && state->current(tag); };
+            for (int slot = 1; slot <= slotCount && goOn(); ++slot) {
                 const int indexes = registers->getInt32(slotKey(slot), 0);
                 std::vector<uint8_t> row;
-                for (int index = 0; index < indexes && alive(); ++index) {
+                for (int index = 0; index < indexes && goOn(); ++index) {
                     row.push_back(static_cast<uint8_t>(registers->getInt32(indexKey(slot, index), 0) & 0xFF));
+                }
+                if (!goOn()) {
+                    break;
                 }
                 pnTable.rows.push_back(std::move(row));
             }

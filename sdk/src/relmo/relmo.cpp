@@ -3,6 +3,7 @@
 #include <exception>
 
 #include <QMessageLogger>
+#include <QThread>
 #include <QtDebug>
 
 #include "relmo/callback_scope.h"
@@ -194,6 +195,21 @@ int Relmo::Private::robotIndex() const
 
 int Relmo::Private::connect(const QString &ip, int port)
 {
+    // A client still logged in from an earlier login cannot log in again.
+    // When a link of that login was lost, those that outlived it are closed
+    // too, and all three are connected anew; the end of their session is
+    // reported here unless that was done already (the script link has no
+    // report of its own).
+    if (!hasConnected() && (rpc->hasLogined() || rtde->hasLogined() || script->hasLogined())) {
+        const bool ended = state->endSession();
+        closeLinks();
+        if (ended) {
+            sendDisconnectedSignal();
+        }
+        if (!alive()) {
+            return 0;
+        }
+    }
     const std::string host = ip.toStdString();
     auto forgetSelection = [this] {
         state->reset();
@@ -288,7 +304,7 @@ int Relmo::Private::login(const QString &user, const QString &password)
         return -3;
     }
 
-    disconnectReported = false;
+    state->beginSession();
     try {
         state->updateRobotInformationOnLogin();
     } catch (const std::exception &e) {
@@ -329,13 +345,20 @@ int Relmo::Private::login(const QString &user, const QString &password)
     return 0;
 }
 
-int Relmo::Private::disconnectFromServer()
+int Relmo::Private::closeLinks()
 {
-    ++disconnecting;
     rtde->disconnect();
     script->disconnect();
-    const int result = rpc->disconnect();
-    --disconnecting;
+    return rpc->disconnect();
+}
+
+int Relmo::Private::disconnectFromServer()
+{
+    // Nothing of the session acts once its end was asked for: not even what
+    // is under way while the links close. Their closing is reported here,
+    // once, not by their events.
+    state->endSession();
+    const int result = closeLinks();
     {
         std::lock_guard<std::mutex> lock(selection);
         robotName.clear();
@@ -349,13 +372,14 @@ int Relmo::Private::disconnectFromServer()
 
 void Relmo::Private::sendDisconnectedSignal()
 {
-    disconnectReported = true;
     const int index = robotIndex();
-    state->writeRecord(index, [](RobotStateRecord &r) { r.robot_mode = RobotModeType::NoController; });
+    state->writeRecord(index, state->callerTag(),
+                       [](RobotStateRecord &r) { r.robot_mode = RobotModeType::NoController; });
     if (!signal([&](Relmo *relmo) { emit relmo->robotModeChanged(index, RobotModeType::NoController); })) {
         return;
     }
-    state->writeRecord(index, [](RobotStateRecord &r) { r.safety_mode = SafetyModeType::Undefined; });
+    state->writeRecord(index, state->callerTag(),
+                       [](RobotStateRecord &r) { r.safety_mode = SafetyModeType::Undefined; });
     if (!signal([&](Relmo *relmo) { emit relmo->safetyModeChanged(index, SafetyModeType::Undefined); })) {
         return;
     }
@@ -367,7 +391,10 @@ void Relmo::Private::sendDisconnectedSignal()
 
 void Relmo::Private::onClientEvent(int event)
 {
-    if (event != 1 || disconnecting.load() > 0) {
+    // The first loss of a session ends it at once and is reported; what
+    // follows until the next login (another link lost, links this object
+    // closes itself) is not.
+    if (event != 1 || !state->endSession()) {
         return;
     }
     // A lost link can be noticed inside the cache's callback, which holds
@@ -381,6 +408,27 @@ void Relmo::Private::onClientEvent(int event)
             }
         });
     });
+}
+
+void Relmo::Private::forwardChange(std::function<void(Relmo *)> emission)
+{
+    Relmo *relmo = q.load();
+    if (relmo == nullptr) {
+        return;
+    }
+    const SessionTag tag = state->changeTag();
+    auto deliver = [weak = std::weak_ptr<Private>(shared_from_this()), tag, emission = std::move(emission)] {
+        auto d = weak.lock();
+        if (d && d->alive() && d->state->current(tag)) {
+            d->signal(emission);
+        }
+    };
+    // As an automatic connection would: at once on the Relmo's own thread.
+    if (QThread::currentThread() == relmo->thread()) {
+        deliver();
+    } else {
+        QMetaObject::invokeMethod(relmo, std::move(deliver), Qt::QueuedConnection);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -441,7 +489,7 @@ int Relmo::Private::selectRobot(int robotIndexWanted)
     pnServerConnected = pnConnected;
     qDebug().noquote() << "pn_server connected:" << pnConnected;
     if (pnConnected) {
-        startPnLoader();
+        startPnLoader(state->callerTag());
     }
     return 0;
 }
@@ -552,27 +600,45 @@ Relmo::Relmo(QObject *parent) : QObject(parent)
     });
 
     d.state = std::make_shared<RealtimeRobotState>(d.rpc, d.rtde);
-    // The cache's changes reach this thread queued: one that was under way
-    // when the disconnection was reported is not told after it.
-    QObject::connect(d.state.get(), &RealtimeRobotState::runtimeStateChanged, this, [this](RuntimeState state) {
-        d_->robotSignal([&](Relmo *relmo) { emit relmo->runtimeStateChanged(state); });
-    });
-    QObject::connect(d.state.get(), &RealtimeRobotState::safetyModeChanged, this,
-                     [this](int index, SafetyModeType mode) {
-                         d_->robotSignal([&](Relmo *relmo) { emit relmo->safetyModeChanged(index, mode); });
-                     });
-    QObject::connect(d.state.get(), &RealtimeRobotState::robotModeChanged, this,
-                     [this](int index, RobotModeType mode) {
-                         d_->robotSignal([&](Relmo *relmo) { emit relmo->robotModeChanged(index, mode); });
-                     });
+    // The cache's changes are told on this object's thread, each only while
+    // its session is current there: one of a session whose end was reported
+    // meanwhile is dropped, however late it is delivered.
+    auto forward = [weak](std::function<void(Relmo *)> emission) {
+        relmo_detail::CallbackScope scope;
+        if (auto p = weak.lock()) {
+            Private::Entry entry(*p);
+            if (entry) {
+                p->forwardChange(std::move(emission));
+            }
+        }
+    };
+    QObject::connect(
+        d.state.get(), &RealtimeRobotState::runtimeStateChanged, this,
+        [forward](RuntimeState state) { forward([state](Relmo *relmo) { emit relmo->runtimeStateChanged(state); }); },
+        Qt::DirectConnection);
+    QObject::connect(
+        d.state.get(), &RealtimeRobotState::safetyModeChanged, this,
+        [forward](int index, SafetyModeType mode) {
+            forward([index, mode](Relmo *relmo) { emit relmo->safetyModeChanged(index, mode); });
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        d.state.get(), &RealtimeRobotState::robotModeChanged, this,
+        [forward](int index, RobotModeType mode) {
+            forward([index, mode](Relmo *relmo) { emit relmo->robotModeChanged(index, mode); });
+        },
+        Qt::DirectConnection);
 }
 
 Relmo::~Relmo()
 {
     std::shared_ptr<Private> d = std::move(d_);
     // The cache may outlive this object on another thread (a callback holding
-    // it last): nothing of this object's teardown may reach it after this.
+    // it last): nothing of this object's teardown may reach it after this,
+    // and nothing of the session acts any more (a read under way stores
+    // nothing more, its frame tells no mode).
     QObject::disconnect(d->state.get(), nullptr, this, nullptr);
+    d->state->endSession();
     if (d->detach()) {
         d->releaseClients();
     }

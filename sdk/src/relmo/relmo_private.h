@@ -61,13 +61,21 @@ public:
         return q.load() != nullptr;
     }
     bool alive() const { return q.load() != nullptr; }
-    /// signal() for what the controller reports of its robots: nothing once
-    /// the disconnection was reported (false then, as for a Relmo gone).
+
+    using SessionTag = RealtimeRobotState::SessionTag;
+    /// signal() for what the controller reports of its robots, tagged with
+    /// the session it came in: emitted only while that session is current.
+    /// False when it is not, before or after the emission (a receiver may
+    /// end it): then nothing more of the report may act.
     template <class F>
-    bool robotSignal(F &&f)
+    bool robotSignal(SessionTag tag, F &&f)
     {
-        return !disconnectReported.load() && signal(std::forward<F>(f));
+        return state->current(tag) && signal(std::forward<F>(f)) && state->current(tag);
     }
+    /// Called where the state cache emits a change: tells it on the Relmo's
+    /// thread (queued from another), only while the change's session is
+    /// current there.
+    void forwardChange(std::function<void(Relmo *)> emission);
 
     /// The destructor's part: closes the entries and waits for those of other
     /// threads, silences the clients' handlers, stops and joins the
@@ -82,9 +90,13 @@ public:
     int connect(const QString &ip, int port);
     int login(const QString &user, const QString &password);
     int disconnectFromServer();
+    /// Disconnects the three clients. The RPC client's result.
+    int closeLinks();
     bool hasConnected();
     bool hasLogined();
     int selectRobot(int robotIndex);
+    /// Tells the end of a session: the mode signals, logined(false),
+    /// disconnected().
     void sendDisconnectedSignal();
     void onClientEvent(int event);
     void onScriptError(const std::string &data);
@@ -97,9 +109,10 @@ public:
     void robotMessageCallback(InputParser &parser);
 
     // --- PROFINET address table (pn_address_table.cpp) ----------------------------
-    void initPNCacheData();
+    /// The loader of a session (it ends with it).
+    void initPNCacheData(SessionTag tag);
     void pnValueChanged(const std::vector<std::string> &args);
-    void startPnLoader();
+    void startPnLoader(SessionTag tag);
     /// Runs f now, or, while this thread loads the PROFINET table under its
     /// lock, right after the load releases it.
     static void runOutsideTableLoad(std::function<void()> f);
@@ -130,13 +143,6 @@ public:
         std::shared_mutex lock;
         std::vector<std::vector<uint8_t>> rows;
     } pnTable;
-
-    /// Events of the clients that disconnectFromServer closes itself are its
-    /// own doing: it reports the disconnection once, at its end.
-    std::atomic<int> disconnecting{0};
-    /// From the report of a disconnection until the next login: what the
-    /// robots report in that time is no longer told.
-    std::atomic<bool> disconnectReported{false};
 
 private:
     std::mutex gateMutex;

@@ -136,11 +136,18 @@ bool parseInt(const std::string &text, int &value)
 
 void Relmo::Private::robotMessageCallback(InputParser &parser)
 {
+    // The messages belong to the session they came in: nothing of them acts
+    // once its end was reported (also by a receiver of one of them, or
+    // during a read one of them started), nor when they came after it.
+    const SessionTag tag = state->reportTag();
     const std::vector<RobotMsg> messages = parser.popRobotMsgVector();
     bool unlistedInList = false;
 
     std::vector<std::string> names;
     for (const RobotMsg &msg : messages) {
+        if (!state->current(tag)) {
+            return;
+        }
         const QString pattern = lookupErrorCodeMsg(msg.code);
         const bool unlisted = pattern == kUnlisted;
         unlistedInList = unlistedInList || unlisted;
@@ -153,7 +160,7 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
         // in the list is dispatched as usual.
         if (parts.size() >= 2) {
             const int line = parts[1].toInt(nullptr, 10);
-            if (!robotSignal([&](Relmo *relmo) { emit relmo->scriptError(line, message); })) {
+            if (!robotSignal(tag, [&](Relmo *relmo) { emit relmo->scriptError(line, message); })) {
                 return;
             }
             continue;
@@ -180,26 +187,28 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
         switch (msg.code) {
         case 1:
             if (argc >= 3) {
-                ok = robotSignal([&](Relmo *relmo) {
+                ok = robotSignal(tag, [&](Relmo *relmo) {
                          emit relmo->popup(index, level, arg(msg, 0), arg(msg, 1), argInt(msg, 2));
                      }) &&
-                     robotSignal([&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, 1, arg(msg, 1)); }) &&
-                     robotSignal([&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg); });
+                     robotSignal(tag, [&](Relmo *relmo) {
+                         emit relmo->robotMessageRecieved(index, title, level, 1, arg(msg, 1));
+                     }) &&
+                     robotSignal(tag, [&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg); });
             }
             break;
         case 2:
             if (argc >= 1) {
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->popupDismiss(arg(msg, 0)); });
+                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->popupDismiss(arg(msg, 0)); });
             }
             break;
         case 3:
             if (argc >= 1) {
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->systemHalt(arg(msg, 0)); });
+                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->systemHalt(arg(msg, 0)); });
             }
             break;
         case 10:
             if (argc >= 1) {
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->modbusSignalCreated(arg(msg, 0)); });
+                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->modbusSignalCreated(arg(msg, 0)); });
                 if (ok) {
                     state->addModbusSignalName(msg.args[0]);
                 }
@@ -207,7 +216,7 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
             break;
         case 11:
             if (argc >= 1) {
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->modbusSignalRemoved(arg(msg, 0)); });
+                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->modbusSignalRemoved(arg(msg, 0)); });
                 if (ok) {
                     state->removeModbusSignalName(msg.args[0]);
                 }
@@ -217,21 +226,21 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
             break;
         case 13:
             if (argc >= 4) {
-                ok = robotSignal([&](Relmo *relmo) {
+                ok = robotSignal(tag, [&](Relmo *relmo) {
                     emit relmo->runtimeContextUpdated(argInt(msg, 0), argInt(msg, 1), argInt(msg, 2), arg(msg, 3));
                 });
             }
             break;
         case 14:
             if (argc >= 4) {
-                ok = robotSignal([&](Relmo *relmo) {
+                ok = robotSignal(tag, [&](Relmo *relmo) {
                     emit relmo->interpContextUpdated(argInt(msg, 0), argInt(msg, 1), argInt(msg, 2), arg(msg, 3));
                 });
             }
             break;
         case 16:
             if (argc >= 1) {
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->taskDeleted(argInt(msg, 0)); });
+                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->taskDeleted(argInt(msg, 0)); });
             }
             break;
         case 30:
@@ -243,67 +252,74 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
                 pnServerConnected = connected;
                 qDebug().noquote() << "pn_server connected changed:" << connected;
                 if (connected) {
-                    startPnLoader();
+                    startPnLoader(tag);
                 }
             }
             break;
         case 32:
             if (argc >= 1) {
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->pnioDeviceChanged(arg(msg, 0)); });
+                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->pnioDeviceChanged(arg(msg, 0)); });
             }
             break;
         case 33:
             if (argc >= 3) {
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->pnioNetworkChanged(arg(msg, 0), arg(msg, 1), arg(msg, 2)); });
+                ok = robotSignal(tag, [&](Relmo *relmo) {
+                    emit relmo->pnioNetworkChanged(arg(msg, 0), arg(msg, 1), arg(msg, 2));
+                });
             }
             break;
         case 40:
             if (argc >= 1) {
                 const bool connected = msg.args[0] == "Connected";
                 icmConnected = connected;
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->icmStatusChanged(connected); });
+                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->icmStatusChanged(connected); });
             }
             break;
         case 60080:
             if (argc >= 1) {
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->teachPendantEnabledChanged(msg.args[0] == "true"); });
+                ok = robotSignal(tag, [&](Relmo *relmo) {
+                    emit relmo->teachPendantEnabledChanged(msg.args[0] == "true");
+                });
             }
             break;
         default: {
             message = QStringLiteral("[%1] %2").arg(msg.code).arg(message);
             switch (msg.code) {
             case 30031:
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->jointMovedDuringPoweroff(index); });
+                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->jointMovedDuringPoweroff(index); });
                 break;
             case 30419:
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->robotToolSensorChanged(index, arg(msg, 0)); });
+                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->robotToolSensorChanged(index, arg(msg, 0)); });
                 break;
             case 30420:
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->robotToolSensorRemoved(index); });
+                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->robotToolSensorRemoved(index); });
                 break;
             case 30432:
                 if (argc >= 1) {
-                    ok = signal(
-                        [&](Relmo *relmo) { emit relmo->robotToolSensorStatusChanged(index, msg.args[0] == "true"); });
+                    ok = robotSignal(tag, [&](Relmo *relmo) {
+                        emit relmo->robotToolSensorStatusChanged(index, msg.args[0] == "true");
+                    });
                 }
                 break;
             case 30014:
-                ok = robotSignal([&](Relmo *relmo) {
+                ok = robotSignal(tag, [&](Relmo *relmo) {
                     emit relmo->robotCollisionOccurred(index, arg(msg, 0, QStringLiteral("0")));
                 });
                 break;
             case 15:
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->programLoaded(index, arg(msg, 0)); });
+                ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->programLoaded(index, arg(msg, 0)); });
                 break;
             default:
                 if (static_cast<int>(msg.level) < 3) {
-                    ok = robotSignal([&](Relmo *relmo) { emit relmo->popup(index, level, title, message, 0); });
+                    ok = robotSignal(tag, [&](Relmo *relmo) { emit relmo->popup(index, level, title, message, 0); });
                 }
                 break;
             }
             ok = ok &&
-                 robotSignal([&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg.code, message); }) &&
-                 robotSignal([&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg); });
+                 robotSignal(tag, [&](Relmo *relmo) {
+                     emit relmo->robotMessageRecieved(index, title, level, msg.code, message);
+                 }) &&
+                 robotSignal(tag, [&](Relmo *relmo) { emit relmo->robotMessageRecieved(index, title, level, msg); });
             break;
         }
         }
@@ -319,16 +335,16 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
         switch (msg.code) {
         case 30083: {
             const bool freedrive = first == QLatin1String("true");
-            state->writeRecord(index, [&](RobotStateRecord &r) { r.freedrive_enabled = freedrive; });
-            ok = robotSignal([&](Relmo *relmo) { emit relmo->freedriveEnabled(index, freedrive); });
+            ok = state->writeRecord(index, tag, [&](RobotStateRecord &r) { r.freedrive_enabled = freedrive; }) &&
+                 robotSignal(tag, [&](Relmo *relmo) { emit relmo->freedriveEnabled(index, freedrive); });
             break;
         }
         case 30027: {
             const OperationalModeType mode = modeFromText(
                 first, {OperationalModeType::Disabled, OperationalModeType::Automatic, OperationalModeType::Manual},
                 OperationalModeType::Disabled);
-            state->writeRecord(index, [&](RobotStateRecord &r) { r.operational_mode = mode; });
-            ok = robotSignal([&](Relmo *relmo) { emit relmo->operationalModeChanged(index, mode); });
+            ok = state->writeRecord(index, tag, [&](RobotStateRecord &r) { r.operational_mode = mode; }) &&
+                 robotSignal(tag, [&](Relmo *relmo) { emit relmo->operationalModeChanged(index, mode); });
             break;
         }
         case 30039: {
@@ -342,8 +358,8 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
             if (!rtde->hasConnected() || !rpc->hasConnected()) {
                 mode = SafetyModeType::Undefined;
             }
-            state->writeRecord(index, [&](RobotStateRecord &r) { r.safety_mode = mode; });
-            ok = robotSignal([&](Relmo *relmo) { emit relmo->safetyModeChanged(index, mode); });
+            ok = state->writeRecord(index, tag, [&](RobotStateRecord &r) { r.safety_mode = mode; }) &&
+                 robotSignal(tag, [&](Relmo *relmo) { emit relmo->safetyModeChanged(index, mode); });
             break;
         }
         case 30045: {
@@ -356,39 +372,39 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
                 RobotModeType::NoController);
             if (hasRecord) {
                 if (mode == RobotModeType::Running) {
-                    state->updateGravity(index);
+                    state->updateGravity(index, tag);
                 }
                 const RobotModeType old = state->recordRobotMode(index);
                 if (old == RobotModeType::Disconnected && mode != RobotModeType::Disconnected) {
-                    state->rereadOnReconnect();  // logs its own failure: the list goes on
+                    state->rereadOnReconnect(tag);  // logs its own failure: the list goes on
                 } else if (old == RobotModeType::PowerOn && mode == RobotModeType::Idle) {
-                    state->updateRobotInformationOnPoweron(index);
+                    state->updateRobotInformationOnPoweron(index, tag);
                 }
             }
             if (!rtde->hasConnected() || !rpc->hasConnected()) {
                 mode = RobotModeType::NoController;
             }
-            state->writeRecord(index, [&](RobotStateRecord &r) { r.robot_mode = mode; });
-            ok = robotSignal([&](Relmo *relmo) { emit relmo->robotModeChanged(index, mode); });
+            ok = state->writeRecord(index, tag, [&](RobotStateRecord &r) { r.robot_mode = mode; }) &&
+                 robotSignal(tag, [&](Relmo *relmo) { emit relmo->robotModeChanged(index, mode); });
             break;
         }
         case 30200:
             if (argc >= 2) {
-                state->writeRecord(index, [&](RobotStateRecord &r) {
+                ok = state->writeRecord(index, tag, [&](RobotStateRecord &r) {
                     r.robot_type = msg.args[0];
                     r.robot_sub_type = msg.args[1];
                 });
-                if (hasRecord) {
-                    state->updateHDParamOnRobotTypeChanged(index);
+                if (ok && hasRecord) {
+                    state->updateHDParamOnRobotTypeChanged(index, tag);
                 }
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->robotTypeChanged(first, arg(msg, 1)); });
+                ok = ok && robotSignal(tag, [&](Relmo *relmo) { emit relmo->robotTypeChanged(first, arg(msg, 1)); });
             }
             break;
         case 30201:
             if (first == QLatin1String("true") || first == QLatin1String("false")) {
                 const bool enabled = first == QLatin1String("true");
-                state->writeRecord(index, [&](RobotStateRecord &r) { r.link_mode_enabled = enabled; });
-                ok = robotSignal([&](Relmo *relmo) { emit relmo->linkModeChanged(index, enabled); });
+                ok = state->writeRecord(index, tag, [&](RobotStateRecord &r) { r.link_mode_enabled = enabled; }) &&
+                     robotSignal(tag, [&](Relmo *relmo) { emit relmo->linkModeChanged(index, enabled); });
             }
             break;
         case 30307: {
@@ -398,8 +414,8 @@ void Relmo::Private::robotMessageCallback(InputParser &parser)
                 qWarning().noquote() << "Slow down level is not a number:" << first;
                 break;
             }
-            state->writeRecord(index, [&](RobotStateRecord &r) { r.slow_down_level = slowDown; });
-            ok = robotSignal([&](Relmo *relmo) { emit relmo->slowDownChanged(index, slowDown); });
+            ok = state->writeRecord(index, tag, [&](RobotStateRecord &r) { r.slow_down_level = slowDown; }) &&
+                 robotSignal(tag, [&](Relmo *relmo) { emit relmo->slowDownChanged(index, slowDown); });
             break;
         }
         default:

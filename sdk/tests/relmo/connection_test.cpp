@@ -309,14 +309,67 @@ private slots:
         QVERIFY(controller.rtde().waitForDisconnects(1, std::chrono::milliseconds(kWaitMs)));
         QVERIFY(controller.script().waitForClosed(1, std::chrono::milliseconds(kWaitMs)));
 
-        // A new login tells the robots' changes again.
+        // A new login tells the robots' changes again; the selection was
+        // forgotten.
         QVERIFY(connectAndLogin(relmo, controller));
+        QVERIFY(!relmo.hasLogined());
         QCOMPARE(relmo.selectRobot(0), 0);
         signals_.clear();
         controller.setRobotMode(0, "Idle");
         QVERIFY(waitUntil([&] {
             return signals_.last("robotModeChanged").args == QVariantList{0, QVariant::fromValue(RobotModeType::Idle)};
         }));
+    }
+
+    // Whichever links the controller drops, connecting and logging in again
+    // brings the whole Relmo back: each robot message and each change comes
+    // once, as before.
+    void recoveryAfterALostLink_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QList<int>>("channels");
+        QTest::newRow("RPC") << 15 << QList<int>{int(Controller::Channel::Rpc)};
+        QTest::newRow("real-time") << 16 << QList<int>{int(Controller::Channel::Rtde)};
+        QTest::newRow("script") << 17 << QList<int>{int(Controller::Channel::Script)};
+        QTest::newRow("RPC and script") << 18
+                                        << QList<int>{int(Controller::Channel::Rpc), int(Controller::Channel::Script)};
+        QTest::newRow("real-time and script")
+            << 19 << QList<int>{int(Controller::Channel::Rtde), int(Controller::Channel::Script)};
+    }
+
+    void recoveryAfterALostLink()
+    {
+        QFETCH(int, n);
+        QFETCH(QList<int>, channels);
+        Controller controller(controllerOptions(n));
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        SignalRecorder signals_(&relmo);
+        for (const int channel : channels) {
+            controller.drop(Controller::Channel(channel));
+        }
+        QVERIFY(waitUntil([&] { return !relmo.hasConnected(); }));
+
+        QCOMPARE(relmo.connect(ip(controller), kBasePort), 0);
+        QCOMPARE(relmo.login("user", "password"), 0);
+        QCOMPARE(relmo.selectRobot(0), 0);
+        QVERIFY(relmo.hasLogined());
+        QCOMPARE(signals_.count("disconnected"), 1);
+        QCOMPARE(signals_.count("connected"), 1);
+        QCOMPARE(signals_.last("logined").args, QVariantList{true});
+
+        signals_.clear();
+        controller.setRobotMode(0, "Idle");
+        QVERIFY(waitUntil([&] {
+            return signals_.last("robotModeChanged").args == QVariantList{0, QVariant::fromValue(RobotModeType::Idle)};
+        }));
+        QVERIFY(controller.waitForMessageTopic(std::chrono::milliseconds(kWaitMs)));
+        QVERIFY(controller.pushRobotMessages(json::array({Controller::robotMessage(16, {"7"})})));
+        QVERIFY(signals_.waitFor("taskDeleted"));
+        serveEvents(200);  // a second subscription would deliver it again
+        QCOMPARE(signals_.count("taskDeleted"), 1);
+        QCOMPARE(signals_.count("robotModeChanged"), 1);
     }
 
     void scriptsPerRobot()

@@ -385,9 +385,10 @@ private slots:
     }
 
     // Once the lost RPC link was reported, the messages that still come on
-    // the real-time link are not told, and leave the record as the report
-    // left it. The track record, called every frame of the state topic that
-    // follows the messages' frame, shows when they were handled.
+    // the real-time link act on nothing: no signal, no record, no flag, no
+    // table, no loader. Each comes in a frame of its own. The track record,
+    // called every frame of the state topic that follows the messages'
+    // frames, shows when they were handled.
     void messagesAfterTheLostLinkWasReported()
     {
         OwnController own(controllerOptions(42));
@@ -400,6 +401,12 @@ private slots:
         own.controller.drop(Controller::Channel::Rpc);
         QVERIFY(own.recorder.waitFor("disconnected"));
         own.recorder.clear();
+        LogCapture log;
+        for (const json &message :
+             {msg(30432, {"true"}), msg(40, {"Connected"}), msg(31, {"true"}), msg(30, {"1", "1", "0", "5"}),
+              msg(30083, {"true"}), msg(10, {"sig"})}) {
+            QVERIFY(own.controller.pushRobotMessages(json::array({message})));
+        }
         QVERIFY(own.controller.pushRobotMessages(
             json::array({msg(30045, {"RobotModeType.Idle"}), msg(30039, {"SafetyModeType.Normal"}),
                          msg(1, {"Title", "Body", "0"})})));
@@ -409,6 +416,54 @@ private slots:
         QCOMPARE(own.recorder.names(), QStringList());
         QCOMPARE(int(state->getRobotModeType()), int(RobotModeType::NoController));
         QCOMPARE(int(state->getSafetyModeType()), int(SafetyModeType::Undefined));
+        QVERIFY(!state->isFreedriveEnabled());
+        QVERIFY(state->getModbusSignalNames().empty());
+        QVERIFY(!own.relmo.icmIsConnected());
+        QVERIFY(own.relmo.getPnAddressData().empty());
+        QCOMPARE(log.count("pn_server connected changed"), 0);
+        QCOMPARE(log.count("Exit the ready pn address table"), 0);
+    }
+
+    // A receiver that disconnects halfway through a list ends the session:
+    // the rest of the list acts on nothing, nor does the rest of the message
+    // whose signal it received (code 10 adds its name after the signal).
+    // The polling thread pauses once it is back from the list.
+    void disconnectionByAReceiverEndsTheList_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("between messages") << 43 << 16 << "taskDeleted";
+        QTest::newRow("within a message") << 44 << 10 << "modbusSignalCreated";
+    }
+
+    void disconnectionByAReceiverEndsTheList()
+    {
+        QFETCH(int, n);
+        QFETCH(int, code);
+        QFETCH(QString, received);
+        OwnController own(controllerOptions(n));
+        QVERIFY(own.ok);
+        QCOMPARE(own.relmo.selectRobot(0), 0);
+        auto state = own.relmo.getRealTimeState();
+        LogCapture log;
+        own.recorder.onEmission = [&own, received](const Emission &e) {
+            if (e.name == received) {
+                own.relmo.disconnectFromServer();
+            }
+        };
+        QVERIFY(own.controller.pushRobotMessages(
+            json::array({msg(code, {"1"}), msg(40, {"Connected"}), msg(31, {"true"}), msg(30, {"1", "1", "0", "5"}),
+                         msg(30432, {"true"}), msg(30083, {"true"}), msg(10, {"sig"}), msg(2, {"dialog"})})));
+        QVERIFY(log.waitFor("Pause RTDE polling..."));
+        QCoreApplication::processEvents();
+        const QStringList names = own.recorder.names();
+        QVERIFY2(names.indexOf(QStringLiteral("disconnected")) == names.size() - 1, qPrintable(names.join(',')));
+        QVERIFY(!state->isFreedriveEnabled());
+        QVERIFY(state->getModbusSignalNames().empty());
+        QVERIFY(!own.relmo.icmIsConnected());
+        QVERIFY(own.relmo.getPnAddressData().empty());
+        QCOMPARE(log.count("pn_server connected changed"), 0);
     }
 };
 

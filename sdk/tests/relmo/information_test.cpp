@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 
 #include "relmo_test_support.h"
@@ -221,6 +222,9 @@ private slots:
     }
 
     // The runtime state read is not guarded: login reports it and goes on.
+    // A failed login read is not read again (only a robot leaving
+    // Disconnected is): 100 frames at 50 Hz outlast the second a retry
+    // would wait.
     void failedRuntimeStateRead()
     {
         Controller controller(controllerOptions(148));
@@ -231,6 +235,14 @@ private slots:
         QCOMPARE(log.count(QtCriticalMsg, "Read robot information at login FAILED:"), 1);
         QCOMPARE(relmo.getRobotNames(), (Names{"rob1"}));
         auto state = relmo.getRealTimeState();
+        QCOMPARE(relmo.selectRobot(0), 0);
+        std::atomic<int> frames{0};
+        state->startTrackRecord([&frames](const std::vector<double> &, const std::vector<double> &) { ++frames; },
+                                0.02);
+        QVERIFY(waitUntil([&] { return frames >= 100; }, 20000));
+        state->stopTrackRecord();
+        const Names calls = controller.calls();
+        QCOMPARE(std::count(calls.begin(), calls.end(), "RuntimeMachine.getStatus"), 1L);
         QVERIFY_EXCEPTION_THROWN(
             {
                 controller.rpc().once("RuntimeMachine.getStatus", RpcReply::withError(-32000, "busy"));

@@ -40,6 +40,14 @@ struct Setup
     bool ok = false;
 };
 
+// Holds the first read of one register (see HeldReply).
+HeldReply registerHold(Controller &controller, const std::string &key)
+{
+    return HeldReply(controller, [key](const std::string &method, const json &params) {
+        return method == "RegisterControl.getInt32" && params.value("key", std::string()) == key;
+    });
+}
+
 json pnValue(std::vector<std::string> args)
 {
     return Controller::robotMessage(30, args);
@@ -166,6 +174,52 @@ private slots:
         QCOMPARE(rowsSeen.load(), 0);
         serveEvents(200);
         QCOMPARE(disconnects.load(), 1);
+    }
+
+    // A load whose session ends (here the real-time link is lost; the RPC
+    // link stays up) stops where it got to, as one whose read failed: the
+    // rows read whole stay. The read of the second slot's size is held
+    // until the end was reported.
+    void loadOfAnEndedSessionStops()
+    {
+        LogCapture log;
+        Setup setup(78, [](Controller &c) {
+            c.setPnTable({{1, 2}, {3}});
+            c.setSlotsReadyAfter(1);
+        });
+        QVERIFY(setup.ok);
+        SignalRecorder recorder(setup.relmo.get());
+        HeldReply hold = registerHold(setup.controller, "__internal.pn_server.slot2_index_number");
+        QVERIFY(setup.push({Controller::robotMessage(31, {"true"})}));
+        QVERIFY(hold.waitForCall());
+        setup.controller.drop(Controller::Channel::Rtde);
+        const bool reported = recorder.waitFor("disconnected");
+        hold.release();
+        QVERIFY(reported);
+        QVERIFY(log.waitFor("The PN address table data is ready!"));
+        QCOMPARE(setup.relmo->getPnAddressData(), (Table{{1, 2}}));
+    }
+
+    // A loader that waits for the slots stops once its session ended, also
+    // when the links are logged in again meanwhile (here the real-time
+    // client, by the test itself, while the loader's read is held).
+    void loaderOfAnEndedSessionStops()
+    {
+        LogCapture log;
+        Setup setup(79);
+        QVERIFY(setup.ok);
+        SignalRecorder recorder(setup.relmo.get());
+        HeldReply hold = registerHold(setup.controller, kReady);
+        QVERIFY(setup.push({Controller::robotMessage(31, {"true"})}));
+        QVERIFY(hold.waitForCall());
+        setup.controller.drop(Controller::Channel::Rtde);
+        const bool reported = recorder.waitFor("disconnected");
+        auto rtde = setup.relmo->getRtdeClient();
+        const bool again = reported && rtde->connect(setup.controller.address(), kBasePort + 10) == 0 &&
+                           rtde->login("user", "password") == 0 && setup.relmo->hasLogined();
+        hold.release();
+        QVERIFY(again);
+        QVERIFY(log.waitFor("Exit the ready pn address table: login out!"));
     }
 
     // 101 polls, 100 ms apart, then it gives up.

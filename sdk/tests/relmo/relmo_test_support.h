@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,16 +114,35 @@ struct Emission
     Qt::HANDLE thread;
 };
 
-/// Every signal of a Relmo, in emission order, from any thread.
+/// Every signal of a Relmo, in emission order, from any thread. The Relmo
+/// may outlive the recorder (it is made after it): its slots keep what they
+/// write to alive and are disconnected when the recorder goes.
 class SignalRecorder
 {
+    struct Log
+    {
+        std::mutex mutex;
+        std::vector<Emission> emissions;
+        std::function<void(const Emission &)> onEmission;
+    };
+    std::shared_ptr<Log> log_ = std::make_shared<Log>();
+    std::vector<QMetaObject::Connection> connections_;
+
 public:
     explicit SignalRecorder(Relmo *relmo) { attach(relmo); }
+    ~SignalRecorder()
+    {
+        for (const auto &connection : connections_) {
+            QObject::disconnect(connection);
+        }
+    }
+    SignalRecorder(const SignalRecorder &) = delete;
+    SignalRecorder &operator=(const SignalRecorder &) = delete;
 
     std::vector<Emission> all() const
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return emissions_;
+        std::lock_guard<std::mutex> lock(log_->mutex);
+        return log_->emissions;
     }
     std::vector<Emission> named(const QString &name) const
     {
@@ -145,8 +165,8 @@ public:
     }
     void clear()
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        emissions_.clear();
+        std::lock_guard<std::mutex> lock(log_->mutex);
+        log_->emissions.clear();
     }
     bool waitFor(const QString &name, int count = 1, int timeoutMs = kWaitMs) const
     {
@@ -159,29 +179,30 @@ public:
         return list.empty() ? Emission{} : list.back();
     }
 
-    void add(const QString &name, QVariantList args)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        emissions_.push_back(Emission{name, std::move(args), QThread::currentThreadId()});
-    }
-
     /// Runs once per emission, on the emitting thread, after it is recorded.
-    std::function<void(const Emission &)> onEmission;
+    std::function<void(const Emission &)> &onEmission = log_->onEmission;
 
 private:
     template <class Signal>
     void on(Relmo *relmo, Signal signal, const char *name)
     {
-        QObject::connect(
+        connections_.push_back(QObject::connect(
             relmo, signal, relmo,
-            [this, name](auto... args) {
+            [log = log_, name](auto... args) {
                 handOver();
-                add(QString::fromLatin1(name), QVariantList{QVariant::fromValue(args)...});
-                if (onEmission) {
-                    onEmission(all().back());
+                Emission emission{QString::fromLatin1(name), QVariantList{QVariant::fromValue(args)...},
+                                  QThread::currentThreadId()};
+                std::function<void(const Emission &)> then;
+                {
+                    std::lock_guard<std::mutex> lock(log->mutex);
+                    log->emissions.push_back(emission);
+                    then = log->onEmission;
+                }
+                if (then) {
+                    then(emission);
                 }
             },
-            Qt::DirectConnection);
+            Qt::DirectConnection));
         handOver();
     }
 
@@ -224,8 +245,6 @@ private:
         on(r, &Relmo::programLoaded, "programLoaded");
     }
 
-    mutable std::mutex mutex_;
-    std::vector<Emission> emissions_;
 };
 
 /// Qt log lines of the whole program, from any thread, while one exists.
@@ -324,6 +343,67 @@ private:
 
     QtMessageHandler previous_ = nullptr;
     std::vector<Line> lines_;
+};
+
+/// Holds the controller's reply to the first request that matches (by its
+/// method, or by method and parameters) until released, or until this goes;
+/// later ones are answered at once. The controller's model answers them.
+class HeldReply
+{
+public:
+    using Match = std::function<bool(const std::string &method, const nlohmann::json &params)>;
+
+    HeldReply(fake_controller::Controller &controller, Match match)
+        : controller_(controller), match_(std::move(match))
+    {
+        id_ = controller_.addAnswer([this](const std::string &method, const nlohmann::json &params) {
+            if (match_(method, params)) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (++calls_ == 1) {
+                    changed_.notify_all();
+                    changed_.wait_for(lock, std::chrono::seconds(60), [this] { return released_; });
+                }
+            }
+            return std::optional<fake_controller::RpcReply>();
+        });
+    }
+    HeldReply(fake_controller::Controller &controller, std::string method)
+        : HeldReply(controller, [method](const std::string &m, const nlohmann::json &) { return m == method; })
+    {
+    }
+    ~HeldReply()
+    {
+        release();
+        controller_.removeAnswer(id_);
+    }
+    HeldReply(const HeldReply &) = delete;
+    HeldReply &operator=(const HeldReply &) = delete;
+
+    bool waitForCall()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return calls_ > 0; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    int calls() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return calls_;
+    }
+
+private:
+    fake_controller::Controller &controller_;
+    const Match match_;
+    int id_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    int calls_ = 0;
+    bool released_ = false;
 };
 
 /// Connects the Relmo to the controller and logs it in; true when both worked.

@@ -30,40 +30,63 @@ class CacheSignals
 public:
     explicit CacheSignals(RealtimeRobotState *state)
     {
-        QObject::connect(state, &RealtimeRobotState::runtimeStateChanged, state, [this](RuntimeState s) {
-            handOver();
-            add(QStringLiteral("runtime(%1)").arg(int(s)));
-        }, Qt::DirectConnection);
-        QObject::connect(state, &RealtimeRobotState::safetyModeChanged, state, [this](int i, SafetyModeType m) {
-            handOver();
-            add(QStringLiteral("safety(%1,%2)").arg(i).arg(int(m)));
-        }, Qt::DirectConnection);
-        QObject::connect(state, &RealtimeRobotState::robotModeChanged, state, [this](int i, RobotModeType m) {
-            handOver();
-            add(QStringLiteral("mode(%1,%2)").arg(i).arg(int(m)));
-        }, Qt::DirectConnection);
+        // The cache may outlive this recorder (a frame under way holds it):
+        // its slots keep what they write to alive and are disconnected here.
+        auto seen = seen_;
+        connections_ << QObject::connect(state, &RealtimeRobotState::runtimeStateChanged, state,
+                                         [seen](RuntimeState s) {
+                                             handOver();
+                                             seen->add(QStringLiteral("runtime(%1)").arg(int(s)));
+                                         },
+                                         Qt::DirectConnection)
+                     << QObject::connect(state, &RealtimeRobotState::safetyModeChanged, state,
+                                         [seen](int i, SafetyModeType m) {
+                                             handOver();
+                                             seen->add(QStringLiteral("safety(%1,%2)").arg(i).arg(int(m)));
+                                         },
+                                         Qt::DirectConnection)
+                     << QObject::connect(state, &RealtimeRobotState::robotModeChanged, state,
+                                         [seen](int i, RobotModeType m) {
+                                             handOver();
+                                             seen->add(QStringLiteral("mode(%1,%2)").arg(i).arg(int(m)));
+                                         },
+                                         Qt::DirectConnection);
         handOver();
     }
+    ~CacheSignals()
+    {
+        for (const auto &connection : connections_) {
+            QObject::disconnect(connection);
+        }
+    }
+    CacheSignals(const CacheSignals &) = delete;
+    CacheSignals &operator=(const CacheSignals &) = delete;
+
     QStringList all() const
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return list_;
+        std::lock_guard<std::mutex> lock(seen_->mutex);
+        return seen_->list;
     }
     int count(const QString &text) const { return all().count(text); }
     void clear()
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        list_.clear();
+        std::lock_guard<std::mutex> lock(seen_->mutex);
+        seen_->list.clear();
     }
 
 private:
-    void add(const QString &text)
+    struct Seen
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        list_ << text;
-    }
-    mutable std::mutex mutex_;
-    QStringList list_;
+        void add(const QString &text)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            list << text;
+        }
+        std::mutex mutex;
+        QStringList list;
+    };
+    std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
+    QList<QMetaObject::Connection> connections_;
 };
 
 Names perRobot(const Names &names, int robots)
@@ -105,59 +128,6 @@ void numberTheFrames(Controller &controller)
         return json({double(frame.seq), 0.0, 0.0, 0.0, 0.0, 0.0});
     });
 }
-
-// Holds the controller's reply to the first call of one method until
-// released (or until this goes); later calls are answered at once.
-class HeldReply
-{
-public:
-    HeldReply(Controller &controller, std::string method) : controller_(controller), method_(std::move(method))
-    {
-        id_ = controller_.addAnswer([this](const std::string &method, const json &) {
-            if (method == method_) {
-                std::unique_lock<std::mutex> lock(mutex_);
-                if (++calls_ == 1) {
-                    changed_.notify_all();
-                    changed_.wait_for(lock, std::chrono::seconds(60), [this] { return released_; });
-                }
-            }
-            return std::optional<RpcReply>();  // the model answers
-        });
-    }
-    ~HeldReply()
-    {
-        release();
-        controller_.removeAnswer(id_);
-    }
-    HeldReply(const HeldReply &) = delete;
-    HeldReply &operator=(const HeldReply &) = delete;
-
-    bool waitForCall()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(kWaitMs), [this] { return calls_ > 0; });
-    }
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-    int calls() const
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return calls_;
-    }
-
-private:
-    Controller &controller_;
-    const std::string method_;
-    int id_ = 0;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    int calls_ = 0;
-    bool released_ = false;
-};
 
 // The controller's answers to the runtime state read, which every login read
 // starts with: counted; the next n fail ("busy"), and the next one can be
@@ -255,6 +225,21 @@ struct DisconnectedRobot
     std::shared_ptr<RealtimeRobotState> state = relmo.getRealTimeState();
     bool ok = false;
 };
+
+// Waits for the condition without serving the test thread's events, so that
+// what was queued for it stays queued.
+bool waitServingNoEvents(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > kWaitMs) {
+            return condition();
+        }
+        QThread::msleep(2);
+    }
+    return true;
+}
 
 bool near(const Doubles &a, const Doubles &b)
 {
@@ -613,10 +598,24 @@ private slots:
     }
 
     // The cache's callback finds the RPC link gone while it holds its lock:
-    // the loss is reported once, after the lock is released.
+    // the loss is reported once, after the lock is released. The frame tells
+    // the robot NoController and Undefined itself, also a robot that was
+    // Disconnected, whose change starts no read once the session ended.
+    void lostRpcLinkWhileTopicsStream_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("powered off") << 97 << "PowerOff";
+        QTest::newRow("disconnected") << 118 << "Disconnected";
+    }
+
     void lostRpcLinkWhileTopicsStream()
     {
-        Controller controller(controllerOptions(97));
+        QFETCH(int, n);
+        QFETCH(QString, mode);
+        auto options = controllerOptions(n);
+        options.initialMode = mode.toStdString();
+        Controller controller(options);
         auto relmo = std::make_unique<Relmo>();
         QVERIFY(connectAndLogin(*relmo, controller));
         QCOMPARE(relmo->selectRobot(0), 0);
@@ -628,6 +627,7 @@ private slots:
             relmo.release();  // its threads are stuck: leave them be so the test can fail
             QFAIL("no disconnected() after the RPC link was lost");
         }
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,-1)") == 1; }));
         serveEvents(300);
         QCOMPARE(recorder.count("disconnected"), 1);
         QCOMPARE(recorder.count("logined"), 1);
@@ -769,9 +769,10 @@ private slots:
     }
 
     // An owed read that fails because the RPC link went down (closed here
-    // while the controller holds the read) is owed no more: the frames,
-    // still coming, do not try it again. 100 frames at 50 Hz outlast the
-    // second between two tries.
+    // while the controller holds the read) ends its session: the frames,
+    // still coming, do not try it again. The next login's read, which
+    // started after the debt, pays it: no retry follows. 100 frames at
+    // 50 Hz outlast the second between two tries.
     void owedReadEndsWithTheLink()
     {
         DisconnectedRobot robot(108);
@@ -793,6 +794,13 @@ private slots:
         QVERIFY(waitUntil([&] { return frames >= seen + 100; }, 20000));
         QCOMPARE(log.count(QtWarningMsg, "Read robot information FAILED:"), failures + 1);
         QCOMPARE(status.reads(), 2);
+
+        status.fail(0);
+        QVERIFY(connectAndLogin(robot.relmo, robot.controller));
+        QCOMPARE(status.reads(), 3);
+        const int again = frames;
+        QVERIFY(waitUntil([&] { return frames >= again + 100; }, 20000));
+        QCOMPARE(status.reads(), 3);
     }
 
     // A disconnection while the read that a frame started is under way: the
@@ -862,28 +870,162 @@ private slots:
         QVERIFY(robot.state->getRobotType() != "zr-late");
     }
 
+    // A read whose session ends while the RPC link stays up (the program
+    // closes the real-time client itself) stores nothing more, and so asks
+    // nothing more. The reconnect read is held at its first call, or at one
+    // of the robot's reads (it stored the robot's type already). The polling
+    // thread pauses once the read is over.
+    void readOfAnEndedSessionStoresNothing_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("held at the runtime state") << 116 << "RuntimeMachine.getStatus";
+        QTest::newRow("held at a robot's read") << 119 << "rob1.RobotState.getMasterBoardUniqueId";
+    }
+
+    void readOfAnEndedSessionStoresNothing()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, held);
+        DisconnectedRobot robot(n);
+        QVERIFY(robot.ok);
+        SignalRecorder recorder(&robot.relmo);
+        LogCapture log;
+        HeldReply hold(robot.controller, held.toStdString());
+        robot.controller.rpc().on("rob1.RobotState.getSlaveBoardUniqueId", RpcReply::withResult("late-board"));
+        robot.controller.setRobotMode(0, "PowerOff");
+        QVERIFY(hold.waitForCall());
+        const size_t asked = robot.controller.calls().size();
+        QCOMPARE(robot.relmo.getRtdeClient()->disconnect(), 0);
+        const bool reported = recorder.count("disconnected") == 1;
+        hold.release();
+        QVERIFY(reported);
+        QVERIFY(log.waitFor("Pause RTDE polling..."));
+        QCOMPARE(robot.controller.calls().size(), asked);
+        QVERIFY(robot.state->getSlaveBoardUniqueId() != "late-board");
+    }
+
+    // A Relmo that goes ends its session: a read under way in its cache,
+    // which the program still holds, stores nothing more. The track record,
+    // called every frame after the frame's own steps, shows when the read's
+    // frame is done.
+    void readOutlivingItsRelmoStoresNothing()
+    {
+        auto options = controllerOptions(120);
+        options.initialMode = "Disconnected";
+        Controller controller(options);
+        auto relmo = std::make_unique<Relmo>();
+        QVERIFY(connectAndLogin(*relmo, controller));
+        QCOMPARE(relmo->selectRobot(0), 0);
+        relmo->getRpcClient()->setRequestTimeout(15000);
+        auto state = relmo->getRealTimeState();
+        std::atomic<int> frames{0};
+        state->startTrackRecord([&frames](const Doubles &, const Doubles &) { ++frames; }, 0.02);
+        HeldReply hold(controller, "rob1.RobotState.getMasterBoardUniqueId");
+        controller.rpc().on("rob1.RobotState.getSlaveBoardUniqueId", RpcReply::withResult("late-board"));
+        controller.setRobotMode(0, "PowerOff");
+        QVERIFY(hold.waitForCall());
+        const size_t asked = controller.calls().size();
+        const int seen = frames;
+        relmo.reset();
+        hold.release();
+        QVERIFY(waitUntil([&] { return frames > seen; }));
+        QCOMPARE(controller.calls().size(), asked);
+        QVERIFY(state->getSlaveBoardUniqueId() != "late-board");
+        state->stopTrackRecord();
+    }
+
+    // A disconnect ends the session as it begins: a message under way while
+    // the links close tells nothing. A script event handler of the
+    // program's own holds the disconnect after the real-time link was closed
+    // while the mode message's read goes on; the polling thread pauses once
+    // the message is over.
+    void messageUnderWayWhileTheLinksCloseTellsNothing()
+    {
+        DisconnectedRobot robot(117);
+        QVERIFY(robot.ok);
+        QVERIFY(robot.controller.waitForMessageTopic(std::chrono::milliseconds(kWaitMs)));
+        serveEvents(100);
+        SignalRecorder recorder(&robot.relmo);
+        LogCapture log;
+        StatusReads status(robot.controller);
+        status.holdNext();
+        QVERIFY(robot.controller.pushRobotMessages(
+            json::array({Controller::robotMessage(30045, {"RobotModeType.PowerOff"}),
+                         Controller::robotMessage(30039, {"SafetyModeType.Normal"})})));
+        QVERIFY(status.waitForHeld());
+        const int told = int(recorder.all().size());  // the mode message's own robotMessageRecieved
+
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holding = false;
+        bool letGo = false;
+        robot.relmo.getScriptClient()->setEventHandler([&](int) {
+            std::unique_lock<std::mutex> lock(mutex);
+            holding = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(60), [&] { return letGo; });
+        });
+        std::thread disconnecter([&robot] { robot.relmo.disconnectFromServer(); });
+        bool held = false;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            held = changed.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] { return holding; });
+        }
+        status.release();
+        const bool over = held && log.waitFor("Pause RTDE polling...");
+        const QStringList before = recorder.names().mid(told);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            letGo = true;
+            changed.notify_all();
+        }
+        disconnecter.join();
+        robot.relmo.getScriptClient()->setEventHandler(nullptr);
+        QVERIFY(held);
+        QVERIFY(over);
+        QCOMPARE(before, QStringList());
+        QVERIFY(recorder.waitFor("disconnected"));
+        QCOMPARE(recorder.names().mid(told),
+                 (QStringList{"robotModeChanged", "safetyModeChanged", "logined", "disconnected"}));
+        QCOMPARE(int(robot.state->getRobotModeType()), int(RobotModeType::Disconnected));  // not written
+    }
+
     // A robot leaving Disconnected while another login read runs: its own
     // read gives way to that one (it is not even tried: the RPC client would
-    // refuse it as busy), and is owed only when that one fails.
+    // refuse it as busy), and is read once that one ended, which started
+    // before the change and may have read the robot already: only a read
+    // that started after the change pays it. Here the robot's type changes
+    // with it; the running read is held before it reads the robot, or after
+    // (it read the old type), and succeeds or fails.
     void reconnectReadGivesWayToARunningLoginRead_data()
     {
         QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("the running read succeeds") << 106 << false;
-        QTest::newRow("the running read fails") << 107 << true;
+        QTest::newRow("held before the robot") << 106 << "RuntimeMachine.getStatus" << false;
+        QTest::newRow("held before the robot, fails") << 107 << "RuntimeMachine.getStatus" << true;
+        QTest::newRow("held after the robot's type") << 109 << "rob1.RobotState.getMasterBoardUniqueId" << false;
     }
 
     void reconnectReadGivesWayToARunningLoginRead()
     {
         QFETCH(int, n);
+        QFETCH(QString, held);
         QFETCH(bool, fails);
         DisconnectedRobot robot(n);
         QVERIFY(robot.ok);
         CacheSignals changes(robot.state.get());
         LogCapture log;
+        HeldReply hold(robot.controller, held.toStdString());
         StatusReads status(robot.controller);
-        status.holdNext();
         status.fail(fails ? 1 : 0);
+        robot.controller.rpc().on("rob1.RobotConfig.getRobotType", RpcReply::withResult("zr-old"));
+        auto statusCalls = [&robot] {
+            const Names calls = robot.controller.calls();
+            return std::count(calls.begin(), calls.end(), "RuntimeMachine.getStatus");
+        };
+        const long before = statusCalls();
         std::thread reader([&robot] {
             try {
                 robot.state->updateRobotInformationOnLogin();
@@ -891,20 +1033,175 @@ private slots:
                 // the failing row's read
             }
         });
-        const bool held = status.waitForHeld();
+        const bool wasHeld = hold.waitForCall();
+        robot.controller.rpc().on("rob1.RobotConfig.getRobotType", RpcReply::withResult("zr-new"));
         robot.controller.setRobotMode(0, "PowerOff");
-        const bool changed = held && waitUntil([&] { return changes.count("mode(0,3)") == 1; });
-        const int reads = status.reads();
-        status.release();
+        const bool changed = wasHeld && waitUntil([&] { return changes.count("mode(0,3)") == 1; });
+        const long calls = statusCalls();
+        hold.release();
         reader.join();
         QVERIFY(changed);
-        QCOMPARE(reads, 1);  // the frame's read gave way
-        if (fails) {
-            QVERIFY(waitUntil([&] { return status.reads() == 2; }, 10000));
-        }
+        QCOMPARE(calls, before + 1);  // the frame's read gave way
+        QVERIFY(waitUntil([&] { return status.reads() == 2; }, 10000));
+        QVERIFY(waitUntil([&] { return robot.state->getRobotType() == "zr-new"; }));
         serveEvents(1500);
-        QCOMPARE(status.reads(), fails ? 2 : 1);
+        QCOMPARE(status.reads(), 2);
         QCOMPARE(log.count(QtWarningMsg, "Read robot information FAILED:"), 0);
+    }
+
+    // A reconnect read during which something that is no standard exception
+    // is thrown (here by an event handler of the program's own on the RPC
+    // client, which the reset link calls inside the read; the SDK hands it
+    // on as its own exception) still ends: after the recovery, a robot
+    // leaving Disconnected is read again.
+    void throwInsideAReadStillEndsIt()
+    {
+        DisconnectedRobot robot(110);
+        QVERIFY(robot.ok);
+        std::atomic<int> thrown{0};
+        robot.relmo.getRpcClient()->setEventHandler([&thrown](int) {
+            ++thrown;
+            throw 42;
+        });
+        robot.controller.rpc().once("RuntimeMachine.getStatus", RpcReply::resetConnection());
+        robot.controller.setRobotMode(0, "PowerOff");
+        const bool threw = waitUntil([&] { return thrown > 0; }, 10000);
+        robot.relmo.getRpcClient()->setEventHandler(nullptr);
+        QVERIFY(threw);
+        robot.relmo.getRpcClient()->setRequestTimeout(2000);
+        QVERIFY(connectAndLogin(robot.relmo, robot.controller));
+        QCOMPARE(robot.relmo.selectRobot(0), 0);
+        CacheSignals changes(robot.state.get());
+        robot.controller.setRobotMode(0, "Disconnected");
+        QVERIFY(waitUntil([&] { return changes.count("mode(0,0)") == 1; }));
+        robot.controller.rpc().on("rob1.RobotConfig.getRobotType", RpcReply::withResult("zr-again"));
+        robot.controller.setRobotMode(0, "PowerOff");
+        QVERIFY(waitUntil([&] { return robot.state->getRobotType() == "zr-again"; }));
+    }
+
+    // A change that the cache queued for the Relmo's thread in one session
+    // is dropped when it is delivered in the next, however late: here that
+    // thread serves no events from the change until after the disconnection,
+    // a new login and a selection, while the controller went back to Normal.
+    void changeOfAnEndedSessionIsDropped()
+    {
+        Controller controller(controllerOptions(111));
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        serveEvents(100);
+        CacheSignals changes(relmo.getRealTimeState().get());
+        SignalRecorder recorder(&relmo);
+        controller.setSafetyMode(0, "ProtectiveStop");
+        QVERIFY(waitServingNoEvents([&] { return changes.count("safety(0,5)") == 1; }));
+        QCOMPARE(relmo.disconnectFromServer(), 0);
+        controller.setSafetyMode(0, "Normal");
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        serveEvents(300);
+        const QStringList names = recorder.names();
+        const auto all = recorder.all();
+        const int login = names.lastIndexOf(QStringLiteral("logined"));
+        QVERIFY(login > 0);
+        for (int k = login; k < names.size(); ++k) {
+            if (names[k] == QLatin1String("safetyModeChanged")) {
+                QCOMPARE(all[size_t(k)].args, (QVariantList{0, QVariant::fromValue(SafetyModeType::Normal)}));
+            }
+        }
+        QCOMPARE(int(relmo.getRealTimeState()->getSafetyModeType()), int(SafetyModeType::Normal));
+    }
+
+    // The reset of a new connect is the new session's own change: its
+    // runtimeStateChanged(Stopped) is told after a disconnection, on the
+    // thread that connects or queued from the connect thread.
+    void resetOfANewConnectIsTold_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("blocking");
+        QTest::newRow("connect") << 112 << true;
+        QTest::newRow("non-blocking connect") << 113 << false;
+    }
+
+    void resetOfANewConnectIsTold()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, blocking);
+        Controller controller(controllerOptions(n));
+        controller.setRuntimeState("Running");
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        QCOMPARE(int(relmo.getRealTimeState()->getRuntimeState()), int(RuntimeState::Running));
+        QCOMPARE(relmo.disconnectFromServer(), 0);
+        serveEvents(100);
+        SignalRecorder recorder(&relmo);
+        const QString ip = QString::fromStdString(controller.address());
+        if (blocking) {
+            QCOMPARE(relmo.connect(ip, kBasePort), 0);
+        } else {
+            std::atomic<int> result{1};
+            QCOMPARE(relmo.nonblock_connect2(ip, kBasePort, [&result](int r) { result = r; }), 0);
+            QVERIFY(waitUntil([&] { return result == 0; }));
+        }
+        QVERIFY(recorder.waitFor("runtimeStateChanged"));
+        QCOMPARE(recorder.last("runtimeStateChanged").args.value(0).value<RuntimeState>(), RuntimeState::Stopped);
+        QCOMPARE(recorder.last("runtimeStateChanged").thread, QThread::currentThreadId());
+        serveEvents(100);
+        QCOMPARE(recorder.count("runtimeStateChanged"), 1);
+    }
+
+    // Between a loss and its report the mode messages tell what the links
+    // allow: 30045 NoController, 30039 Undefined. Relmo reports a lost link
+    // as soon as a client tells it; here the program's own event handler
+    // takes that client's place, so that the report does not come. The
+    // real-time link is closed while a mode message's read is held (the
+    // rest of the list still comes), the RPC link before the list comes.
+    void modeMessagesBetweenALossAndItsReport_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("realTime");
+        QTest::newRow("real-time link") << 114 << true;
+        QTest::newRow("RPC link") << 115 << false;
+    }
+
+    void modeMessagesBetweenALossAndItsReport()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, realTime);
+        DisconnectedRobot robot(n);
+        QVERIFY(robot.ok);
+        QVERIFY(robot.controller.waitForMessageTopic(std::chrono::milliseconds(kWaitMs)));
+        SignalRecorder recorder(&robot.relmo);
+        StatusReads status(robot.controller);
+        const json list = json::array({Controller::robotMessage(30045, {"RobotModeType.PowerOff"}),
+                                       Controller::robotMessage(30039, {"SafetyModeType.Normal"})});
+        if (realTime) {
+            robot.relmo.getRtdeClient()->setEventHandler([](int) {});
+            status.holdNext();
+            QVERIFY(robot.controller.pushRobotMessages(list));
+            QVERIFY(status.waitForHeld());
+            QCOMPARE(robot.relmo.getRtdeClient()->disconnect(), 0);
+            status.release();
+        } else {
+            robot.relmo.getRpcClient()->setEventHandler([](int) {});
+            QCOMPARE(robot.relmo.getRpcClient()->disconnect(), 0);
+            QVERIFY(robot.controller.pushRobotMessages(list));
+        }
+        const Qt::HANDLE self = QThread::currentThreadId();
+        auto fromTheMessages = [&](const QString &name) {
+            for (const Emission &e : recorder.named(name)) {
+                if (e.thread != self) {
+                    return e.args;
+                }
+            }
+            return QVariantList();
+        };
+        QVERIFY(waitUntil([&] { return !fromTheMessages("safetyModeChanged").isEmpty(); }));
+        QCOMPARE(fromTheMessages("robotModeChanged"),
+                 (QVariantList{0, QVariant::fromValue(RobotModeType::NoController)}));
+        QCOMPARE(fromTheMessages("safetyModeChanged"),
+                 (QVariantList{0, QVariant::fromValue(SafetyModeType::Undefined)}));
+        QCOMPARE(recorder.count("disconnected"), 0);
     }
 
     // A period that is not a number, negative, or more frames than an int
