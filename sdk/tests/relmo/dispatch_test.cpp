@@ -242,6 +242,12 @@ private slots:
         QFETCH(QByteArray, messages);
         QFETCH(QStringList, expected);
         QCOMPARE(dispatch(json::parse(messages.toStdString()).get<std::vector<json>>()), expected);
+        // The ICM status told is also what the getter answers.
+        if (expected.contains(QStringLiteral("icmStatusChanged(true)"))) {
+            QVERIFY(relmo->icmIsConnected());
+        } else if (expected.contains(QStringLiteral("icmStatusChanged(false)"))) {
+            QVERIFY(!relmo->icmIsConnected());
+        }
     }
 
     // The arguments a code reads must be there; without them it emits nothing.
