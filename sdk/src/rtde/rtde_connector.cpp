@@ -204,13 +204,13 @@ std::string RtdeConnector::receivedText(size_t bytes) const
 // ---------------------------------------------------------------------------
 // Writes: one queue, one write on the socket at a time.
 
-void RtdeConnector::enqueueWrite(std::shared_ptr<std::vector<uint8_t>> bytes, std::function<void(bool)> done)
+void RtdeConnector::enqueueWrite(std::shared_ptr<void> link, std::shared_ptr<std::vector<uint8_t>> bytes,
+                                 std::function<void(bool)> done)
 {
-    const uint64_t session = session_;
-    asio::post(loop_, [this, bytes = std::move(bytes), done = std::move(done), session]() mutable {
-        if (session != session_) {
+    asio::post(loop_, [this, link = std::move(link), bytes = std::move(bytes), done = std::move(done)]() mutable {
+        if (!link || link != currentLink()) {
             if (done)
-                done(false);
+                done(false);  // its connection is gone: never written on another
             return;
         }
         if (writeBytes_ + bytes->size() > kMaxQueuedBytes) {
@@ -220,7 +220,7 @@ void RtdeConnector::enqueueWrite(std::shared_ptr<std::vector<uint8_t>> bytes, st
             return;
         }
         writeBytes_ += bytes->size();
-        writes_.push_back(PendingWrite{std::move(bytes), std::move(done), session});
+        writes_.push_back(PendingWrite{std::move(bytes), std::move(done), std::move(link)});
         if (!writing_)
             startNextWrite();
     });
@@ -228,12 +228,21 @@ void RtdeConnector::enqueueWrite(std::shared_ptr<std::vector<uint8_t>> bytes, st
 
 void RtdeConnector::startNextWrite()
 {
+    const std::shared_ptr<void> current = currentLink();
+    while (!writes_.empty() && writes_.front().link != current) {
+        PendingWrite stale = std::move(writes_.front());
+        writes_.pop_front();
+        writeBytes_ -= stale.bytes->size();
+        if (stale.done)
+            stale.done(false);
+    }
     if (writes_.empty()) {
         writing_ = false;
         return;
     }
     writing_ = true;
-    asyncWrite(writes_.front().bytes, [this](const asio::error_code &error) { onWriteDone(error); });
+    const PendingWrite &next = writes_.front();
+    asyncWrite(next.link, next.bytes, [this](const asio::error_code &error) { onWriteDone(error); });
 }
 
 void RtdeConnector::onWriteDone(const asio::error_code &error)
@@ -242,20 +251,21 @@ void RtdeConnector::onWriteDone(const asio::error_code &error)
     writes_.pop_front();
     writeBytes_ -= write.bytes->size();
     writing_ = false;
-    if (write.session != session_) {
-        // The connection this write belonged to is gone.
+    if (write.link != currentLink()) {
+        // The connection this write belonged to is gone; the next write may
+        // be meant for the one that replaced it.
         if (write.done)
             write.done(false);
-        failWrites();
+        startNextWrite();
         return;
     }
     if (error) {
         RTDE_LOG(log_, kLogError) << texts_.sendFailed << error.message();
         if (write.done)
             write.done(false);  // before disconnect, which may wait for the sender's lock
-        failWrites();
+        failWrites(write.link);
         if (!connectionless())
-            disconnect();
+            disconnectLink(write.link);
         return;
     }
     if (write.done)
@@ -263,17 +273,25 @@ void RtdeConnector::onWriteDone(const asio::error_code &error)
     startNextWrite();
 }
 
-void RtdeConnector::failWrites()
+void RtdeConnector::failWrites(const std::shared_ptr<void> &link)
 {
     // The write in flight (the front, while writing) finishes by itself.
-    const size_t keep = writing_ ? 1 : 0;
-    while (writes_.size() > keep) {
-        PendingWrite write = std::move(writes_.back());
-        writes_.pop_back();
-        writeBytes_ -= write.bytes->size();
-        if (write.done)
-            write.done(false);
+    const std::shared_ptr<void> current = currentLink();
+    std::deque<PendingWrite> kept;
+    if (writing_) {
+        kept.push_back(std::move(writes_.front()));
+        writes_.pop_front();
     }
+    for (PendingWrite &write : writes_) {
+        if (write.link == link || write.link != current) {
+            writeBytes_ -= write.bytes->size();
+            if (write.done)
+                write.done(false);
+        } else {
+            kept.push_back(std::move(write));
+        }
+    }
+    writes_.swap(kept);
 }
 
 std::chrono::milliseconds defaultSendWait()
@@ -283,22 +301,28 @@ std::chrono::milliseconds defaultSendWait()
 
 int RtdeConnector::send(const std::vector<uint8_t> &payload)
 {
-    if (!connectionless() && !loggedIn_) {
-        RTDE_LOG(log_, kLogError) << "RTDE send failed because client has not logined yet";
-        return -1;
-    }
     if (payload.size() > kMaxFramePayloadMode0) {
         RTDE_LOG(log_, kLogError) << "RTDE send refused: a payload of " << payload.size()
                                   << " bytes does not fit a frame (at most " << kMaxFramePayloadMode0 << ")";
         return -1;
     }
-    std::lock_guard<std::recursive_mutex> lock(lock_);
     auto frame = std::make_shared<std::vector<uint8_t>>();
     packFrame(0, payload, *frame);
+    std::unique_lock<std::recursive_mutex> lock(lock_);
+    // Disconnect and connect wait for the lock: the connection seen here is
+    // the one the frame is written on, or it is not written at all.
+    std::shared_ptr<void> link = loggedIn_ ? currentLink() : nullptr;
+    if (!link) {
+        lock.unlock();
+        RTDE_LOG(log_, kLogError) << texts_.sendNotLogined;
+        return -1;
+    }
     auto result = std::make_shared<std::promise<bool>>();
     std::future<bool> written = result->get_future();
-    enqueueWrite(std::move(frame), [result](bool ok) { result->set_value(ok); });
-    if (written.wait_for(timings.sendWait) != std::future_status::ready) {
+    enqueueWrite(std::move(link), std::move(frame), [result](bool ok) { result->set_value(ok); });
+    const bool answered = written.wait_for(timings.sendWait) == std::future_status::ready;
+    lock.unlock();
+    if (!answered) {
         RTDE_LOG(log_, kLogError) << texts_.sendTimeout;
         return -1;
     }
@@ -404,20 +428,31 @@ int RtdeConnector::logout()
 
 int RtdeConnector::disconnect()
 {
+    return disconnectIf(nullptr);
+}
+
+int RtdeConnector::disconnectLink(const std::shared_ptr<void> &link)
+{
+    return disconnectIf(&link);
+}
+
+int RtdeConnector::disconnectIf(const std::shared_ptr<void> *only)
+{
     std::function<void(int)> handler;
     {
         std::lock_guard<std::recursive_mutex> lock(lock_);
-        if (!connected_)
+        if (!connected_ || (only && *only != currentLink()))
             return 0;
         loggedIn_ = false;
         connected_ = false;
         ++session_;
         ++epoch_;
         const asio::error_code error = closeSocketSafely();
+        // The socket is gone: every queued write is stale now.
         if (onPollingThread() || !inLoop_)
-            failWrites();
+            failWrites(nullptr);
         else
-            postToLoop([this] { failWrites(); });
+            postToLoop([this] { failWrites(nullptr); });
         resetState();
         if (error) {
             RTDE_LOG(log_, kLogError) << texts_.disconnectFailed << error.message();

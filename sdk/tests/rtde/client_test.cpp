@@ -10,8 +10,10 @@
 #include <cmath>
 #include <fstream>
 #include <future>
+#include <map>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -578,6 +580,93 @@ TEST_P(RtdeClientTest, QuickReconnects)
     }
 }
 
+// Publishers race a program that ends the session and starts the next one
+// (UDP, which has no disconnect: logs out and connects anew). Every connect
+// and login succeeds, each disconnect is reported once, and no value whose
+// publish failed reaches the server on a connection made after the failure.
+TEST_P(RtdeClientTest, PublishesRacingReconnectsStayOnTheirConnection)
+{
+    constexpr int kCycles = 60;
+    constexpr int kPublishers = 3;
+    constexpr int kChanel = 1;
+    auto service = startService();
+    auto client = makeClient(*service);
+    // Each publish logs its message or its refusal: all other lines are kept.
+    client->setLogHandler([capture = log.handler()](int level, const char *file, int line, const std::string &message) {
+        if (message.rfind("publish", 0) != 0 && message.rfind("RTDE send failed because", 0) != 0)
+            capture(level, file, line, message);
+    });
+    std::atomic<int> events{0};
+    client->setEventHandler([&](int event) { events += event == 1; });
+
+    std::atomic<int> connects{0};  // connects returned so far: the number of the newest connection
+    std::atomic<int> sent{0};
+    std::atomic<bool> stop{false};
+    // Per publisher: (publisher, count) of each failed publish, and the
+    // connects returned by the time it had failed.
+    std::vector<std::map<std::pair<int, int>, int>> failed(kPublishers);
+    std::vector<std::thread> publishers;
+    struct Join
+    {
+        std::atomic<bool> &stop;
+        std::vector<std::thread> &threads;
+        ~Join()
+        {
+            stop = true;
+            for (auto &thread : threads)
+                if (thread.joinable())
+                    thread.join();
+        }
+    } join{stop, publishers};
+    for (int p = 0; p < kPublishers; ++p) {
+        publishers.emplace_back([&, p] {
+            for (int n = 0; !stop; ++n) {
+                if (client->publish(kChanel, [&](OutputBuilder &b) { b.push(p).push(n); }) == 0)
+                    ++sent;
+                else {
+                    failed[p][{p, n}] = connects;
+                    std::this_thread::sleep_for(50us);  // refused while logged out: no need to spin
+                }
+            }
+        });
+    }
+
+    for (int cycle = 1; cycle <= kCycles; ++cycle) {
+        if (cycle > 1) {
+            ASSERT_EQ(udp() ? client->logout() : client->disconnect(), 0);
+        }
+        ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0) << "cycle " << cycle << "\n" << log.dump();
+        connects = cycle;
+        ASSERT_EQ(client->login("u", "p"), 0) << "cycle " << cycle << "\n" << log.dump();
+        const int before = sent;
+        ASSERT_TRUE(eventually([&] { return sent >= before + kPublishers; })) << "cycle " << cycle;
+    }
+    stop = true;
+    for (auto &thread : publishers)
+        thread.join();
+    // Behind a last value the server has read everything of the last connection.
+    ASSERT_EQ(client->publish(kChanel, [](OutputBuilder &b) { b.push(-1); }), 0);
+    ASSERT_TRUE(eventually([&] {
+        const auto all = service->inputsByConnection(kChanel);
+        return !all.empty() && all.back().second.at(1) == -1;
+    }));
+    EXPECT_EQ(client->disconnect(), udp() ? -1 : 0);
+    EXPECT_EQ(events, udp() ? 0 : kCycles);
+
+    int late = 0;
+    for (const auto &input : service->inputsByConnection(kChanel)) {
+        if (input.second.size() != 3)
+            continue;
+        const std::pair<int, int> id{input.second[1].get<int>(), input.second[2].get<int>()};
+        const auto &mine = failed.at(static_cast<size_t>(id.first));
+        const auto found = mine.find(id);
+        if (found != mine.end() && input.first > found->second)
+            ++late;
+    }
+    EXPECT_EQ(late, 0) << "values that failed to go out came on a later connection";
+    EXPECT_EQ(service->badPayloads(), 0);
+}
+
 // The server sees every session end as disconnect returns, also when the
 // polling thread leaves its loop (woken by a pushed frame) just before
 // disconnect hands it the socket to close. The race is narrow: many rounds
@@ -629,6 +718,40 @@ TEST_P(RtdeClientTest, DestroyingALoggedInClientDisconnects)
     EXPECT_EQ(events, udp() ? 0 : 1);
     if (!udp()) {
         EXPECT_TRUE(service->waitForDisconnects(1, 2000ms));
+    }
+}
+
+// The teardown's event reaches a handler that calls into the client being
+// torn down (destroyed, or its last copy assigned another client): it answers
+// as on a closed link and starts nothing new.
+TEST_P(RtdeClientTest, HandlerCallsIntoItsClientWhileItIsTornDown)
+{
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to close";
+    for (const bool assign : {false, true}) {
+        SCOPED_TRACE(assign ? "assigned" : "destroyed");
+        auto service = startService();
+        RtdeClient *client = connectedClient(*service).release();
+        zorv_test::Collector<std::string> inHandler;
+        client->setEventHandler([&](int event) {
+            inHandler.add("event " + std::to_string(event));
+            inHandler.add(client->hasConnected() ? "connected" : "closed");
+            inHandler.add("connect " + std::to_string(client->connect("127.0.0.1", service->port())));
+            inHandler.add("login " + std::to_string(client->login("u", "p")));
+            inHandler.add("disconnect " + std::to_string(client->disconnect()));
+        });
+        ASSERT_TRUE(zorv_test::finishesWithin([&] {
+            if (assign)
+                *client = RtdeClient(modeOf(transport()));
+            else
+                destroyRtdeClient(client);
+        })) << "hangs";
+        EXPECT_EQ(inHandler.all(), (std::vector<std::string>{"event 1", "closed", "connect -1", "login -1",
+                                                             "disconnect 0"}));
+        EXPECT_EQ(service->connections(), 1);
+        EXPECT_TRUE(service->waitForDisconnects(1, 2000ms));
+        if (assign)
+            destroyRtdeClient(client);
     }
 }
 
