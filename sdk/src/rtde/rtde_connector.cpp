@@ -61,7 +61,7 @@ RtdeConnector::RtdeConnector(RtdeTransportKind kind, const RtdeTexts &texts)
       receiveBuffer_(10240, 0)
 {
     resetState();
-    std::lock_guard<std::recursive_mutex> lock(lock_);
+    std::lock_guard<std::mutex> lock(loopMutex_);  // the thread starts by taking it
     pollingThread_ = std::thread([this] {
         pollLoop();
         if (freeOnExit_)
@@ -78,7 +78,7 @@ RtdeConnector::~RtdeConnector()
 void RtdeConnector::stopFlags()
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(lock_);
+        std::lock_guard<std::mutex> lock(loopMutex_);
         running_ = false;
         loggedIn_ = false;
         ++epoch_;
@@ -120,7 +120,8 @@ void RtdeConnector::pollLoop()
         uint64_t epoch;
         bool run;
         {
-            std::unique_lock<std::recursive_mutex> lock(lock_);
+            // Not `lock_`: a sender holds that while it waits for this thread.
+            std::unique_lock<std::mutex> lock(loopMutex_);
             if (running_ && !loggedIn_)
                 wake_.wait(lock);
             pollingStarted_ = true;
@@ -147,7 +148,7 @@ void RtdeConnector::pollLoop()
                     if (!running_)
                         break;
                     loop_.restart();  // ran out of work: wait a little instead of turning
-                    std::unique_lock<std::recursive_mutex> lock(lock_);
+                    std::unique_lock<std::mutex> lock(loopMutex_);
                     wake_.wait_for(lock, std::chrono::milliseconds(10));
                 }
                 if (socketClosed() && loggedIn_)
@@ -155,7 +156,7 @@ void RtdeConnector::pollLoop()
             }
             RTDE_LOG(log_, kLogInfo) << "Pause RTDE polling...";
         } else {
-            std::unique_lock<std::recursive_mutex> lock(lock_);
+            std::unique_lock<std::mutex> lock(loopMutex_);
             wake_.wait_for(lock, std::chrono::milliseconds(20));
         }
         // Runs what other threads posted meanwhile (closes, failed writes),
@@ -168,7 +169,7 @@ void RtdeConnector::pollLoop()
                     loop_.restart();
                 loop_.poll();
             }
-            std::lock_guard<std::recursive_mutex> lock(lock_);
+            std::lock_guard<std::mutex> lock(loopMutex_);
             if (!running_ || postedWork_ == 0) {
                 inLoop_ = false;
                 break;
@@ -334,8 +335,9 @@ int RtdeConnector::send(const std::vector<uint8_t> &payload)
 
 asio::error_code RtdeConnector::closeSocketSafely()
 {
+    std::lock_guard<std::mutex> loop(loopMutex_);
     if (onPollingThread() || !inLoop_)
-        return closeSocket();
+        return closeSocket();  // the polling thread cannot enter the loop meanwhile
     postToLoop(detachSocket());
     return asio::error_code();
 }
@@ -392,7 +394,7 @@ int RtdeConnector::login(const std::string &, const std::string &)
     if (!connectionless() && !connected_)
         return -1;
     {
-        std::lock_guard<std::recursive_mutex> lock(lock_);
+        std::lock_guard<std::mutex> lock(loopMutex_);
         loggedIn_ = true;
         pollingStarted_ = false;
         wake_.notify_all();
@@ -447,12 +449,19 @@ int RtdeConnector::disconnectIf(const std::shared_ptr<void> *only)
         connected_ = false;
         ++session_;
         ++epoch_;
-        const asio::error_code error = closeSocketSafely();
-        // The socket is gone: every queued write is stale now.
-        if (onPollingThread() || !inLoop_)
-            failWrites(nullptr);
-        else
-            postToLoop([this] { failWrites(nullptr); });
+        asio::error_code error;
+        {
+            // The socket and the queued writes are the polling thread's while
+            // it runs the loop: then they are handed to it.
+            std::lock_guard<std::mutex> loop(loopMutex_);
+            if (onPollingThread() || !inLoop_) {
+                error = closeSocket();
+                failWrites(nullptr);  // the socket is gone: every queued write is stale now
+            } else {
+                postToLoop(detachSocket());
+                postToLoop([this] { failWrites(nullptr); });
+            }
+        }
         resetState();
         if (error) {
             RTDE_LOG(log_, kLogError) << texts_.disconnectFailed << error.message();

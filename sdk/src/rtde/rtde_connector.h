@@ -106,10 +106,12 @@ asio::error_code waitReadable(int fd, std::chrono::steady_clock::time_point dead
 /// read, write completion, timer and subscriber. Socket operations after
 /// connect run on the polling thread (posted there while it runs the loop).
 ///
-/// Locks: `lock_` (re-entrant) serialises connect, disconnect, login's flag
-/// change, send over its wait, setTopic and the map getters, and is never held
-/// by the polling thread while it runs the loop except inside disconnect;
-/// `tableMutex_` guards pools and recipes; the dispatcher guards subscribers.
+/// Locks: `lock_` (re-entrant) serialises connect, disconnect, send over its
+/// wait, setTopic and the map getters, and is never taken by the polling
+/// thread but inside disconnect; `loopMutex_` (after `lock_`) guards the
+/// polling thread's wait and its entering and leaving the loop, so that a
+/// sender waiting for the loop never keeps it out; `tableMutex_` guards pools
+/// and recipes; the dispatcher guards subscribers.
 class RtdeConnector
 {
 public:
@@ -187,7 +189,7 @@ protected:
     /// Closes the socket on the right thread.
     asio::error_code closeSocketSafely();
     /// Hands work to the polling thread while it runs the loop; the thread
-    /// does not leave the loop before the work has run. Under `lock_`.
+    /// does not leave the loop before the work has run. Under `loopMutex_`.
     void postToLoop(std::function<void()> work);
     /// Hands received bytes to the frame parser (and so to the subscribers).
     void feed(const uint8_t *data, size_t size);
@@ -214,13 +216,14 @@ protected:
     RtdeTexts texts_;
     RtdeLogSink log_;
     std::recursive_mutex lock_;
-    std::condition_variable_any wake_;
+    std::mutex loopMutex_;
+    std::condition_variable wake_;  // with loopMutex_
     asio::io_context loop_;
     std::atomic<bool> running_{true};
     std::atomic<bool> connected_{false};
     std::atomic<bool> loggedIn_{false};
     std::atomic<bool> pollingStarted_{false};
-    std::atomic<bool> inLoop_{false};      // the polling thread runs the loop (changed under lock_)
+    std::atomic<bool> inLoop_{false};      // the polling thread runs the loop (changed under loopMutex_)
     std::atomic<int> postedWork_{0};       // handed over by postToLoop and not yet run
     std::atomic<uint64_t> session_{0};     // grows at every disconnect: parser state
     std::atomic<uint64_t> epoch_{0};       // grows at every logout and disconnect: the loop pauses

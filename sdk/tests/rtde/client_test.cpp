@@ -582,12 +582,14 @@ TEST_P(RtdeClientTest, QuickReconnects)
 
 // Publishers race a program that ends the session and starts the next one
 // (UDP, which has no disconnect: logs out and connects anew). Every connect
-// and login succeeds, each disconnect is reported once, and no value whose
-// publish failed reaches the server on a connection made after the failure.
+// and login succeeds, also with more publishers waiting for their writes than
+// fit into the login's wait, each disconnect is reported once, and no value
+// whose publish failed reaches the server on a connection made after the
+// failure.
 TEST_P(RtdeClientTest, PublishesRacingReconnectsStayOnTheirConnection)
 {
-    constexpr int kCycles = 60;
-    constexpr int kPublishers = 3;
+    constexpr int kCycles = 100;
+    constexpr int kPublishers = 10;
     constexpr int kChanel = 1;
     auto service = startService();
     auto client = makeClient(*service);
