@@ -609,6 +609,9 @@ TEST_P(ScriptChannel, LogoutLetsThePendingReadFinishAndLoginResumes)
     waitForPause(1);
 
     ASSERT_EQ(client_->login("user", "password"), 0) << log_.dump();
+    // Delivered before the next reply is sent: one read may take both, and
+    // the local socket hands on only the first update of what it reads.
+    ASSERT_TRUE(updates_.waitFor(1));
     ASSERT_TRUE(fake_->sendReply(update("b", "2") + M));
     ASSERT_TRUE(updates_.waitFor(2));
     ASSERT_TRUE(fake_->sendReply(update("c", "3") + M));
