@@ -344,6 +344,9 @@ TEST(ClientHandler, CallsIntoItsClientWhileItIsDestroyed)
     client->setRequestTimeout(1000);
     Collector<std::string> inHandler;
     client->setEventHandler([&](int event) {
+        if (inHandler.size() > 0) {
+            return;  // once: a broken teardown would go round again
+        }
         inHandler.add("event " + std::to_string(event));
         inHandler.add(client->hasConnected() ? "connected" : "closed");
         inHandler.add("connect " + std::to_string(client->connect("127.0.0.1", service.port())));

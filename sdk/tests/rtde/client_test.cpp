@@ -360,22 +360,51 @@ TEST_P(RtdeClientTest, PayloadsTooLongForAFrameAreRefused)
     EXPECT_EQ(service->badPayloads(), 0);
 }
 
+// A publish from a subscriber times out, as its write needs the polling
+// thread. The write left in the queue still goes out whole and in order on
+// its own connection, but never on one made while the thread was held up.
 TEST_P(RtdeClientTest, PublishFromASubscriberTimesOutWithoutHanging)
 {
-    auto service = startService();
-    std::promise<int> result;
-    auto client = connectedClient(*service);
-    client->subscribe(6, [&](InputParser &) { result.set_value(client->publish(6, [](OutputBuilder &b) { b.push(1); })); });
-    ASSERT_TRUE(service->sendPayload(json::array({6})));
-    auto future = result.get_future();
-    ASSERT_EQ(future.wait_for(3s), std::future_status::ready);
-    EXPECT_EQ(future.get(), -1);
-    EXPECT_EQ(log.count(udp() ? "RTDE UDP send TIMEOUT" : "RTDE send TIMEOUT"), 1);
-    // The write left in the queue still goes out whole, in order.
-    EXPECT_EQ(client->publish(6, [](OutputBuilder &b) { b.push(2); }), 0);
-    ASSERT_TRUE(service->waitForInputs(6, 2, 2000ms));
-    EXPECT_EQ(service->inputs(6)[0].dump(), "[6,1]");
-    EXPECT_EQ(service->inputs(6)[1].dump(), "[6,2]");
+    for (const bool reconnect : {false, true}) {
+        SCOPED_TRACE(reconnect ? "connected anew meanwhile" : "same connection");
+        log.clear();
+        auto service = startService();
+        std::promise<int> result;
+        std::promise<void> resume;
+        std::shared_future<void> resumed = resume.get_future().share();
+        std::atomic<bool> once{false};
+        auto client = connectedClient(*service);
+        client->subscribe(6, [&](InputParser &) {
+            if (once.exchange(true))
+                return;
+            result.set_value(client->publish(6, [](OutputBuilder &b) { b.push(1); }));
+            resumed.wait_for(zorv_test::kWait);  // the polling thread stays here until told
+        });
+        ASSERT_TRUE(service->sendPayload(json::array({6})));
+        auto future = result.get_future();
+        ASSERT_EQ(future.wait_for(3s), std::future_status::ready);
+        EXPECT_EQ(future.get(), -1);
+        EXPECT_EQ(log.count(udp() ? "RTDE UDP send TIMEOUT" : "RTDE send TIMEOUT"), 1);
+        if (reconnect) {
+            ASSERT_EQ(udp() ? client->logout() : client->disconnect(), 0);
+            ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0);
+        }
+        resume.set_value();
+        if (reconnect) {
+            ASSERT_EQ(client->login("u", "p"), 0);
+        }
+        EXPECT_EQ(client->publish(6, [](OutputBuilder &b) { b.push(2); }), 0);
+        ASSERT_TRUE(eventually([&] {
+            const auto all = service->inputs(6);
+            return !all.empty() && all.back().dump() == "[6,2]";
+        }));
+        std::vector<std::string> received;
+        for (const auto &input : service->inputs(6))
+            received.push_back(input.dump());
+        const std::vector<std::string> expected =
+            reconnect ? std::vector<std::string>{"[6,2]"} : std::vector<std::string>{"[6,1]", "[6,2]"};
+        EXPECT_EQ(received, expected);
+    }
 }
 
 // Frames in every shape the server may write them reach the subscriber whole
@@ -669,6 +698,58 @@ TEST_P(RtdeClientTest, PublishesRacingReconnectsStayOnTheirConnection)
     EXPECT_EQ(service->badPayloads(), 0);
 }
 
+// A lost connection is ended only while it is still the current one: a
+// program that connected anew in between (here from the log handler, which
+// the loss calls first) keeps its new connection, and hears of one loss. The
+// loss shows in a read (end of stream) or in a write (a ping after a reset).
+TEST_P(RtdeClientTest, LossEndsOnlyTheConnectionItHappenedOn)
+{
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to lose";
+    struct Row
+    {
+        const char *name;
+        bool reset;
+        const char *lossLine;
+    };
+    for (const Row &row : {Row{"end of stream", false, "RTDE client recv package failed"},
+                           Row{"reset", true, "RTDE send failed: "}}) {
+        if (row.reset && !tcp())
+            continue;  // only TCP pings
+        SCOPED_TRACE(row.name);
+        log.clear();
+        auto service = startService();
+        auto client = makeClient(*service);
+        RtdeInternalAccess::connector(*client).timings.pingPeriod = 50ms;
+        ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0);
+        ASSERT_EQ(client->login("u", "p"), 0);
+        std::atomic<int> events{0};
+        client->setEventHandler([&](int event) { events += event == 1; });
+        zorv_test::Collector<int> inLog;  // what the log handler's calls returned
+        std::atomic<bool> once{false};
+        client->setLogHandler(
+            [&, capture = log.handler()](int level, const char *file, int line, const std::string &message) {
+                capture(level, file, line, message);
+                if (message.rfind(row.lossLine, 0) == 0 && !once.exchange(true)) {
+                    inLog.add(client->disconnect());
+                    inLog.add(client->connect("127.0.0.1", service->port()));
+                }
+            });
+        if (row.reset)
+            service->resetClient();
+        else
+            service->closeClient();
+        ASSERT_TRUE(inLog.waitFor(2)) << log.dump();
+        EXPECT_EQ(inLog.all(), (std::vector<int>{0, 0}));
+        // The polling thread is past the loss once the login gets through.
+        EXPECT_EQ(client->login("u", "p"), 0) << log.dump();
+        EXPECT_TRUE(client->hasConnected());
+        EXPECT_EQ(events, 1);
+        EXPECT_EQ(client->publish(6, [](OutputBuilder &b) { b.push(3); }), 0);
+        EXPECT_TRUE(service->waitForInputs(6, 1, 2000ms));
+    }
+}
+
 // The server sees every session end as disconnect returns, also when the
 // polling thread leaves its loop (woken by a pushed frame) just before
 // disconnect hands it the socket to close. The race is narrow: many rounds
@@ -736,6 +817,8 @@ TEST_P(RtdeClientTest, HandlerCallsIntoItsClientWhileItIsTornDown)
         RtdeClient *client = connectedClient(*service).release();
         zorv_test::Collector<std::string> inHandler;
         client->setEventHandler([&](int event) {
+            if (inHandler.size() > 0)
+                return;  // once: a broken teardown would go round again
             inHandler.add("event " + std::to_string(event));
             inHandler.add(client->hasConnected() ? "connected" : "closed");
             inHandler.add("connect " + std::to_string(client->connect("127.0.0.1", service->port())));
@@ -755,6 +838,32 @@ TEST_P(RtdeClientTest, HandlerCallsIntoItsClientWhileItIsTornDown)
         if (assign)
             destroyRtdeClient(client);
     }
+}
+
+// A subscriber still running while its client is destroyed from another
+// thread finds the client closed: nothing new starts.
+TEST_P(RtdeClientTest, SubscriberCallsIntoItsClientWhileItIsDestroyed)
+{
+    auto service = startService();
+    RtdeClient *client = connectedClient(*service).release();
+    zorv_test::Collector<std::string> inSubscriber;
+    std::promise<void> entered;
+    std::atomic<bool> once{false};
+    client->subscribe(6, [&](InputParser &) {
+        if (once.exchange(true))
+            return;
+        entered.set_value();
+        // The destruction has begun: logged out, and the connection closed.
+        inSubscriber.add(eventually([&] { return !client->hasLogined() && !client->hasConnected(); }) ? "closed"
+                                                                                                      : "open");
+        inSubscriber.add("connect " + std::to_string(client->connect("127.0.0.1", service->port())));
+        inSubscriber.add("login " + std::to_string(client->login("u", "p")));
+    });
+    ASSERT_TRUE(service->sendPayload(json::array({6})));
+    ASSERT_EQ(entered.get_future().wait_for(zorv_test::kWait), std::future_status::ready);
+    ASSERT_TRUE(zorv_test::finishesWithin([&] { destroyRtdeClient(client); })) << "hangs";
+    EXPECT_EQ(inSubscriber.all(), (std::vector<std::string>{"closed", "connect -1", "login -1"}));
+    EXPECT_EQ(service->connections(), 1);
 }
 
 // The event handler and a subscriber may call back into their client:
