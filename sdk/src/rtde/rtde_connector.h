@@ -160,7 +160,6 @@ public:
     void stopPolling();
 
 protected:
-
     // --- Transport hooks (polling thread unless said otherwise) -------------
     /// Starts one asynchronous read; 0, or -1 when there is nothing to read.
     virtual int doRead() = 0;
