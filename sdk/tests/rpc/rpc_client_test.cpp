@@ -362,6 +362,14 @@ TEST(ClientHandler, CallsIntoItsClientWhileItIsDestroyed)
                                                          "disconnect 0"}));
     EXPECT_EQ(service.connections(), 1u);
     EXPECT_EQ(service.received().size(), requests);
+    // Logged out, then disconnected.
+    std::vector<std::string> teardown;
+    for (const auto &line : log.lines()) {
+        if (line.message == "RPC Client logout" || line.message == "RPC client disconnected.") {
+            teardown.push_back(line.message);
+        }
+    }
+    EXPECT_EQ(teardown, (std::vector<std::string>{"RPC Client logout", "RPC client disconnected."}));
 }
 
 TEST(ClientLocalSocket, EmptyHostAndPortZero)
