@@ -723,12 +723,22 @@ TEST_P(ScriptChannel, HandlerCallsIntoItsClientWhileItIsDestroyed)
     ASSERT_EQ(client->login("u", "p"), 0);
     ASSERT_TRUE(fake_->waitForConnections(1, kWait));
 
+    log_.clear();
     ASSERT_TRUE(zorv_test::finishesWithin([&] { destroyScriptClient(client); })) << "hangs";
     EXPECT_EQ(inHandler.all(),
               (std::vector<std::string>{"event 1", "closed", "connect -1", "login -1", "send -1"}));
     EXPECT_TRUE(fake_->waitForClosed(1, kWait));
     EXPECT_EQ(fake_->connectionCount(), 1);
     EXPECT_EQ(fake_->received(), "");
+    // Logged out, then disconnected.
+    const std::string logout = local() ? "Script Uds Client logout" : "Script Tcp Client logout";
+    std::vector<std::string> teardown;
+    for (const auto &line : log_.lines()) {
+        if (line.message == logout || line.message == "SCRIPT Tcp client disconnected.") {
+            teardown.push_back(line.message);
+        }
+    }
+    EXPECT_EQ(teardown, (std::vector<std::string>{logout, "SCRIPT Tcp client disconnected."}));
 }
 
 TEST_P(ScriptChannel, ReplyCutShortByALostLinkIsNotGluedToTheNextOne)
