@@ -795,8 +795,12 @@ TEST_P(RtdeClientTest, DestroyingALoggedInClientDisconnects)
         client->setEventHandler([&](int event) { events += event == 1; });
         RtdeClient copy(0);
         copy = *client;  // shares the client: the last one tears down
+        {
+            const RtdeClient second(*client);  // another share, gone first
+        }
         client.reset();
         EXPECT_TRUE(copy.hasLogined());
+        EXPECT_EQ(events, 0);
     }
     EXPECT_EQ(events, udp() ? 0 : 1);
     if (!udp()) {
