@@ -264,7 +264,7 @@ void RtdeConnector::onWriteDone(const asio::error_code &error)
         RTDE_LOG(log_, kLogError) << texts_.sendFailed << error.message();
         if (write.done)
             write.done(false);  // before disconnect, which may wait for the sender's lock
-        failWrites(write.link);
+        failWrites();
         if (!connectionless())
             disconnectLink(write.link);
         return;
@@ -274,25 +274,17 @@ void RtdeConnector::onWriteDone(const asio::error_code &error)
     startNextWrite();
 }
 
-void RtdeConnector::failWrites(const std::shared_ptr<void> &link)
+void RtdeConnector::failWrites()
 {
     // The write in flight (the front, while writing) finishes by itself.
-    const std::shared_ptr<void> current = currentLink();
-    std::deque<PendingWrite> kept;
-    if (writing_) {
-        kept.push_back(std::move(writes_.front()));
-        writes_.pop_front();
+    const size_t keep = writing_ ? 1 : 0;
+    while (writes_.size() > keep) {
+        PendingWrite write = std::move(writes_.back());
+        writes_.pop_back();
+        writeBytes_ -= write.bytes->size();
+        if (write.done)
+            write.done(false);
     }
-    for (PendingWrite &write : writes_) {
-        if (write.link == link || write.link != current) {
-            writeBytes_ -= write.bytes->size();
-            if (write.done)
-                write.done(false);
-        } else {
-            kept.push_back(std::move(write));
-        }
-    }
-    writes_.swap(kept);
 }
 
 std::chrono::milliseconds defaultSendWait()
@@ -456,10 +448,10 @@ int RtdeConnector::disconnectIf(const std::shared_ptr<void> *only)
             std::lock_guard<std::mutex> loop(loopMutex_);
             if (onPollingThread() || !inLoop_) {
                 error = closeSocket();
-                failWrites(nullptr);  // the socket is gone: every queued write is stale now
+                failWrites();
             } else {
                 postToLoop(detachSocket());
-                postToLoop([this] { failWrites(nullptr); });
+                postToLoop([this] { failWrites(); });
             }
         }
         resetState();

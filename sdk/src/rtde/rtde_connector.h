@@ -262,9 +262,7 @@ private:
     int disconnectIf(const std::shared_ptr<void> *only);
     void startNextWrite();
     void onWriteDone(const asio::error_code &error);
-    // Fails the queued writes, but for the one in flight, that are meant for
-    // `link` or for a connection that is gone.
-    void failWrites(const std::shared_ptr<void> &link);
+    void failWrites();
     bool checkRecipe(const std::vector<std::string> &names, const std::map<std::string, int> &map);
 
     std::deque<PendingWrite> writes_;  // polling thread only

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -613,8 +614,10 @@ TEST_P(RtdeClientTest, QuickReconnects)
 // (UDP, which has no disconnect: logs out and connects anew). Every connect
 // and login succeeds, also with more publishers waiting for their writes than
 // fit into the login's wait, each disconnect is reported once, and no value
-// whose publish failed reaches the server on a connection made after the
-// failure.
+// whose publish failed reaches the server on a connection logged in after
+// the failure. Before each login every publisher finishes a publish begun
+// after the connect: one that raced the disconnect has failed by then, and
+// its value must not go out on the new connection.
 TEST_P(RtdeClientTest, PublishesRacingReconnectsStayOnTheirConnection)
 {
     constexpr int kCycles = 100;
@@ -630,11 +633,13 @@ TEST_P(RtdeClientTest, PublishesRacingReconnectsStayOnTheirConnection)
     std::atomic<int> events{0};
     client->setEventHandler([&](int event) { events += event == 1; });
 
-    std::atomic<int> connects{0};  // connects returned so far: the number of the newest connection
+    std::atomic<int> logins{0};  // logins begun: the number of the newest connection logged in
+    std::atomic<int> connects{0};
+    std::vector<std::atomic<int>> finished(kPublishers);  // per publisher: connects seen as its last publish began
     std::atomic<int> sent{0};
     std::atomic<bool> stop{false};
     // Per publisher: (publisher, count) of each failed publish, and the
-    // connects returned by the time it had failed.
+    // logins begun by the time it had failed.
     std::vector<std::map<std::pair<int, int>, int>> failed(kPublishers);
     std::vector<std::thread> publishers;
     struct Join
@@ -652,12 +657,15 @@ TEST_P(RtdeClientTest, PublishesRacingReconnectsStayOnTheirConnection)
     for (int p = 0; p < kPublishers; ++p) {
         publishers.emplace_back([&, p] {
             for (int n = 0; !stop; ++n) {
-                if (client->publish(kChanel, [&](OutputBuilder &b) { b.push(p).push(n); }) == 0)
+                const int began = connects;
+                if (client->publish(kChanel, [&](OutputBuilder &b) { b.push(p).push(n); }) == 0) {
                     ++sent;
-                else {
-                    failed[p][{p, n}] = connects;
-                    std::this_thread::sleep_for(50us);  // refused while logged out: no need to spin
+                } else {
+                    failed[p][{p, n}] = logins;
                 }
+                finished[p] = began;
+                if (!client->hasLogined())
+                    std::this_thread::sleep_for(50us);  // refused while logged out: no need to spin
             }
         });
     }
@@ -668,6 +676,10 @@ TEST_P(RtdeClientTest, PublishesRacingReconnectsStayOnTheirConnection)
         }
         ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0) << "cycle " << cycle << "\n" << log.dump();
         connects = cycle;
+        ASSERT_TRUE(eventually([&] {
+            return std::all_of(finished.begin(), finished.end(), [&](const std::atomic<int> &f) { return f == cycle; });
+        })) << "cycle " << cycle;
+        logins = cycle;
         ASSERT_EQ(client->login("u", "p"), 0) << "cycle " << cycle << "\n" << log.dump();
         const int before = sent;
         ASSERT_TRUE(eventually([&] { return sent >= before + kPublishers; })) << "cycle " << cycle;
@@ -694,7 +706,7 @@ TEST_P(RtdeClientTest, PublishesRacingReconnectsStayOnTheirConnection)
         if (found != mine.end() && input.first > found->second)
             ++late;
     }
-    EXPECT_EQ(late, 0) << "values that failed to go out came on a later connection";
+    EXPECT_EQ(late, 0) << "values whose publish had failed came on a connection logged in later";
     EXPECT_EQ(service->badPayloads(), 0);
 }
 
