@@ -408,6 +408,42 @@ TEST_P(RtdeClientTest, PublishFromASubscriberTimesOutWithoutHanging)
     }
 }
 
+// A logout that lands between publish's own check and the write: the send
+// refuses under the lock, tells the program with nothing locked, and the
+// value never goes out, not even after the next login.
+TEST_P(RtdeClientTest, PublishRacingALogoutIsRefused)
+{
+    auto service = startService();
+    auto client = connectedClient(*service);
+    const std::string refusal =
+        udp() ? "publish: RTDE UDP client has not logined" : "RTDE send failed because client has not logined yet";
+    std::atomic<bool> once{false};
+    std::future<std::map<std::string, int>> other;
+    zorv_test::Collector<std::string> seen;
+    client->setLogHandler(
+        [&, capture = log.handler()](int level, const char *file, int line, const std::string &message) {
+            capture(level, file, line, message);
+            if (message.rfind("publish [", 0) == 0 && !once.exchange(true))
+                client->logout();
+            if (message == refusal) {
+                // Another thread gets in: nothing is locked meanwhile.
+                other = std::async(std::launch::async, [&] { return client->getInputMaps(); });
+                seen.add(other.wait_for(zorv_test::kWait) == std::future_status::ready ? "free" : "locked");
+            }
+        });
+    EXPECT_EQ(client->publish(6, [](OutputBuilder &b) { b.push(1); }), -1);
+    EXPECT_EQ(seen.all(), std::vector<std::string>{"free"});
+    EXPECT_EQ(log.count(udp() ? "RTDE UDP send TIMEOUT" : "RTDE send TIMEOUT"), 0);
+
+    ASSERT_EQ(client->login("u", "p"), 0);
+    EXPECT_EQ(client->publish(6, [](OutputBuilder &b) { b.push(2); }), 0);
+    ASSERT_TRUE(service->waitForInputs(6, 1, 2000ms));
+    std::vector<std::string> received;
+    for (const auto &input : service->inputs(6))
+        received.push_back(input.dump());
+    EXPECT_EQ(received, std::vector<std::string>{"[6,2]"});
+}
+
 // Frames in every shape the server may write them reach the subscriber whole
 // and in order.
 TEST_P(RtdeClientTest, FrameShapesAndCodings)
