@@ -100,6 +100,7 @@ bool writeAll(int fd, const uint8_t *data, size_t size, const std::atomic<bool> 
 struct RtdeService::Connection
 {
     int fd = -1;
+    int number = 0;  // from 1, in the order of acceptance; under the service's mutex_
     std::mutex writeMutex;
     std::atomic<bool> closing{false};
     std::thread reader;
@@ -308,7 +309,7 @@ void RtdeService::acceptLoop()
             previous = current_;
             current_ = connection;
             all_.push_back(connection);
-            ++connections_;
+            connection->number = ++connections_;
             schedules_.clear();
             topics_.clear();
             silent = faults_.silent;
@@ -334,7 +335,7 @@ void RtdeService::acceptLoop()
 void RtdeService::readLoop(std::shared_ptr<Connection> connection)
 {
     RtdeStreamReader reader(
-        [this](uint8_t, const std::vector<uint8_t> &payload) { onPayload(payload); },
+        [this, connection](uint8_t, const std::vector<uint8_t> &payload) { onPayload(payload, connection.get()); },
         [this] {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -437,7 +438,19 @@ void RtdeService::dropClient(bool abortive)
 
 void RtdeService::udpLoop()
 {
-    RtdeStreamReader reader([this](uint8_t, const std::vector<uint8_t> &payload) { onPayload(payload); }, nullptr);
+    std::vector<uint8_t> sender;  // of the datagram being read
+    RtdeStreamReader reader(
+        [this, &sender](uint8_t, const std::vector<uint8_t> &payload) {
+            int number = 0;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                auto found = udpNumbers_.find(sender);
+                if (found != udpNumbers_.end())
+                    number = found->second;
+            }
+            onPayload(payload, number);
+        },
+        nullptr);
     std::vector<uint8_t> buffer(65536);
     for (;;) {
         {
@@ -466,7 +479,7 @@ void RtdeService::udpLoop()
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 udpClient_.assign(reinterpret_cast<uint8_t *>(&from), reinterpret_cast<uint8_t *>(&from) + fromLength);
-                ++connections_;
+                udpNumbers_[udpClient_] = ++connections_;
                 schedules_.clear();
                 topics_.clear();
                 silent = faults_.silent;
@@ -479,6 +492,7 @@ void RtdeService::udpLoop()
             }
             continue;
         }
+        sender.assign(reinterpret_cast<uint8_t *>(&from), reinterpret_cast<uint8_t *>(&from) + fromLength);
         reader.feed(buffer.data(), static_cast<size_t>(n));
     }
 }
@@ -486,7 +500,17 @@ void RtdeService::udpLoop()
 // ---------------------------------------------------------------------------
 // Payloads from the client
 
-void RtdeService::onPayload(const std::vector<uint8_t> &payload)
+void RtdeService::onPayload(const std::vector<uint8_t> &payload, const Connection *connection)
+{
+    int number = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        number = connection->number;
+    }
+    onPayload(payload, number);
+}
+
+void RtdeService::onPayload(const std::vector<uint8_t> &payload, int connection)
 {
     json value = json::from_cbor(payload, true, false);
     if (value.is_discarded())
@@ -522,6 +546,7 @@ void RtdeService::onPayload(const std::vector<uint8_t> &payload)
             }
         } else {
             inputs_[value[0].get<int>()].push_back(value);
+            inputConnections_[value[0].get<int>()].push_back(connection);
         }
     }
     changed_.notify_all();
@@ -719,6 +744,19 @@ std::vector<json> RtdeService::inputs(int chanel) const
     std::lock_guard<std::mutex> lock(mutex_);
     auto found = inputs_.find(chanel);
     return found == inputs_.end() ? std::vector<json>() : found->second;
+}
+
+std::vector<std::pair<int, json>> RtdeService::inputsByConnection(int chanel) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::pair<int, json>> all;
+    auto found = inputs_.find(chanel);
+    if (found == inputs_.end())
+        return all;
+    const std::vector<int> &numbers = inputConnections_.at(chanel);
+    for (size_t i = 0; i < found->second.size(); ++i)
+        all.emplace_back(numbers[i], found->second[i]);
+    return all;
 }
 
 int RtdeService::badPayloads() const

@@ -121,6 +121,10 @@ public:
     std::map<std::pair<bool, int>, nlohmann::json> topics() const;
     /// Data arrays the client sent on a chanel other than 100, in order.
     std::vector<nlohmann::json> inputs(int chanel) const;
+    /// The same, each with the number of the connection it came on: from 1,
+    /// in the order connections were accepted (UDP: of the map request from
+    /// the datagram's sender; 0 for a sender that made none).
+    std::vector<std::pair<int, nlohmann::json>> inputsByConnection(int chanel) const;
     /// Payloads that were neither CBOR nor JSON text of a non-empty array.
     int badPayloads() const;
     int pings() const;
@@ -154,7 +158,8 @@ private:
     void readLoop(std::shared_ptr<Connection> connection);
     void udpLoop();
     void pushLoop();
-    void onPayload(const std::vector<uint8_t> &payload);
+    void onPayload(const std::vector<uint8_t> &payload, const Connection *connection);
+    void onPayload(const std::vector<uint8_t> &payload, int connection);
     std::string connectInfoText(bool stream) const;
     nlohmann::json frameFor(int chanel, Schedule &schedule);
     std::vector<uint8_t> encode(const std::vector<nlohmann::json> &arrays, const RtdeFaults &faults) const;
@@ -187,6 +192,8 @@ private:
     std::vector<nlohmann::json> recipes_;
     std::map<std::pair<bool, int>, nlohmann::json> topics_;
     std::map<int, std::vector<nlohmann::json>> inputs_;
+    std::map<int, std::vector<int>> inputConnections_;  // beside inputs_: the connection of each
+    std::map<std::vector<uint8_t>, int> udpNumbers_;      // UDP sender address -> its map request's number
     int badPayloads_ = 0;
     std::vector<std::chrono::steady_clock::time_point> pingTimes_;
     int connections_ = 0;

@@ -20,6 +20,7 @@ const RtdeTexts kTexts = {
     "RTDE client has not logined",
     "publish: RTDE client has not connected",
     "publish: RTDE client has not logined",
+    "RTDE send failed because client has not logined yet",
     "RTDE send TIMEOUT",
     "RTDE send failed: ",
     "RTDE client disconnected.",
@@ -90,7 +91,7 @@ void AsioTcp::sendPing()
     const int previous = silentTicks_++;
     if (previous < 2 || !connected_ || !loggedIn_)
         return;
-    enqueueWrite(std::make_shared<std::vector<uint8_t>>(kPing.begin(), kPing.end()), nullptr);
+    enqueueWrite(currentLink(), std::make_shared<std::vector<uint8_t>>(kPing.begin(), kPing.end()), nullptr);
 }
 
 void AsioTcp::checkStatistics()

@@ -23,6 +23,7 @@ const RtdeTexts kTexts = {
     "RTDE UDP client has not logined",
     nullptr,
     "publish: RTDE UDP client has not logined",
+    "publish: RTDE UDP client has not logined",
     "RTDE UDP send TIMEOUT",
     "RTDE UDP send failed: ",
     "",
@@ -162,14 +163,10 @@ void AsioUdp::onRead(const std::shared_ptr<Link> &link, const asio::error_code &
     doRead();
 }
 
-void AsioUdp::asyncWrite(const std::shared_ptr<std::vector<uint8_t>> &bytes,
+void AsioUdp::asyncWrite(const std::shared_ptr<void> &handle, const std::shared_ptr<std::vector<uint8_t>> &bytes,
                          std::function<void(const asio::error_code &)> done)
 {
-    auto link = current();
-    if (!link) {
-        asio::post(loop_, [done] { done(asio::error::not_connected); });
-        return;
-    }
+    auto link = std::static_pointer_cast<Link>(handle);
     link->socket.async_send_to(asio::buffer(*bytes), link->server,
                                [link, bytes, done](const asio::error_code &error, size_t) { done(error); });
 }

@@ -16,6 +16,7 @@ const RtdeTexts kTexts = {
     "RTDE Uds client has not logined",
     "publish: RTDE Uds client has not connected",
     "publish: RTDE Uds client has not logined",
+    "RTDE send failed because client has not logined yet",
     "RTDE send TIMEOUT",
     "RTDE send failed: ",
     "RTDE Uds client disconnected.",

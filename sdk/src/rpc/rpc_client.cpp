@@ -65,10 +65,16 @@ RpcClient::~RpcClient()
 void RpcClient::release()
 {
     jsonrpc_client::ZorvApiImpl *const record = d_;
-    d_ = nullptr;
-    if (record && --record->handles == 0) {
+    const bool last = record && --record->handles == 0;
+    if (last) {
+        // The record stays this handle's while the link goes: the event
+        // handler may call the client, which then answers as a closed link
+        // (connect refuses to start anew once no handle is left).
         record->link().logout();
         record->link().disconnect();
+    }
+    d_ = nullptr;
+    if (last) {
         record->release();
     }
 }

@@ -1,5 +1,7 @@
 #include "zorv_sdk/rtde/rtde_client.h"
 
+#include <atomic>
+
 #include "connector_rtde_tcp/connector_rtde_tcp.h"
 #include "connector_rtde_udp/connector_rtde_udp.h"
 #include "connector_rtde_uds/connector_rtde_uds.h"
@@ -29,21 +31,31 @@ class RtdeClient::Impl
 public:
     explicit Impl(int mode) : connector(makeConnector(mode)), mode(mode) {}
 
-    ~Impl()
+    // The last handle's teardown, while that handle still leads here: the
+    // event handler that the disconnect calls, and a subscriber still
+    // running, may call the client, which then answers as a closed link and
+    // starts nothing new.
+    void close()
     {
+        closing = true;
         connector->logout();
         if (!udp())
             connector->disconnect();
-        // Destroyed from a subscriber or the event handler: the polling
-        // thread is inside the connector and frees it on its way out.
-        if (connector->onPollingThread())
+        if (connector->onPollingThread()) {
+            // Destroyed from a subscriber or the event handler: the polling
+            // thread is inside the connector and frees it on its way out.
             connector.release()->retireOnPollingThread();
+        } else {
+            connector->stopPolling();
+        }
     }
 
     bool udp() const { return mode != kModeTcp && mode != kModeUds; }
 
     std::unique_ptr<RtdeConnector> connector;
     const int mode;
+    std::atomic<int> handles{1};  // RtdeClient objects that share this record
+    std::atomic<bool> closing{false};
 };
 
 RtdeConnector &RtdeInternalAccess::connector(RtdeClient &client)
@@ -52,9 +64,32 @@ RtdeConnector &RtdeInternalAccess::connector(RtdeClient &client)
 }
 
 RtdeClient::RtdeClient(int mode) : d_(std::make_shared<Impl>(mode)) {}
-RtdeClient::~RtdeClient() = default;
-RtdeClient::RtdeClient(const RtdeClient &other) = default;
-RtdeClient &RtdeClient::operator=(const RtdeClient &other) = default;
+
+RtdeClient::~RtdeClient()
+{
+    release();
+}
+
+RtdeClient::RtdeClient(const RtdeClient &other) : d_(other.d_)
+{
+    ++d_->handles;
+}
+
+RtdeClient &RtdeClient::operator=(const RtdeClient &other)
+{
+    if (d_ != other.d_) {
+        ++other.d_->handles;
+        release();
+        d_ = other.d_;
+    }
+    return *this;
+}
+
+void RtdeClient::release()
+{
+    if (--d_->handles == 0)
+        d_->close();
+}
 
 void RtdeClient::setLogHandler(LogHandler handler)
 {
@@ -63,6 +98,8 @@ void RtdeClient::setLogHandler(LogHandler handler)
 
 int RtdeClient::connect(const std::string &ip, int port)
 {
+    if (d_->closing)
+        return -1;
     return d_->connector->connect(ip, port);
 }
 
@@ -80,6 +117,8 @@ bool RtdeClient::hasConnected1(std::function<void(bool)> callback)
 
 int RtdeClient::login(const std::string &usrname, const std::string &passwd)
 {
+    if (d_->closing)
+        return -1;
     return d_->connector->login(usrname, passwd);
 }
 

@@ -61,7 +61,7 @@ RtdeConnector::RtdeConnector(RtdeTransportKind kind, const RtdeTexts &texts)
       receiveBuffer_(10240, 0)
 {
     resetState();
-    std::lock_guard<std::recursive_mutex> lock(lock_);
+    std::lock_guard<std::mutex> lock(loopMutex_);  // the thread starts by taking it
     pollingThread_ = std::thread([this] {
         pollLoop();
         if (freeOnExit_)
@@ -78,7 +78,7 @@ RtdeConnector::~RtdeConnector()
 void RtdeConnector::stopFlags()
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(lock_);
+        std::lock_guard<std::mutex> lock(loopMutex_);
         running_ = false;
         loggedIn_ = false;
         ++epoch_;
@@ -120,7 +120,8 @@ void RtdeConnector::pollLoop()
         uint64_t epoch;
         bool run;
         {
-            std::unique_lock<std::recursive_mutex> lock(lock_);
+            // Not `lock_`: a sender holds that while it waits for this thread.
+            std::unique_lock<std::mutex> lock(loopMutex_);
             if (running_ && !loggedIn_)
                 wake_.wait(lock);
             pollingStarted_ = true;
@@ -147,7 +148,7 @@ void RtdeConnector::pollLoop()
                     if (!running_)
                         break;
                     loop_.restart();  // ran out of work: wait a little instead of turning
-                    std::unique_lock<std::recursive_mutex> lock(lock_);
+                    std::unique_lock<std::mutex> lock(loopMutex_);
                     wake_.wait_for(lock, std::chrono::milliseconds(10));
                 }
                 if (socketClosed() && loggedIn_)
@@ -155,7 +156,7 @@ void RtdeConnector::pollLoop()
             }
             RTDE_LOG(log_, kLogInfo) << "Pause RTDE polling...";
         } else {
-            std::unique_lock<std::recursive_mutex> lock(lock_);
+            std::unique_lock<std::mutex> lock(loopMutex_);
             wake_.wait_for(lock, std::chrono::milliseconds(20));
         }
         // Runs what other threads posted meanwhile (closes, failed writes),
@@ -168,7 +169,7 @@ void RtdeConnector::pollLoop()
                     loop_.restart();
                 loop_.poll();
             }
-            std::lock_guard<std::recursive_mutex> lock(lock_);
+            std::lock_guard<std::mutex> lock(loopMutex_);
             if (!running_ || postedWork_ == 0) {
                 inLoop_ = false;
                 break;
@@ -204,13 +205,13 @@ std::string RtdeConnector::receivedText(size_t bytes) const
 // ---------------------------------------------------------------------------
 // Writes: one queue, one write on the socket at a time.
 
-void RtdeConnector::enqueueWrite(std::shared_ptr<std::vector<uint8_t>> bytes, std::function<void(bool)> done)
+void RtdeConnector::enqueueWrite(std::shared_ptr<void> link, std::shared_ptr<std::vector<uint8_t>> bytes,
+                                 std::function<void(bool)> done)
 {
-    const uint64_t session = session_;
-    asio::post(loop_, [this, bytes = std::move(bytes), done = std::move(done), session]() mutable {
-        if (session != session_) {
+    asio::post(loop_, [this, link = std::move(link), bytes = std::move(bytes), done = std::move(done)]() mutable {
+        if (!link || link != currentLink()) {
             if (done)
-                done(false);
+                done(false);  // its connection is gone: never written on another
             return;
         }
         if (writeBytes_ + bytes->size() > kMaxQueuedBytes) {
@@ -220,7 +221,7 @@ void RtdeConnector::enqueueWrite(std::shared_ptr<std::vector<uint8_t>> bytes, st
             return;
         }
         writeBytes_ += bytes->size();
-        writes_.push_back(PendingWrite{std::move(bytes), std::move(done), session});
+        writes_.push_back(PendingWrite{std::move(bytes), std::move(done), std::move(link)});
         if (!writing_)
             startNextWrite();
     });
@@ -228,12 +229,21 @@ void RtdeConnector::enqueueWrite(std::shared_ptr<std::vector<uint8_t>> bytes, st
 
 void RtdeConnector::startNextWrite()
 {
+    const std::shared_ptr<void> current = currentLink();
+    while (!writes_.empty() && writes_.front().link != current) {
+        PendingWrite stale = std::move(writes_.front());
+        writes_.pop_front();
+        writeBytes_ -= stale.bytes->size();
+        if (stale.done)
+            stale.done(false);
+    }
     if (writes_.empty()) {
         writing_ = false;
         return;
     }
     writing_ = true;
-    asyncWrite(writes_.front().bytes, [this](const asio::error_code &error) { onWriteDone(error); });
+    const PendingWrite &next = writes_.front();
+    asyncWrite(next.link, next.bytes, [this](const asio::error_code &error) { onWriteDone(error); });
 }
 
 void RtdeConnector::onWriteDone(const asio::error_code &error)
@@ -242,11 +252,12 @@ void RtdeConnector::onWriteDone(const asio::error_code &error)
     writes_.pop_front();
     writeBytes_ -= write.bytes->size();
     writing_ = false;
-    if (write.session != session_) {
-        // The connection this write belonged to is gone.
+    if (write.link != currentLink()) {
+        // The connection this write belonged to is gone; the next write may
+        // be meant for the one that replaced it.
         if (write.done)
             write.done(false);
-        failWrites();
+        startNextWrite();
         return;
     }
     if (error) {
@@ -255,7 +266,7 @@ void RtdeConnector::onWriteDone(const asio::error_code &error)
             write.done(false);  // before disconnect, which may wait for the sender's lock
         failWrites();
         if (!connectionless())
-            disconnect();
+            disconnectLink(write.link);
         return;
     }
     if (write.done)
@@ -283,22 +294,28 @@ std::chrono::milliseconds defaultSendWait()
 
 int RtdeConnector::send(const std::vector<uint8_t> &payload)
 {
-    if (!connectionless() && !loggedIn_) {
-        RTDE_LOG(log_, kLogError) << "RTDE send failed because client has not logined yet";
-        return -1;
-    }
     if (payload.size() > kMaxFramePayloadMode0) {
         RTDE_LOG(log_, kLogError) << "RTDE send refused: a payload of " << payload.size()
                                   << " bytes does not fit a frame (at most " << kMaxFramePayloadMode0 << ")";
         return -1;
     }
-    std::lock_guard<std::recursive_mutex> lock(lock_);
     auto frame = std::make_shared<std::vector<uint8_t>>();
     packFrame(0, payload, *frame);
+    std::unique_lock<std::recursive_mutex> lock(lock_);
+    // Disconnect and connect wait for the lock: the connection seen here is
+    // the one the frame is written on, or it is not written at all.
+    std::shared_ptr<void> link = loggedIn_ ? currentLink() : nullptr;
+    if (!link) {
+        lock.unlock();
+        RTDE_LOG(log_, kLogError) << texts_.sendNotLogined;
+        return -1;
+    }
     auto result = std::make_shared<std::promise<bool>>();
     std::future<bool> written = result->get_future();
-    enqueueWrite(std::move(frame), [result](bool ok) { result->set_value(ok); });
-    if (written.wait_for(timings.sendWait) != std::future_status::ready) {
+    enqueueWrite(std::move(link), std::move(frame), [result](bool ok) { result->set_value(ok); });
+    const bool answered = written.wait_for(timings.sendWait) == std::future_status::ready;
+    lock.unlock();
+    if (!answered) {
         RTDE_LOG(log_, kLogError) << texts_.sendTimeout;
         return -1;
     }
@@ -310,8 +327,9 @@ int RtdeConnector::send(const std::vector<uint8_t> &payload)
 
 asio::error_code RtdeConnector::closeSocketSafely()
 {
+    std::lock_guard<std::mutex> loop(loopMutex_);
     if (onPollingThread() || !inLoop_)
-        return closeSocket();
+        return closeSocket();  // the polling thread cannot enter the loop meanwhile
     postToLoop(detachSocket());
     return asio::error_code();
 }
@@ -368,7 +386,7 @@ int RtdeConnector::login(const std::string &, const std::string &)
     if (!connectionless() && !connected_)
         return -1;
     {
-        std::lock_guard<std::recursive_mutex> lock(lock_);
+        std::lock_guard<std::mutex> lock(loopMutex_);
         loggedIn_ = true;
         pollingStarted_ = false;
         wake_.notify_all();
@@ -404,20 +422,38 @@ int RtdeConnector::logout()
 
 int RtdeConnector::disconnect()
 {
+    return disconnectIf(nullptr);
+}
+
+int RtdeConnector::disconnectLink(const std::shared_ptr<void> &link)
+{
+    return disconnectIf(&link);
+}
+
+int RtdeConnector::disconnectIf(const std::shared_ptr<void> *only)
+{
     std::function<void(int)> handler;
     {
         std::lock_guard<std::recursive_mutex> lock(lock_);
-        if (!connected_)
+        if (!connected_ || (only && *only != currentLink()))
             return 0;
         loggedIn_ = false;
         connected_ = false;
         ++session_;
         ++epoch_;
-        const asio::error_code error = closeSocketSafely();
-        if (onPollingThread() || !inLoop_)
-            failWrites();
-        else
-            postToLoop([this] { failWrites(); });
+        asio::error_code error;
+        {
+            // The socket and the queued writes are the polling thread's while
+            // it runs the loop: then they are handed to it.
+            std::lock_guard<std::mutex> loop(loopMutex_);
+            if (onPollingThread() || !inLoop_) {
+                error = closeSocket();
+                failWrites();
+            } else {
+                postToLoop(detachSocket());
+                postToLoop([this] { failWrites(); });
+            }
+        }
         resetState();
         if (error) {
             RTDE_LOG(log_, kLogError) << texts_.disconnectFailed << error.message();

@@ -55,6 +55,7 @@ struct RtdeTexts
     const char *removeNotLogined;
     const char *publishNotConnected;   ///< null: not tested (UDP)
     const char *publishNotLogined;
+    const char *sendNotLogined;
     const char *sendTimeout;
     const char *sendFailed;
     const char *disconnected;
@@ -105,10 +106,12 @@ asio::error_code waitReadable(int fd, std::chrono::steady_clock::time_point dead
 /// read, write completion, timer and subscriber. Socket operations after
 /// connect run on the polling thread (posted there while it runs the loop).
 ///
-/// Locks: `lock_` (re-entrant) serialises connect, disconnect, login's flag
-/// change, send over its wait, setTopic and the map getters, and is never held
-/// by the polling thread while it runs the loop except inside disconnect;
-/// `tableMutex_` guards pools and recipes; the dispatcher guards subscribers.
+/// Locks: `lock_` (re-entrant) serialises connect, disconnect, send over its
+/// wait, setTopic and the map getters, and is never taken by the polling
+/// thread but inside disconnect; `loopMutex_` (after `lock_`) guards the
+/// polling thread's wait and its entering and leaving the loop, so that a
+/// sender waiting for the loop never keeps it out; `tableMutex_` guards pools
+/// and recipes; the dispatcher guards subscribers.
 class RtdeConnector
 {
 public:
@@ -137,7 +140,9 @@ public:
     int setEventHandler(std::function<void(int)> handler);
     void setLogHandler(LogHandler handler) { log_.set(std::move(handler)); }
 
-    /// Frames a payload (mode 0) and writes it within the send wait.
+    /// Frames a payload (mode 0) and writes it within the send wait. Whether
+    /// it goes out, and on which connection, is decided under `lock_`: once
+    /// that connection is gone the payload never goes out on another.
     int send(const std::vector<uint8_t> &payload);
 
     RtdeTimings timings;  ///< read at connect, login, send and each timer tick
@@ -149,17 +154,21 @@ public:
     /// the polling thread: stops the thread, which frees the connector when
     /// it is back from the callback. The owner forgets the connector.
     void retireOnPollingThread();
-
-protected:
-    /// Ends the polling thread; every connector's destructor calls it first,
-    /// while its own members still live.
+    /// Ends the polling thread (not from the polling thread itself): no
+    /// subscriber or handler runs after it. Every connector's destructor calls
+    /// it first, while its own members still live.
     void stopPolling();
 
+protected:
     // --- Transport hooks (polling thread unless said otherwise) -------------
     /// Starts one asynchronous read; 0, or -1 when there is nothing to read.
     virtual int doRead() = 0;
-    /// Starts the asynchronous write of one buffer on the current socket.
-    virtual void asyncWrite(const std::shared_ptr<std::vector<uint8_t>> &bytes,
+    /// The current socket (or what holds it) as a handle that tells the
+    /// connections apart; null while there is none. Any thread.
+    virtual std::shared_ptr<void> currentLink() = 0;
+    /// Starts the asynchronous write of one buffer on the socket of `link`
+    /// (a handle from currentLink), current or not.
+    virtual void asyncWrite(const std::shared_ptr<void> &link, const std::shared_ptr<std::vector<uint8_t>> &bytes,
                             std::function<void(const asio::error_code &)> done) = 0;
     /// Cancels and closes the current socket and forgets it. On the polling
     /// thread, or anywhere while the polling thread is out of the loop.
@@ -179,15 +188,21 @@ protected:
     /// Closes the socket on the right thread.
     asio::error_code closeSocketSafely();
     /// Hands work to the polling thread while it runs the loop; the thread
-    /// does not leave the loop before the work has run. Under `lock_`.
+    /// does not leave the loop before the work has run. Under `loopMutex_`.
     void postToLoop(std::function<void()> work);
     /// Hands received bytes to the frame parser (and so to the subscribers).
     void feed(const uint8_t *data, size_t size);
     /// The first `bytes` of the receive buffer as text, for a failed read's log.
     std::string receivedText(size_t bytes) const;
-    /// Queues bytes for writing, in order with every other write; `done`
-    /// (optional) learns the result. Any thread.
-    void enqueueWrite(std::shared_ptr<std::vector<uint8_t>> bytes, std::function<void(bool)> done);
+    /// Queues bytes for writing on `link`, in order with every other write;
+    /// they are dropped (`done`, optional, learns false) once `link` is no
+    /// longer the current one. Any thread.
+    void enqueueWrite(std::shared_ptr<void> link, std::shared_ptr<std::vector<uint8_t>> bytes,
+                      std::function<void(bool)> done);
+    /// Closes the connection of `link` as disconnect does (event 1), unless
+    /// it has been replaced or closed meanwhile: a failure of a read or write
+    /// ends only the connection it happened on.
+    int disconnectLink(const std::shared_ptr<void> &link);
     /// Parses stored connect information text into version and maps; raises
     /// the JSON library's errors.
     void storeConnectInfo(const std::string &text);
@@ -200,15 +215,16 @@ protected:
     RtdeTexts texts_;
     RtdeLogSink log_;
     std::recursive_mutex lock_;
-    std::condition_variable_any wake_;
+    std::mutex loopMutex_;
+    std::condition_variable wake_;  // with loopMutex_
     asio::io_context loop_;
     std::atomic<bool> running_{true};
     std::atomic<bool> connected_{false};
     std::atomic<bool> loggedIn_{false};
     std::atomic<bool> pollingStarted_{false};
-    std::atomic<bool> inLoop_{false};      // the polling thread runs the loop (changed under lock_)
+    std::atomic<bool> inLoop_{false};      // the polling thread runs the loop (changed under loopMutex_)
     std::atomic<int> postedWork_{0};       // handed over by postToLoop and not yet run
-    std::atomic<uint64_t> session_{0};     // grows at every disconnect: stale writes and parser state
+    std::atomic<uint64_t> session_{0};     // grows at every disconnect: parser state
     std::atomic<uint64_t> epoch_{0};       // grows at every logout and disconnect: the loop pauses
     std::atomic<int> protocolVersion_{-1};
     std::map<std::string, int> inputMap_;   // under lock_
@@ -239,9 +255,11 @@ private:
     {
         std::shared_ptr<std::vector<uint8_t>> bytes;
         std::function<void(bool)> done;
-        uint64_t session;
+        std::shared_ptr<void> link;  // the connection the bytes were meant for
     };
     void pollLoop();
+    // `only`: a link whose connection alone may be closed; null: the current one.
+    int disconnectIf(const std::shared_ptr<void> *only);
     void startNextWrite();
     void onWriteDone(const asio::error_code &error);
     void failWrites();

@@ -87,7 +87,7 @@ void RtdeStreamConnector<Protocol>::onRead(const std::shared_ptr<Socket> &socket
     if (error == asio::error::eof) {
         // The server closed the connection: the link is lost.
         RTDE_LOG(log_, kLogError) << "RTDE client recv package failed: " << error.message();
-        disconnect();
+        disconnectLink(socket);
         return;
     }
     if (error) {
@@ -96,7 +96,7 @@ void RtdeStreamConnector<Protocol>::onRead(const std::shared_ptr<Socket> &socket
             RTDE_LOG(log_, kLogError) << "Data: " << receivedText(bytes);
             if (++readFailures_ > 3) {
                 RTDE_LOG(log_, kLogError) << "RTDE client recv retry fail\n";
-                disconnect();
+                disconnectLink(socket);
             } else if (!keepsAlive()) {
                 doRead();  // without a ping there would be nothing left to wait for
             }
@@ -109,14 +109,11 @@ void RtdeStreamConnector<Protocol>::onRead(const std::shared_ptr<Socket> &socket
 }
 
 template <typename Protocol>
-void RtdeStreamConnector<Protocol>::asyncWrite(const std::shared_ptr<std::vector<uint8_t>> &bytes,
+void RtdeStreamConnector<Protocol>::asyncWrite(const std::shared_ptr<void> &link,
+                                               const std::shared_ptr<std::vector<uint8_t>> &bytes,
                                                std::function<void(const asio::error_code &)> done)
 {
-    auto socket = current();
-    if (!socket) {
-        asio::post(loop_, [done] { done(asio::error::not_connected); });
-        return;
-    }
+    auto socket = std::static_pointer_cast<Socket>(link);
     asio::async_write(*socket, asio::buffer(*bytes),
                       [socket, bytes, done](const asio::error_code &error, size_t) { done(error); });
 }

@@ -38,7 +38,8 @@ protected:
     void install(std::shared_ptr<Socket> socket) { slot_.set(std::move(socket)); }
 
     int doRead() override;
-    void asyncWrite(const std::shared_ptr<std::vector<uint8_t>> &bytes,
+    std::shared_ptr<void> currentLink() override { return current(); }
+    void asyncWrite(const std::shared_ptr<void> &link, const std::shared_ptr<std::vector<uint8_t>> &bytes,
                     std::function<void(const asio::error_code &)> done) override;
     asio::error_code closeSocket() override;
     std::function<void()> detachSocket() override;

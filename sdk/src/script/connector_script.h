@@ -34,6 +34,9 @@ public:
     virtual int subscribeScriptError(std::function<void(const std::string &data)> callback) = 0;
     virtual int setEventHandler(std::function<void(int)> handler) = 0;
 
+    /// The owner is going: from now on nothing new starts (connect fails),
+    /// while the owner's teardown closes the link.
+    virtual void beginClose() {}
     /// The owner lets go of the transport (`self`, its last share but for
     /// any operation running), possibly from inside one of the transport's
     /// own callbacks; the transport then lives on until that callback is over.

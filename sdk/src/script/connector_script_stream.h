@@ -64,6 +64,7 @@ public:
     int subscribeScriptError2(ScriptError2Callback callback) override;
     int subscribeScriptError(ScriptErrorCallback callback) override;
     int setEventHandler(std::function<void(int)> handler) override;
+    void beginClose() override { abandoned_ = true; }
     void letGo(std::shared_ptr<ConnectorScript> self) override;
 
     /// For tests: reads started, and chunks received and fully handled
@@ -103,8 +104,8 @@ protected:
     /// stops there.
     bool abandoned() const { return abandoned_; }
     /// Connect's first step: probes the link, then takes `lock` on mutex().
-    /// 1 (the warning logged) when the link is up, -1 when the owner let go
-    /// of the transport meanwhile, 0 to go on.
+    /// 1 (the warning logged) when the link is up, -1 when the owner is
+    /// going or let go of the transport meanwhile, 0 to go on.
     int beginConnect(const char *warning, std::unique_lock<std::recursive_mutex> &lock);
 
 private:
@@ -137,7 +138,7 @@ private:
     // Set by letGo on the receive thread: the thread frees the transport as
     // it ends.
     std::shared_ptr<ConnectorScript> retired_;
-    std::atomic<bool> abandoned_{false};
+    std::atomic<bool> abandoned_{false};  // the owner is going, or gone
     LogHandler logHandler_;
     std::atomic<bool> running_{true};
     std::atomic<bool> connected_{false};

@@ -41,6 +41,9 @@ ScriptClient::ScriptClient(int type) : d_(std::make_unique<Impl>(type))
 ScriptClient::~ScriptClient()
 {
     if (d_->connector) {
+        // The event handler that the disconnect calls may call this client:
+        // it finds the link closed, and a connect fails.
+        d_->connector->beginClose();
         d_->connector->logout();
         d_->connector->disconnect();
         // May be destroyed from the transport's own event handler.

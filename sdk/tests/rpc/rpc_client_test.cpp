@@ -333,6 +333,45 @@ TEST(ClientHandler, CallsBackIntoItsClient)
     }
 }
 
+// The destruction reports the close too: the handler's calls into the client
+// being destroyed answer as on a closed link and start nothing new.
+TEST(ClientHandler, CallsIntoItsClientWhileItIsDestroyed)
+{
+    RpcService service;
+    LogCapture log;
+    RpcClient *client = createRpcClient(0);
+    client->setLogHandler(log.handler());
+    client->setRequestTimeout(1000);
+    Collector<std::string> inHandler;
+    client->setEventHandler([&](int event) {
+        if (inHandler.size() > 0) {
+            return;  // once: a broken teardown would go round again
+        }
+        inHandler.add("event " + std::to_string(event));
+        inHandler.add(client->hasConnected() ? "connected" : "closed");
+        inHandler.add("connect " + std::to_string(client->connect("127.0.0.1", service.port())));
+        inHandler.add(client->hasLogined() ? "logged in" : "logged out");
+        inHandler.add("disconnect " + std::to_string(client->disconnect()));
+    });
+    ASSERT_EQ(client->connect("127.0.0.1", service.port()), 0);
+    ASSERT_EQ(client->login("u", "p"), 0);
+    const size_t requests = service.received().size();
+
+    ASSERT_TRUE(finishesWithin([&] { destroyRpcClient(client); })) << "hangs";
+    EXPECT_EQ(inHandler.all(), (std::vector<std::string>{"event 1", "closed", "connect -8", "logged out",
+                                                         "disconnect 0"}));
+    EXPECT_EQ(service.connections(), 1u);
+    EXPECT_EQ(service.received().size(), requests);
+    // Logged out, then disconnected.
+    std::vector<std::string> teardown;
+    for (const auto &line : log.lines()) {
+        if (line.message == "RPC Client logout" || line.message == "RPC client disconnected.") {
+            teardown.push_back(line.message);
+        }
+    }
+    EXPECT_EQ(teardown, (std::vector<std::string>{"RPC Client logout", "RPC client disconnected."}));
+}
+
 TEST(ClientLocalSocket, EmptyHostAndPortZero)
 {
     const std::string path = std::string(::testing::TempDir()) + "zorv-client-" + std::to_string(::getpid()) + ".socket";

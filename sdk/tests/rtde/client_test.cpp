@@ -6,12 +6,15 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <fstream>
 #include <future>
+#include <map>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -358,22 +361,87 @@ TEST_P(RtdeClientTest, PayloadsTooLongForAFrameAreRefused)
     EXPECT_EQ(service->badPayloads(), 0);
 }
 
+// A publish from a subscriber times out, as its write needs the polling
+// thread. The write left in the queue still goes out whole and in order on
+// its own connection, but never on one made while the thread was held up.
 TEST_P(RtdeClientTest, PublishFromASubscriberTimesOutWithoutHanging)
 {
+    for (const bool reconnect : {false, true}) {
+        SCOPED_TRACE(reconnect ? "connected anew meanwhile" : "same connection");
+        log.clear();
+        auto service = startService();
+        std::promise<int> result;
+        std::promise<void> resume;
+        std::shared_future<void> resumed = resume.get_future().share();
+        std::atomic<bool> once{false};
+        auto client = connectedClient(*service);
+        client->subscribe(6, [&](InputParser &) {
+            if (once.exchange(true))
+                return;
+            result.set_value(client->publish(6, [](OutputBuilder &b) { b.push(1); }));
+            resumed.wait_for(zorv_test::kWait);  // the polling thread stays here until told
+        });
+        ASSERT_TRUE(service->sendPayload(json::array({6})));
+        auto future = result.get_future();
+        ASSERT_EQ(future.wait_for(3s), std::future_status::ready);
+        EXPECT_EQ(future.get(), -1);
+        EXPECT_EQ(log.count(udp() ? "RTDE UDP send TIMEOUT" : "RTDE send TIMEOUT"), 1);
+        if (reconnect) {
+            ASSERT_EQ(udp() ? client->logout() : client->disconnect(), 0);
+            ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0);
+        }
+        resume.set_value();
+        if (reconnect) {
+            ASSERT_EQ(client->login("u", "p"), 0);
+        }
+        EXPECT_EQ(client->publish(6, [](OutputBuilder &b) { b.push(2); }), 0);
+        ASSERT_TRUE(eventually([&] {
+            const auto all = service->inputs(6);
+            return !all.empty() && all.back().dump() == "[6,2]";
+        }));
+        std::vector<std::string> received;
+        for (const auto &input : service->inputs(6))
+            received.push_back(input.dump());
+        const std::vector<std::string> expected =
+            reconnect ? std::vector<std::string>{"[6,2]"} : std::vector<std::string>{"[6,1]", "[6,2]"};
+        EXPECT_EQ(received, expected);
+    }
+}
+
+// A logout that lands between publish's own check and the write: the send
+// refuses under the lock, tells the program with nothing locked, and the
+// value never goes out, not even after the next login.
+TEST_P(RtdeClientTest, PublishRacingALogoutIsRefused)
+{
     auto service = startService();
-    std::promise<int> result;
     auto client = connectedClient(*service);
-    client->subscribe(6, [&](InputParser &) { result.set_value(client->publish(6, [](OutputBuilder &b) { b.push(1); })); });
-    ASSERT_TRUE(service->sendPayload(json::array({6})));
-    auto future = result.get_future();
-    ASSERT_EQ(future.wait_for(3s), std::future_status::ready);
-    EXPECT_EQ(future.get(), -1);
-    EXPECT_EQ(log.count(udp() ? "RTDE UDP send TIMEOUT" : "RTDE send TIMEOUT"), 1);
-    // The write left in the queue still goes out whole, in order.
+    const std::string refusal =
+        udp() ? "publish: RTDE UDP client has not logined" : "RTDE send failed because client has not logined yet";
+    std::atomic<bool> once{false};
+    std::future<std::map<std::string, int>> other;
+    zorv_test::Collector<std::string> seen;
+    client->setLogHandler(
+        [&, capture = log.handler()](int level, const char *file, int line, const std::string &message) {
+            capture(level, file, line, message);
+            if (message.rfind("publish [", 0) == 0 && !once.exchange(true))
+                client->logout();
+            if (message == refusal) {
+                // Another thread gets in: nothing is locked meanwhile.
+                other = std::async(std::launch::async, [&] { return client->getInputMaps(); });
+                seen.add(other.wait_for(zorv_test::kWait) == std::future_status::ready ? "free" : "locked");
+            }
+        });
+    EXPECT_EQ(client->publish(6, [](OutputBuilder &b) { b.push(1); }), -1);
+    EXPECT_EQ(seen.all(), std::vector<std::string>{"free"});
+    EXPECT_EQ(log.count(udp() ? "RTDE UDP send TIMEOUT" : "RTDE send TIMEOUT"), 0);
+
+    ASSERT_EQ(client->login("u", "p"), 0);
     EXPECT_EQ(client->publish(6, [](OutputBuilder &b) { b.push(2); }), 0);
-    ASSERT_TRUE(service->waitForInputs(6, 2, 2000ms));
-    EXPECT_EQ(service->inputs(6)[0].dump(), "[6,1]");
-    EXPECT_EQ(service->inputs(6)[1].dump(), "[6,2]");
+    ASSERT_TRUE(service->waitForInputs(6, 1, 2000ms));
+    std::vector<std::string> received;
+    for (const auto &input : service->inputs(6))
+        received.push_back(input.dump());
+    EXPECT_EQ(received, std::vector<std::string>{"[6,2]"});
 }
 
 // Frames in every shape the server may write them reach the subscriber whole
@@ -578,6 +646,158 @@ TEST_P(RtdeClientTest, QuickReconnects)
     }
 }
 
+// Publishers race a program that ends the session and starts the next one
+// (UDP, which has no disconnect: logs out and connects anew). Every connect
+// and login succeeds, also with more publishers waiting for their writes than
+// fit into the login's wait, each disconnect is reported once, and no value
+// whose publish failed reaches the server on a connection logged in after
+// the failure. Before each login every publisher finishes a publish begun
+// after the connect: one that raced the disconnect has failed by then, and
+// its value must not go out on the new connection.
+TEST_P(RtdeClientTest, PublishesRacingReconnectsStayOnTheirConnection)
+{
+    constexpr int kCycles = 100;
+    constexpr int kPublishers = 10;
+    constexpr int kChanel = 1;
+    auto service = startService();
+    auto client = makeClient(*service);
+    // Each publish logs its message or its refusal: all other lines are kept.
+    client->setLogHandler([capture = log.handler()](int level, const char *file, int line, const std::string &message) {
+        if (message.rfind("publish", 0) != 0 && message.rfind("RTDE send failed because", 0) != 0)
+            capture(level, file, line, message);
+    });
+    std::atomic<int> events{0};
+    client->setEventHandler([&](int event) { events += event == 1; });
+
+    std::atomic<int> logins{0};  // logins begun: the number of the newest connection logged in
+    std::atomic<int> connects{0};
+    std::vector<std::atomic<int>> finished(kPublishers);  // per publisher: connects seen as its last publish began
+    std::atomic<int> sent{0};
+    std::atomic<bool> stop{false};
+    // Per publisher: (publisher, count) of each failed publish, and the
+    // logins begun by the time it had failed.
+    std::vector<std::map<std::pair<int, int>, int>> failed(kPublishers);
+    std::vector<std::thread> publishers;
+    struct Join
+    {
+        std::atomic<bool> &stop;
+        std::vector<std::thread> &threads;
+        ~Join()
+        {
+            stop = true;
+            for (auto &thread : threads)
+                if (thread.joinable())
+                    thread.join();
+        }
+    } join{stop, publishers};
+    for (int p = 0; p < kPublishers; ++p) {
+        publishers.emplace_back([&, p] {
+            for (int n = 0; !stop; ++n) {
+                const int began = connects;
+                if (client->publish(kChanel, [&](OutputBuilder &b) { b.push(p).push(n); }) == 0) {
+                    ++sent;
+                } else {
+                    failed[p][{p, n}] = logins;
+                }
+                finished[p] = began;
+                if (!client->hasLogined())
+                    std::this_thread::sleep_for(50us);  // refused while logged out: no need to spin
+            }
+        });
+    }
+
+    for (int cycle = 1; cycle <= kCycles; ++cycle) {
+        if (cycle > 1) {
+            ASSERT_EQ(udp() ? client->logout() : client->disconnect(), 0);
+        }
+        ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0) << "cycle " << cycle << "\n" << log.dump();
+        connects = cycle;
+        ASSERT_TRUE(eventually([&] {
+            return std::all_of(finished.begin(), finished.end(), [&](const std::atomic<int> &f) { return f == cycle; });
+        })) << "cycle " << cycle;
+        logins = cycle;
+        ASSERT_EQ(client->login("u", "p"), 0) << "cycle " << cycle << "\n" << log.dump();
+        const int before = sent;
+        ASSERT_TRUE(eventually([&] { return sent >= before + kPublishers; })) << "cycle " << cycle;
+    }
+    stop = true;
+    for (auto &thread : publishers)
+        thread.join();
+    // Behind a last value the server has read everything of the last connection.
+    ASSERT_EQ(client->publish(kChanel, [](OutputBuilder &b) { b.push(-1); }), 0);
+    ASSERT_TRUE(eventually([&] {
+        const auto all = service->inputsByConnection(kChanel);
+        return !all.empty() && all.back().second.at(1) == -1;
+    }));
+    EXPECT_EQ(client->disconnect(), udp() ? -1 : 0);
+    EXPECT_EQ(events, udp() ? 0 : kCycles);
+
+    int late = 0;
+    for (const auto &input : service->inputsByConnection(kChanel)) {
+        if (input.second.size() != 3)
+            continue;
+        const std::pair<int, int> id{input.second[1].get<int>(), input.second[2].get<int>()};
+        const auto &mine = failed.at(static_cast<size_t>(id.first));
+        const auto found = mine.find(id);
+        if (found != mine.end() && input.first > found->second)
+            ++late;
+    }
+    EXPECT_EQ(late, 0) << "values whose publish had failed came on a connection logged in later";
+    EXPECT_EQ(service->badPayloads(), 0);
+}
+
+// A lost connection is ended only while it is still the current one: a
+// program that connected anew in between (here from the log handler, which
+// the loss calls first) keeps its new connection, and hears of one loss. The
+// loss shows in a read (end of stream) or in a write (a ping after a reset).
+TEST_P(RtdeClientTest, LossEndsOnlyTheConnectionItHappenedOn)
+{
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to lose";
+    struct Row
+    {
+        const char *name;
+        bool reset;
+        const char *lossLine;
+    };
+    for (const Row &row : {Row{"end of stream", false, "RTDE client recv package failed"},
+                           Row{"reset", true, "RTDE send failed: "}}) {
+        if (row.reset && !tcp())
+            continue;  // only TCP pings
+        SCOPED_TRACE(row.name);
+        log.clear();
+        auto service = startService();
+        auto client = makeClient(*service);
+        RtdeInternalAccess::connector(*client).timings.pingPeriod = 50ms;
+        ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0);
+        ASSERT_EQ(client->login("u", "p"), 0);
+        std::atomic<int> events{0};
+        client->setEventHandler([&](int event) { events += event == 1; });
+        zorv_test::Collector<int> inLog;  // what the log handler's calls returned
+        std::atomic<bool> once{false};
+        client->setLogHandler(
+            [&, capture = log.handler()](int level, const char *file, int line, const std::string &message) {
+                capture(level, file, line, message);
+                if (message.rfind(row.lossLine, 0) == 0 && !once.exchange(true)) {
+                    inLog.add(client->disconnect());
+                    inLog.add(client->connect("127.0.0.1", service->port()));
+                }
+            });
+        if (row.reset)
+            service->resetClient();
+        else
+            service->closeClient();
+        ASSERT_TRUE(inLog.waitFor(2)) << log.dump();
+        EXPECT_EQ(inLog.all(), (std::vector<int>{0, 0}));
+        // The polling thread is past the loss once the login gets through.
+        EXPECT_EQ(client->login("u", "p"), 0) << log.dump();
+        EXPECT_TRUE(client->hasConnected());
+        EXPECT_EQ(events, 1);
+        EXPECT_EQ(client->publish(6, [](OutputBuilder &b) { b.push(3); }), 0);
+        EXPECT_TRUE(service->waitForInputs(6, 1, 2000ms));
+    }
+}
+
 // The server sees every session end as disconnect returns, also when the
 // polling thread leaves its loop (woken by a pushed frame) just before
 // disconnect hands it the socket to close. The race is narrow: many rounds
@@ -623,13 +843,79 @@ TEST_P(RtdeClientTest, DestroyingALoggedInClientDisconnects)
         client->setEventHandler([&](int event) { events += event == 1; });
         RtdeClient copy(0);
         copy = *client;  // shares the client: the last one tears down
+        {
+            const RtdeClient second(*client);  // another share, gone first
+        }
         client.reset();
         EXPECT_TRUE(copy.hasLogined());
+        EXPECT_EQ(events, 0);
     }
     EXPECT_EQ(events, udp() ? 0 : 1);
     if (!udp()) {
         EXPECT_TRUE(service->waitForDisconnects(1, 2000ms));
     }
+}
+
+// The teardown's event reaches a handler that calls into the client being
+// torn down (destroyed, or its last copy assigned another client): it answers
+// as on a closed link and starts nothing new.
+TEST_P(RtdeClientTest, HandlerCallsIntoItsClientWhileItIsTornDown)
+{
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to close";
+    for (const bool assign : {false, true}) {
+        SCOPED_TRACE(assign ? "assigned" : "destroyed");
+        auto service = startService();
+        RtdeClient *client = connectedClient(*service).release();
+        zorv_test::Collector<std::string> inHandler;
+        client->setEventHandler([&](int event) {
+            if (inHandler.size() > 0)
+                return;  // once: a broken teardown would go round again
+            inHandler.add("event " + std::to_string(event));
+            inHandler.add(client->hasConnected() ? "connected" : "closed");
+            inHandler.add("connect " + std::to_string(client->connect("127.0.0.1", service->port())));
+            inHandler.add("login " + std::to_string(client->login("u", "p")));
+            inHandler.add("disconnect " + std::to_string(client->disconnect()));
+        });
+        ASSERT_TRUE(zorv_test::finishesWithin([&] {
+            if (assign)
+                *client = RtdeClient(modeOf(transport()));
+            else
+                destroyRtdeClient(client);
+        })) << "hangs";
+        EXPECT_EQ(inHandler.all(), (std::vector<std::string>{"event 1", "closed", "connect -1", "login -1",
+                                                             "disconnect 0"}));
+        EXPECT_EQ(service->connections(), 1);
+        EXPECT_TRUE(service->waitForDisconnects(1, 2000ms));
+        if (assign)
+            destroyRtdeClient(client);
+    }
+}
+
+// A subscriber still running while its client is destroyed from another
+// thread finds the client closed: nothing new starts.
+TEST_P(RtdeClientTest, SubscriberCallsIntoItsClientWhileItIsDestroyed)
+{
+    auto service = startService();
+    RtdeClient *client = connectedClient(*service).release();
+    zorv_test::Collector<std::string> inSubscriber;
+    std::promise<void> entered;
+    std::atomic<bool> once{false};
+    client->subscribe(6, [&](InputParser &) {
+        if (once.exchange(true))
+            return;
+        entered.set_value();
+        // The destruction has begun: logged out, and the connection closed.
+        inSubscriber.add(eventually([&] { return !client->hasLogined() && !client->hasConnected(); }) ? "closed"
+                                                                                                      : "open");
+        inSubscriber.add("connect " + std::to_string(client->connect("127.0.0.1", service->port())));
+        inSubscriber.add("login " + std::to_string(client->login("u", "p")));
+    });
+    ASSERT_TRUE(service->sendPayload(json::array({6})));
+    ASSERT_EQ(entered.get_future().wait_for(zorv_test::kWait), std::future_status::ready);
+    ASSERT_TRUE(zorv_test::finishesWithin([&] { destroyRtdeClient(client); })) << "hangs";
+    EXPECT_EQ(inSubscriber.all(), (std::vector<std::string>{"closed", "connect -1", "login -1"}));
+    EXPECT_EQ(service->connections(), 1);
 }
 
 // The event handler and a subscriber may call back into their client:

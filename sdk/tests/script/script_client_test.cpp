@@ -609,6 +609,9 @@ TEST_P(ScriptChannel, LogoutLetsThePendingReadFinishAndLoginResumes)
     waitForPause(1);
 
     ASSERT_EQ(client_->login("user", "password"), 0) << log_.dump();
+    // Delivered before the next reply is sent: one read may take both, and
+    // the local socket hands on only the first update of what it reads.
+    ASSERT_TRUE(updates_.waitFor(1));
     ASSERT_TRUE(fake_->sendReply(update("b", "2") + M));
     ASSERT_TRUE(updates_.waitFor(2));
     ASSERT_TRUE(fake_->sendReply(update("c", "3") + M));
@@ -698,6 +701,44 @@ TEST_P(ScriptChannel, EventHandlerCallsBackIntoTheClient)
             }
         }
     }
+}
+
+// The destruction's event reaches a handler that calls into the client being
+// destroyed: it answers as on a closed link and starts nothing new.
+TEST_P(ScriptChannel, HandlerCallsIntoItsClientWhileItIsDestroyed)
+{
+    client_.reset();
+    ScriptClient *client = createScriptClient(local() ? 1 : 0);
+    client->setLogHandler(log_.handler());
+    Collector<std::string> inHandler;
+    client->setEventHandler([&](int event) {
+        inHandler.add("event " + std::to_string(event));
+        inHandler.add(client->hasConnected() ? "connected" : "closed");
+        const int connected = local() ? client->connect("", 0) : client->connect("127.0.0.1", fake_->port());
+        inHandler.add("connect " + std::to_string(connected));
+        inHandler.add("login " + std::to_string(client->login("u", "p")));
+        inHandler.add("send " + std::to_string(client->sendString("x")));
+    });
+    ASSERT_EQ(local() ? client->connect("", 0) : client->connect("127.0.0.1", fake_->port()), 0) << log_.dump();
+    ASSERT_EQ(client->login("u", "p"), 0);
+    ASSERT_TRUE(fake_->waitForConnections(1, kWait));
+
+    log_.clear();
+    ASSERT_TRUE(zorv_test::finishesWithin([&] { destroyScriptClient(client); })) << "hangs";
+    EXPECT_EQ(inHandler.all(),
+              (std::vector<std::string>{"event 1", "closed", "connect -1", "login -1", "send -1"}));
+    EXPECT_TRUE(fake_->waitForClosed(1, kWait));
+    EXPECT_EQ(fake_->connectionCount(), 1);
+    EXPECT_EQ(fake_->received(), "");
+    // Logged out, then disconnected.
+    const std::string logout = local() ? "Script Uds Client logout" : "Script Tcp Client logout";
+    std::vector<std::string> teardown;
+    for (const auto &line : log_.lines()) {
+        if (line.message == logout || line.message == "SCRIPT Tcp client disconnected.") {
+            teardown.push_back(line.message);
+        }
+    }
+    EXPECT_EQ(teardown, (std::vector<std::string>{logout, "SCRIPT Tcp client disconnected."}));
 }
 
 TEST_P(ScriptChannel, ReplyCutShortByALostLinkIsNotGluedToTheNextOne)

@@ -91,6 +91,9 @@ public:
 
 private:
     friend struct RtdeInternalAccess;
+    // Drops this handle; the last one logs out, disconnects and stops the
+    // polling thread while it still leads to the record.
+    void release();
     std::shared_ptr<Impl> d_;
 };
 
