@@ -178,8 +178,10 @@ void RealtimeRobotState::rereadOnReconnect(SessionTag tag)
 
 void RealtimeRobotState::owe(uint64_t change)
 {
+    // A debt owed already stays owed to a read after its own change as well:
+    // a failing read may report an earlier change than one owed meanwhile.
+    owed_after = reread_owed ? std::max(owed_after, change) : change;
     reread_owed = true;
-    owed_after = change;
 }
 
 void RealtimeRobotState::endLoginRead(uint64_t started, bool read, bool reconnect, uint64_t change)
