@@ -1196,21 +1196,30 @@ TEST(RtdeClientTcp, ReceiveRateWarning)
     service.setFaults(faults);
     LogCapture log;
     std::atomic<int> received{0};
+    std::atomic<int> fences{0};
     RtdeClient client(0);
     client.setLogHandler(log.handler());
     auto &tcp = static_cast<kovo::zorv_sdk::AsioTcp &>(RtdeInternalAccess::connector(client));
     tcp.timings.statsPeriod = std::chrono::hours(1);  // rounds run when the test says
+    // A frame is counted after its subscriber returns: a later frame's
+    // subscriber on the same thread shows that the burst before is counted.
+    auto countedUpTo = [&](int frames) {
+        const int fence = fences + 1;
+        return service.sendBurst(1, 1, 0ms) == 1 && eventually([&] { return fences == fence; }) &&
+               received == frames;
+    };
     ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
     ASSERT_EQ(client.login("u", "p"), 0);
     ASSERT_EQ(client.setTopic(false, {"out_q"}, 50, 0), 0);
     ASSERT_EQ(client.setTopic(false, {"R1_message"}, 50, 1), 1);
     ASSERT_EQ(client.setTopic(false, {"R1_message", "out_q"}, 50, 2), 2);
     ASSERT_TRUE(service.waitForRecipes(3, 2000ms));
-    for (int chanel : {0, 1, 2})
+    for (int chanel : {0, 2})
         client.subscribe(chanel, [&](InputParser &) { ++received; });
+    client.subscribe(1, [&](InputParser &) { ++fences; });
 
     ASSERT_EQ(service.sendBurst(0, 199, 0ms), 199);
-    ASSERT_TRUE(eventually([&] { return received == 199; }));
+    ASSERT_TRUE(countedUpTo(199));
     tcp.checkStatistics();
     EXPECT_EQ(log.count("The chanel 0 of RTDE received 199 packages less than 250 in 5 seconds"), 1);
     EXPECT_EQ(log.count("The chanel 1 "), 0) << "a lone message topic never warns";
@@ -1218,7 +1227,7 @@ TEST(RtdeClientTcp, ReceiveRateWarning)
     EXPECT_EQ(log.find("The chanel 0 ").level, kovo::kLogWarning);
 
     ASSERT_EQ(service.sendBurst(0, 200, 0ms), 200);
-    ASSERT_TRUE(eventually([&] { return received == 399; }));
+    ASSERT_TRUE(countedUpTo(399));
     tcp.checkStatistics();
     EXPECT_EQ(log.count("The chanel 0 "), 1) << "200 frames are enough";
 }
