@@ -45,12 +45,14 @@ RpcClient::RpcClient(int)
 RpcClient::RpcClient(const RpcClient &other) : ZorvApi(other)
 {
     ++d_->handles;
+    d_->hold();
 }
 
 RpcClient &RpcClient::operator=(const RpcClient &other)
 {
     if (d_ != other.d_) {
         ++other.d_->handles;
+        other.d_->hold();
         release();
         ZorvApi::operator=(other);
     }
@@ -65,18 +67,22 @@ RpcClient::~RpcClient()
 void RpcClient::release()
 {
     jsonrpc_client::ZorvApiImpl *const record = d_;
-    const bool last = record && --record->handles == 0;
-    if (last) {
+    if (!record) {
+        return;
+    }
+    // Only the first handle to reach 0 tears down: the event handler that the
+    // disconnect calls may copy the client, and that copy counts from 0 up
+    // and back down again. Each handle keeps its own share, so the record
+    // outlives every handle made meanwhile.
+    if (--record->handles == 0 && !record->closing.exchange(true)) {
         // The record stays this handle's while the link goes: the event
         // handler may call the client, which then answers as a closed link
-        // (connect refuses to start anew once no handle is left).
+        // (connect refuses to start anew).
         record->link().logout();
         record->link().disconnect();
     }
     d_ = nullptr;
-    if (last) {
-        record->release();
-    }
+    record->release();
 }
 
 int RpcClient::connect(const std::string &host, int port)
@@ -86,8 +92,8 @@ int RpcClient::connect(const std::string &host, int port)
     if (link.hasConnected() && d->versionAccepted) {
         return 0;
     }
-    if (d->handles == 0) {
-        return ec::kConnectFailed;  // the client was destroyed by the handler of a loss found just now
+    if (d->closing) {
+        return ec::kConnectFailed;  // the last handle is gone, or going
     }
     d->versionAccepted = false;
     const int result = link.connect(host, port);

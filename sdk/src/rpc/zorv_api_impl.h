@@ -43,7 +43,7 @@ public:
     ZorvApiImpl(std::shared_ptr<IClientConnector> connector, bool mock);
     ~ZorvApiImpl();
 
-    /// The record counts one share for all its handles and one for each call
+    /// The record counts one share for each handle and one for each call
     /// running on it; release frees a record made with new at the last one.
     void hold() override;
     void release() override;
@@ -83,9 +83,11 @@ public:
     /// Forgets the robot names and objects; the axes stay.
     void forgetRobots();
 
-    /// Handles (RpcClient copies) sharing this record; together they hold
-    /// one share.
+    /// Handles (RpcClient copies) sharing this record; the first time it
+    /// reaches 0 the link is closed for good.
     std::atomic<int> handles{1};
+    /// Set once, by the handle whose release closes the link.
+    std::atomic<bool> closing{false};
     /// Set when the controller's interface version was accepted on the
     /// current connection; connect returns early only then.
     std::atomic<bool> versionAccepted{false};

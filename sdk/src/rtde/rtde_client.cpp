@@ -34,10 +34,12 @@ public:
     // The last handle's teardown, while that handle still leads here: the
     // event handler that the disconnect calls, and a subscriber still
     // running, may call the client, which then answers as a closed link and
-    // starts nothing new.
+    // starts nothing new. A handle they copy meanwhile counts from 0 up and
+    // back down: its release must not tear down a second time.
     void close()
     {
-        closing = true;
+        if (closing.exchange(true))
+            return;
         connector->logout();
         if (!udp())
             connector->disconnect();
@@ -55,8 +57,23 @@ public:
     std::unique_ptr<RtdeConnector> connector;
     const int mode;
     std::atomic<int> handles{1};  // RtdeClient objects that share this record
-    std::atomic<bool> closing{false};
+    std::atomic<bool> closing{false};  // set once, before the teardown calls anyone
 };
+
+namespace {
+
+// Every handle that exists once the teardown began was made by it or after
+// it (the count had reached 0), so `closing` is all it needs to check: the
+// connector may already be on its way out with the polling thread.
+template <class R, class F>
+R whenOpen(RtdeClient::Impl &d, R closed, F &&call)
+{
+    if (d.closing)
+        return closed;
+    return call(*d.connector);
+}
+
+}  // namespace
 
 RtdeConnector &RtdeInternalAccess::connector(RtdeClient &client)
 {
@@ -93,100 +110,103 @@ void RtdeClient::release()
 
 void RtdeClient::setLogHandler(LogHandler handler)
 {
-    d_->connector->setLogHandler(std::move(handler));
+    whenOpen(*d_, 0, [&](RtdeConnector &c) {
+        c.setLogHandler(std::move(handler));
+        return 0;
+    });
 }
 
 int RtdeClient::connect(const std::string &ip, int port)
 {
-    if (d_->closing)
-        return -1;
-    return d_->connector->connect(ip, port);
+    return whenOpen(*d_, -1, [&](RtdeConnector &c) { return c.connect(ip, port); });
 }
 
 bool RtdeClient::hasConnected() const
 {
-    return !d_->udp() && d_->connector->hasConnected();
+    return !d_->udp() && whenOpen(*d_, false, [](RtdeConnector &c) { return c.hasConnected(); });
 }
 
 bool RtdeClient::hasConnected1(std::function<void(bool)> callback)
 {
     if (d_->udp())
         return false;
-    return d_->connector->hasConnected1(std::move(callback));
+    return whenOpen(*d_, false, [&](RtdeConnector &c) { return c.hasConnected1(std::move(callback)); });
 }
 
 int RtdeClient::login(const std::string &usrname, const std::string &passwd)
 {
-    if (d_->closing)
-        return -1;
-    return d_->connector->login(usrname, passwd);
+    return whenOpen(*d_, -1, [&](RtdeConnector &c) { return c.login(usrname, passwd); });
 }
 
 bool RtdeClient::hasLogined()
 {
-    return d_->connector->hasLogined();
+    return whenOpen(*d_, false, [](RtdeConnector &c) { return c.hasLogined(); });
 }
 
+// A closed link answers as the connector does once logged out and
+// disconnected.
 int RtdeClient::logout()
 {
-    return d_->connector->logout();
+    return whenOpen(*d_, 0, [](RtdeConnector &c) { return c.logout(); });
 }
 
 int RtdeClient::disconnect()
 {
     if (d_->udp())
         return -1;
-    return d_->connector->disconnect();
+    return whenOpen(*d_, 0, [](RtdeConnector &c) { return c.disconnect(); });
 }
 
 int RtdeClient::getProtocolVersion()
 {
-    return d_->connector->getProtocolVersion();
+    return whenOpen(*d_, -1, [](RtdeConnector &c) { return c.getProtocolVersion(); });
 }
 
 std::map<std::string, int> RtdeClient::getInputMaps()
 {
-    return d_->connector->getInputMaps();
+    return whenOpen(*d_, std::map<std::string, int>(), [](RtdeConnector &c) { return c.getInputMaps(); });
 }
 
 std::map<std::string, int> RtdeClient::getOutputMaps()
 {
-    return d_->connector->getOutputMaps();
+    return whenOpen(*d_, std::map<std::string, int>(), [](RtdeConnector &c) { return c.getOutputMaps(); });
 }
 
 int RtdeClient::setTopic(bool to_server, const std::vector<std::string> &names, double frequency, int chanel)
 {
-    return d_->connector->setTopic(to_server, names, frequency, chanel);
+    return whenOpen(*d_, -1, [&](RtdeConnector &c) { return c.setTopic(to_server, names, frequency, chanel); });
 }
 
 int RtdeClient::removeTopic(bool to_server, int chanel)
 {
-    return d_->connector->removeTopic(to_server, chanel);
+    return whenOpen(*d_, 1, [&](RtdeConnector &c) { return c.removeTopic(to_server, chanel); });
 }
 
 std::unordered_map<int, common_interface::RtdeRecipe> RtdeClient::getRegisteredInputRecipe()
 {
-    return d_->connector->getRegisteredInputRecipe();
+    return whenOpen(*d_, std::unordered_map<int, common_interface::RtdeRecipe>(),
+                    [](RtdeConnector &c) { return c.getRegisteredInputRecipe(); });
 }
 
 std::unordered_map<int, common_interface::RtdeRecipe> RtdeClient::getRegisteredOutputRecipe()
 {
-    return d_->connector->getRegisteredOutputRecipe();
+    return whenOpen(*d_, std::unordered_map<int, common_interface::RtdeRecipe>(),
+                    [](RtdeConnector &c) { return c.getRegisteredOutputRecipe(); });
 }
 
 int RtdeClient::subscribe(int chanel, std::function<void(InputParser &)> callback)
 {
-    return d_->connector->subscribe(chanel, std::move(callback));
+    return whenOpen(*d_, 0, [&](RtdeConnector &c) { return c.subscribe(chanel, std::move(callback)); });
 }
 
 int RtdeClient::publish(int chanel, std::function<void(OutputBuilder &)> callback)
 {
-    return d_->connector->publish(chanel, callback);
+    return whenOpen(*d_, -1, [&](RtdeConnector &c) { return c.publish(chanel, callback); });
 }
 
 int RtdeClient::setEventHandler(std::function<void(int)> handler)
 {
-    return d_->connector->setEventHandler(std::move(handler));
+    return whenOpen(*d_, 0, [&](RtdeConnector &c) { return c.setEventHandler(std::move(handler)); });
 }
 
 }  // namespace zorv_sdk

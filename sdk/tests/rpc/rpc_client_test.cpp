@@ -2,6 +2,7 @@
 // check, login with the name update, logout, control texts and copies.
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 
 #include <gtest/gtest.h>
@@ -370,6 +371,52 @@ TEST(ClientHandler, CallsIntoItsClientWhileItIsDestroyed)
         }
     }
     EXPECT_EQ(teardown, (std::vector<std::string>{"RPC Client logout", "RPC client disconnected."}));
+}
+
+// The handler copies the client being destroyed, as passing it by value
+// would, and keeps a second copy past the destruction. Neither starts a
+// teardown of its own: the client logs out and disconnects once, and the
+// kept copy answers as a closed link.
+TEST(ClientHandler, CopiesMadeWhileItIsDestroyedStartNoSecondTeardown)
+{
+    RpcService service;
+    LogCapture log;
+    RpcClient *client = createRpcClient(0);
+    client->setLogHandler(log.handler());
+    client->setRequestTimeout(1000);
+    std::unique_ptr<RpcClient> kept;
+    Collector<std::string> inHandler;
+    client->setEventHandler([&](int event) {
+        inHandler.add("event " + std::to_string(event));
+        {
+            RpcClient copy(*client);
+            inHandler.add("copy connect " + std::to_string(copy.connect("127.0.0.1", service.port())));
+        }
+        if (!kept) {
+            kept = std::make_unique<RpcClient>(*client);
+        }
+    });
+    ASSERT_EQ(client->connect("127.0.0.1", service.port()), 0);
+    ASSERT_EQ(client->login("u", "p"), 0);
+
+    ASSERT_TRUE(finishesWithin([&] { destroyRpcClient(client); })) << "hangs";
+    EXPECT_EQ(inHandler.all(), (std::vector<std::string>{"event 1", "copy connect -8"}));
+    std::vector<std::string> teardown;
+    for (const auto &line : log.lines()) {
+        if (line.message == "RPC Client logout" || line.message == "RPC client disconnected.") {
+            teardown.push_back(line.message);
+        }
+    }
+    EXPECT_EQ(teardown, (std::vector<std::string>{"RPC Client logout", "RPC client disconnected."}));
+
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->hasConnected());
+    EXPECT_EQ(kept->connect("127.0.0.1", service.port()), -8);
+    EXPECT_THROW(kept->login("u", "p"), ZorvException) << "as before any connect: the names cannot be read";
+    EXPECT_FALSE(kept->hasLogined());
+    kept.reset();
+    EXPECT_EQ(inHandler.size(), 2u) << "no further event";
+    EXPECT_EQ(service.connections(), 1u);
 }
 
 TEST(ClientLocalSocket, EmptyHostAndPortZero)

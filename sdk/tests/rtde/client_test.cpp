@@ -918,6 +918,58 @@ TEST_P(RtdeClientTest, SubscriberCallsIntoItsClientWhileItIsDestroyed)
     EXPECT_EQ(service->connections(), 1);
 }
 
+// The teardown's event handler copies the client, as passing it by value
+// would, and keeps a second copy past the teardown, whether the program or a
+// subscriber destroyed the client. Neither copy starts a teardown of its own:
+// the client goes once, and the kept copy answers as a closed link.
+TEST_P(RtdeClientTest, CopiesMadeDuringTheTeardownStartNoSecondOne)
+{
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to close";
+    for (const bool bySubscriber : {false, true}) {
+        SCOPED_TRACE(bySubscriber ? "destroyed by a subscriber" : "destroyed by the program");
+        auto service = startService();
+        RtdeClient *client = connectedClient(*service).release();
+        std::unique_ptr<RtdeClient> kept;
+        zorv_test::Collector<std::string> inHandler;
+        client->setEventHandler([&](int event) {
+            inHandler.add("event " + std::to_string(event));
+            {
+                RtdeClient copy(*client);
+                inHandler.add("copy connect " + std::to_string(copy.connect("127.0.0.1", service->port())));
+            }
+            if (!kept)
+                kept = std::make_unique<RtdeClient>(*client);
+        });
+        if (bySubscriber) {
+            std::promise<void> destroyed;
+            std::atomic<bool> once{false};
+            client->subscribe(6, [&](InputParser &) {
+                if (once.exchange(true))
+                    return;
+                destroyRtdeClient(client);
+                destroyed.set_value();
+            });
+            ASSERT_TRUE(service->sendPayload(json::array({6})));
+            ASSERT_EQ(destroyed.get_future().wait_for(zorv_test::kWait), std::future_status::ready) << "hangs";
+        } else {
+            ASSERT_TRUE(zorv_test::finishesWithin([&] { destroyRtdeClient(client); })) << "hangs";
+        }
+        EXPECT_EQ(inHandler.all(), (std::vector<std::string>{"event 1", "copy connect -1"}));
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(kept->hasConnected());
+        EXPECT_FALSE(kept->hasLogined());
+        EXPECT_EQ(kept->connect("127.0.0.1", service->port()), -1);
+        EXPECT_EQ(kept->login("u", "p"), -1);
+        EXPECT_EQ(kept->setTopic(false, {"out_flag"}, 10, 0), -1);
+        EXPECT_EQ(kept->getProtocolVersion(), -1);
+        ASSERT_TRUE(zorv_test::finishesWithin([&] { kept.reset(); })) << "hangs";
+        EXPECT_EQ(inHandler.size(), 2u) << "no further event";
+        EXPECT_EQ(service->connections(), 1);
+        EXPECT_TRUE(service->waitForDisconnects(1, 2000ms));
+    }
+}
+
 // The event handler and a subscriber may call back into their client:
 // reconnect, disconnect or destroy it, on the program's thread or on the
 // polling thread.
