@@ -84,8 +84,8 @@ struct ControllerOptions
 ///   "<robot>.RobotState.getJointPositions" and topics "R<n>_actual_q" show
 ///   them.
 /// - plain answers for the robot information reads (types, versions, ids,
-///   IO counts, limits, kinematics); a method scripted on the RPC service
-///   (on/once) wins over the model.
+///   IO counts, limits, kinematics and its compensation, the TCP offset); a
+///   method scripted on the RPC service (on/once) wins over the model.
 /// - controller registers for RegisterControl.getBool and getInt32.
 /// - what an exam reads: the controller software's version (full text
 ///   "0.33.0-rc.5", code 33000, hash "5f1c0a7"; above every minimum version

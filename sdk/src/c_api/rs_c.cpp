@@ -147,6 +147,12 @@ void CallbackGate::leave()
     g.changed.notify_all();
 }
 
+bool CallbackGate::runsHere() const
+{
+    std::lock_guard<std::mutex> lock(gates().mutex);
+    return std::find(running_.begin(), running_.end(), std::this_thread::get_id()) != running_.end();
+}
+
 bool CallbackGate::waitWouldReach(std::thread::id self) const
 {
     const Gates &g = gates();
@@ -474,6 +480,12 @@ extern "C" int rs_destory_context(RsHandle rshd)
 extern "C" int rs_login(RsHandle rshd, const char *addr, int port)
 {
     return call(rshd, [&](Context &c) {
+        // A login sets up the real-time topics anew, which needs the thread
+        // that runs this context's callbacks: from one of them it could only
+        // time out, having dropped the running login's topics on its way.
+        if (c.gate()->runsHere()) {
+            return rs::kInOwnCallback;
+        }
         const std::string user = kovo::zorv_sdk::setting(rs::kUserVariable, rs::kDefaultLogin);
         const std::string password = kovo::zorv_sdk::setting(rs::kPasswordVariable, rs::kDefaultLogin);
         return c.service().robotServiceLogin(addr, port, user.c_str(), password.c_str());

@@ -29,6 +29,7 @@ constexpr size_t kContextLimit = 32;
 constexpr int kNoFreeContext = 1001;
 constexpr int kNoContext = 1002;  ///< also a null record pointer
 constexpr int kOutOfRange = 1003;
+constexpr int kInOwnCallback = 1004;  ///< cannot complete from a callback of its own context
 
 /// Environment settings holding the login of rs_login, and their default.
 constexpr const char *kUserVariable = "ZORV_RS_USER";
@@ -49,6 +50,8 @@ public:
     /// them itself, or one of them waits (through further gates) for a
     /// callback that runs on the calling thread. Such a close returns at once.
     void close();
+    /// Whether the calling thread runs one of the gate's callbacks.
+    bool runsHere() const;
     /// For the tests: how many threads wait in close() for this gate.
     size_t closers() const;
 

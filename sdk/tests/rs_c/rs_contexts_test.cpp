@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "controller.h"
 #include "rs_fixture.h"
 
 namespace {
@@ -139,6 +140,72 @@ TEST_F(RsContextTest, ContextsAreIndependent)
     EXPECT_FALSE(status);
     EXPECT_EQ(rs_set_circular_loop_times(b, 9), 0);
     EXPECT_EQ(service(a).robotServiceGetGlobalCircularLoopTimes(), 0);
+}
+
+// The whole fake controller with its defaults, as the `fake_controller`
+// program runs it, takes an rs_ login as well, and its real-time data arrives.
+TEST_F(RsContextTest, LoginAgainstTheWholeFakeController)
+{
+    std::unique_ptr<fake_controller::Controller> whole;
+    for (int k = 0; k < 254 && !whole; ++k) {
+        fake_controller::ControllerOptions options;
+        options.address = "127.0.12." + std::to_string((addressHint() - 1 + k) % 254 + 1);
+        try {
+            whole = std::make_unique<fake_controller::Controller>(options);
+        } catch (const std::exception &) {
+            // taken by another copy of this test: the next address
+        }
+    }
+    ASSERT_TRUE(whole);
+    const RsHandle handle = create();
+    ASSERT_EQ(rs_login(handle, whole->address().c_str(), whole->basePort()), 0);
+    bool status = false;
+    EXPECT_EQ(rs_get_login_status(handle, &status), 0);
+    EXPECT_TRUE(status);
+    std::atomic<int> updates{0};
+    ASSERT_EQ(rs_setcallback_realtime_joint_status(
+                  handle, [](const JointStatus *, int, void *arg) { ++*static_cast<std::atomic<int> *>(arg); },
+                  &updates),
+              0);
+    EXPECT_TRUE(zorv_test::eventually([&] { return updates >= 3; }));
+    EXPECT_EQ(rs_destory_context(handle), 0);  // before the controller and `updates` go
+}
+
+// A joint-status callback that logs its own context in again is refused
+// with 1004; the running login keeps its data coming, and the same login
+// from the program's thread still works.
+TEST_F(RsContextTest, LoginFromItsOwnCallbackIsRefusedAndTheDataGoesOn)
+{
+    const RsHandle handle = loggedIn();
+    struct Seen
+    {
+        RsHandle handle;
+        std::string address;
+        int port;
+        std::atomic<int> calls{0};
+        std::atomic<int> login{-12345};
+    } seen{handle, controller->address(), controller->basePort()};
+    ASSERT_EQ(rs_setcallback_realtime_joint_status(
+                  handle,
+                  [](const JointStatus *, int, void *arg) {
+                      auto *s = static_cast<Seen *>(arg);
+                      if (s->calls++ == 0)
+                          s->login = rs_login(s->handle, s->address.c_str(), s->port);
+                  },
+                  &seen),
+              0);
+    ASSERT_TRUE(zorv_test::eventually([&] { return seen.login != -12345; }));
+    EXPECT_EQ(seen.login, 1004);
+    const int refused = seen.calls;
+    EXPECT_TRUE(zorv_test::eventually([&] { return seen.calls >= refused + 5; })) << "the data stopped";
+    bool status = false;
+    EXPECT_EQ(rs_get_login_status(handle, &status), 0);
+    EXPECT_TRUE(status);
+
+    EXPECT_EQ(rs_login(handle, controller->address().c_str(), controller->basePort()), 0);
+    const int again = seen.calls;
+    EXPECT_TRUE(zorv_test::eventually([&] { return seen.calls >= again + 5; }));
+    EXPECT_EQ(rs_destory_context(handle), 0);  // before `seen` goes
 }
 
 // A context destroyed while another thread waits in a blocking move on it: the

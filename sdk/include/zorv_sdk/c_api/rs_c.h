@@ -14,6 +14,8 @@
  *     1002  the handle names no context, or a required record or output
  *           pointer is null
  *     1003  an argument is out of the range the function accepts
+ *     1004  the function cannot complete from a callback of its own
+ *           context (rs_login, see the callbacks below)
  * - Records, and outputs of one value, are passed by address; a null one
  *   gives 1002 without a call. Arrays (six joint angles, the other arrays of
  *   doubles, the six JointStatus records of rs_get_joint_status) are handed
@@ -33,6 +35,13 @@
  * - Callbacks run on the context's real-time thread (the log callback on the
  *   thread that made the RPC call); a callback may call rs_ functions, also on
  *   its own context, and may destroy contexts.
+ *   - Except rs_login on its own context, from a callback of any kind: it
+ *     returns 1004 at once and leaves the running login and its real-time
+ *     data as they were. A login sets up the real-time topics anew, which
+ *     needs the context's real-time thread, the very thread that a real-time
+ *     or event callback holds. Every other rs_ function completes there; a
+ *     blocking move then holds back the context's further callbacks until it
+ *     ends.
  * - Destroying a context (rs_destory_context, or rs_uninitialize for each
  *   context) ends its callbacks, of every kind: none starts after.
  *   - Called from outside the context's own callbacks, it returns only once
@@ -458,7 +467,7 @@ ZORV_SDK_EXPORT int rs_destory_context(RsHandle rshd);
 /* Connects and logs in on both channels (RPC at port + 4, real time at
  * port + 10; addr a numeric IPv4 address) with the configured user name and
  * password. 0; 10003 a link or login failed; 10024 no robot; -1 a real-time
- * topic could not be set up. */
+ * topic could not be set up; 1004 called from a callback of this context. */
 ZORV_SDK_EXPORT int rs_login(RsHandle rshd, const char *addr, int port);
 ZORV_SDK_EXPORT int rs_logout(RsHandle rshd);
 /* Whether the context is logged in; 0. */
