@@ -961,8 +961,22 @@ TEST_P(RtdeClientTest, CopiesMadeDuringTheTeardownStartNoSecondOne)
         EXPECT_FALSE(kept->hasLogined());
         EXPECT_EQ(kept->connect("127.0.0.1", service->port()), -1);
         EXPECT_EQ(kept->login("u", "p"), -1);
+        // Every call answers as on a closed link; none reaches the connector,
+        // which a subscriber's teardown has handed to the polling thread.
+        EXPECT_FALSE(kept->hasConnected1([](bool) {}));
         EXPECT_EQ(kept->setTopic(false, {"out_flag"}, 10, 0), -1);
+        EXPECT_EQ(kept->removeTopic(false, 0), 1);
+        EXPECT_EQ(kept->publish(0, [](OutputBuilder &) {}), -1);
+        EXPECT_EQ(kept->subscribe(0, [](InputParser &) {}), 0);
+        EXPECT_EQ(kept->setEventHandler([](int) {}), 0);
+        kept->setLogHandler(log.handler());
         EXPECT_EQ(kept->getProtocolVersion(), -1);
+        EXPECT_TRUE(kept->getInputMaps().empty());
+        EXPECT_TRUE(kept->getOutputMaps().empty());
+        EXPECT_TRUE(kept->getRegisteredInputRecipe().empty());
+        EXPECT_TRUE(kept->getRegisteredOutputRecipe().empty());
+        EXPECT_EQ(kept->logout(), 0);
+        EXPECT_EQ(kept->disconnect(), 0);
         ASSERT_TRUE(zorv_test::finishesWithin([&] { kept.reset(); })) << "hangs";
         EXPECT_EQ(inHandler.size(), 2u) << "no further event";
         EXPECT_EQ(service->connections(), 1);
