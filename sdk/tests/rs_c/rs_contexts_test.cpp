@@ -143,32 +143,38 @@ TEST_F(RsContextTest, ContextsAreIndependent)
 }
 
 // The whole fake controller with its defaults, as the `fake_controller`
-// program runs it, takes an rs_ login as well, and its real-time data arrives.
+// program runs it, takes an rs_ login as well, and its real-time data
+// arrives. A robot that is running has its kinematics read at login too.
 TEST_F(RsContextTest, LoginAgainstTheWholeFakeController)
 {
-    std::unique_ptr<fake_controller::Controller> whole;
-    for (int k = 0; k < 254 && !whole; ++k) {
-        fake_controller::ControllerOptions options;
-        options.address = "127.0.12." + std::to_string((addressHint() - 1 + k) % 254 + 1);
-        try {
-            whole = std::make_unique<fake_controller::Controller>(options);
-        } catch (const std::exception &) {
-            // taken by another copy of this test: the next address
+    for (const std::string mode : {"", "Running"}) {
+        SCOPED_TRACE(mode.empty() ? "defaults" : mode);
+        std::unique_ptr<fake_controller::Controller> whole;
+        for (int k = 0; k < 254 && !whole; ++k) {
+            fake_controller::ControllerOptions options;
+            options.address = "127.0.12." + std::to_string((addressHint() - 1 + k) % 254 + 1);
+            if (!mode.empty())
+                options.initialMode = mode;
+            try {
+                whole = std::make_unique<fake_controller::Controller>(options);
+            } catch (const std::exception &) {
+                // taken by another copy of this test: the next address
+            }
         }
+        ASSERT_TRUE(whole);
+        const RsHandle handle = create();
+        ASSERT_EQ(rs_login(handle, whole->address().c_str(), whole->basePort()), 0);
+        bool status = false;
+        EXPECT_EQ(rs_get_login_status(handle, &status), 0);
+        EXPECT_TRUE(status);
+        std::atomic<int> updates{0};
+        ASSERT_EQ(rs_setcallback_realtime_joint_status(
+                      handle, [](const JointStatus *, int, void *arg) { ++*static_cast<std::atomic<int> *>(arg); },
+                      &updates),
+                  0);
+        EXPECT_TRUE(zorv_test::eventually([&] { return updates >= 3; }));
+        EXPECT_EQ(rs_destory_context(handle), 0);  // before the controller and `updates` go
     }
-    ASSERT_TRUE(whole);
-    const RsHandle handle = create();
-    ASSERT_EQ(rs_login(handle, whole->address().c_str(), whole->basePort()), 0);
-    bool status = false;
-    EXPECT_EQ(rs_get_login_status(handle, &status), 0);
-    EXPECT_TRUE(status);
-    std::atomic<int> updates{0};
-    ASSERT_EQ(rs_setcallback_realtime_joint_status(
-                  handle, [](const JointStatus *, int, void *arg) { ++*static_cast<std::atomic<int> *>(arg); },
-                  &updates),
-              0);
-    EXPECT_TRUE(zorv_test::eventually([&] { return updates >= 3; }));
-    EXPECT_EQ(rs_destory_context(handle), 0);  // before the controller and `updates` go
 }
 
 // A joint-status callback that logs its own context in again is refused
