@@ -334,15 +334,34 @@ TEST(ClientHandler, CallsBackIntoItsClient)
     }
 }
 
+// A client made as a C program makes it, logging to `log`.
+RpcClient *clientLoggingTo(LogCapture &log)
+{
+    RpcClient *client = createRpcClient(0);
+    client->setLogHandler(log.handler());
+    client->setRequestTimeout(1000);
+    return client;
+}
+
+// The log lines of a teardown: its logout and its disconnect.
+std::vector<std::string> teardownLines(const LogCapture &log)
+{
+    std::vector<std::string> lines;
+    for (const auto &line : log.lines()) {
+        if (line.message == "RPC Client logout" || line.message == "RPC client disconnected.") {
+            lines.push_back(line.message);
+        }
+    }
+    return lines;
+}
+
 // The destruction reports the close too: the handler's calls into the client
 // being destroyed answer as on a closed link and start nothing new.
 TEST(ClientHandler, CallsIntoItsClientWhileItIsDestroyed)
 {
     RpcService service;
     LogCapture log;
-    RpcClient *client = createRpcClient(0);
-    client->setLogHandler(log.handler());
-    client->setRequestTimeout(1000);
+    RpcClient *client = clientLoggingTo(log);
     Collector<std::string> inHandler;
     client->setEventHandler([&](int event) {
         if (inHandler.size() > 0) {
@@ -364,13 +383,7 @@ TEST(ClientHandler, CallsIntoItsClientWhileItIsDestroyed)
     EXPECT_EQ(service.connections(), 1u);
     EXPECT_EQ(service.received().size(), requests);
     // Logged out, then disconnected.
-    std::vector<std::string> teardown;
-    for (const auto &line : log.lines()) {
-        if (line.message == "RPC Client logout" || line.message == "RPC client disconnected.") {
-            teardown.push_back(line.message);
-        }
-    }
-    EXPECT_EQ(teardown, (std::vector<std::string>{"RPC Client logout", "RPC client disconnected."}));
+    EXPECT_EQ(teardownLines(log), (std::vector<std::string>{"RPC Client logout", "RPC client disconnected."}));
 }
 
 // The handler copies the client being destroyed, as passing it by value
@@ -381,9 +394,7 @@ TEST(ClientHandler, CopiesMadeWhileItIsDestroyedStartNoSecondTeardown)
 {
     RpcService service;
     LogCapture log;
-    RpcClient *client = createRpcClient(0);
-    client->setLogHandler(log.handler());
-    client->setRequestTimeout(1000);
+    RpcClient *client = clientLoggingTo(log);
     std::unique_ptr<RpcClient> kept;
     Collector<std::string> inHandler;
     client->setEventHandler([&](int event) {
@@ -401,13 +412,7 @@ TEST(ClientHandler, CopiesMadeWhileItIsDestroyedStartNoSecondTeardown)
 
     ASSERT_TRUE(finishesWithin([&] { destroyRpcClient(client); })) << "hangs";
     EXPECT_EQ(inHandler.all(), (std::vector<std::string>{"event 1", "copy connect -8"}));
-    std::vector<std::string> teardown;
-    for (const auto &line : log.lines()) {
-        if (line.message == "RPC Client logout" || line.message == "RPC client disconnected.") {
-            teardown.push_back(line.message);
-        }
-    }
-    EXPECT_EQ(teardown, (std::vector<std::string>{"RPC Client logout", "RPC client disconnected."}));
+    EXPECT_EQ(teardownLines(log), (std::vector<std::string>{"RPC Client logout", "RPC client disconnected."}));
 
     ASSERT_TRUE(kept);
     EXPECT_FALSE(kept->hasConnected());
