@@ -41,6 +41,9 @@ const std::map<std::string, json> &robotDefaults()
         {"RobotConfig.getJointMaxAccelerations", json({31.0, 31.0, 31.0, 31.0, 31.0, 31.0})},
         {"RobotConfig.getGravity", json({0.0, 0.0, -9.81})},
         {"RobotConfig.getTcpOffset", zeros(6)},  // no tool
+        // Nothing to compensate, at any temperature.
+        {"RobotConfig.getKinematicsCompensate",
+         json{{"alpha", zeros(6)}, {"a", zeros(6)}, {"d", zeros(6)}, {"theta", zeros(6)}}},
         {"RobotManage.getOperationalMode", "Manual"},
         {"RobotManage.isLinkModeEnabled", false},
         {"RobotManage.isFreedriveEnabled", false},
@@ -467,10 +470,6 @@ std::optional<RpcReply> Controller::answer(const std::string &method, const json
     const std::string call = method.substr(dot + 1);
     if (call == "RobotConfig.getKinematicsParam") {
         return RpcReply::withResult(kinematics(params.value("real", false)));
-    }
-    if (call == "RobotConfig.getKinematicsCompensate") {
-        // Nothing to compensate, at any temperature.
-        return RpcReply::withResult(json{{"alpha", zeros(6)}, {"a", zeros(6)}, {"d", zeros(6)}, {"theta", zeros(6)}});
     }
     if (call == "RobotConfig.getHardwareCustomParameters") {
         const std::string param = params.value("param", std::string());
