@@ -84,6 +84,7 @@ void AppFormsTest::loginEnterNeedsNameAndMode()
     auto* label = child<QLabel>(&form, "lbl");
     QCOMPARE(label->text(), QStringLiteral("Version:"));
     QVERIFY(label->isVisible());
+    QVERIFY(tovex_test::settleLayouts() >= 0);
     const QRect labelBox(label->mapTo(&form, QPoint()), label->size());
     const QRect numberBox(child<QLabel>(&form, "lbl_version")->mapTo(&form, QPoint()),
                           child<QLabel>(&form, "lbl_version")->size());

@@ -34,7 +34,6 @@ void applySkin(const QString& skin)
 {
     Skin::setSkin(skin);
     Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
-    QCoreApplication::processEvents();
 }
 
 // What an item shows that cannot be read.
@@ -139,6 +138,9 @@ private slots:
         int examined = 0;
         for (const QString& skin : {QStringLiteral("qdarkstyle"), QStringLiteral("blue_style")}) {
             applySkin(skin);
+            // The new fonts and borders reach the page through posted layout
+            // requests; once they ran, the page follows its items' new heights.
+            QVERIFY(tovex_test::settleLayouts() >= 0);
             QTRY_VERIFY(!relayout->isActive());
             QStringList wrong;
             for (TestItemInterface* item : app.window->testItems()) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "frameless_widget.h"
+#include "widget_test_support.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ private slots:
         // The veil covers the whole of the former parent...
         QCOMPARE(frame->geometry(), QRect(host_->mapToGlobal(QPoint(0, 0)), host_->size()));
         // ...with the panel and its title bar in the middle.
+        QVERIFY(tovex_test::settleLayouts() >= 0);
         QVERIFY(frameOf(frame, "frm_nav")->isVisible());
         QCOMPARE(frame->findChild<QLabel*>(QStringLiteral("lbl_title"))->text(), QStringLiteral("Tips"));
         const QRect panelRect = frameOf(frame, "frm_frameless")->geometry();

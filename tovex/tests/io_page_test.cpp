@@ -117,7 +117,7 @@ public:
             Skin::setSkin(skin);
             Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
             QVERIFY(!qApp->styleSheet().isEmpty());
-            QCoreApplication::processEvents();
+            QVERIFY(tovex_test::settleLayouts() >= 0);
             const QImage image = form->grab().toImage();
             const QString dir = QStringLiteral(TOVEX_SCREENSHOT_DIR "/io");
             QVERIFY(QDir().mkpath(dir));

@@ -297,7 +297,7 @@ private slots:
         box.setText(QStringLiteral("drag me"));
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        QCoreApplication::processEvents(); // the re-centring after the first resize
+        QVERIFY(tovex_test::settleLayouts() >= 0); // and the re-centring after each resize
         const QPoint start = box.pos();
 
         const auto b = Qt::MouseButton(button);

@@ -19,6 +19,7 @@
 #include "settings.h"
 #include "skin.h"
 #include "test_support.h"
+#include "widget_test_support.h"
 
 using kovo::tovex::AboutForm;
 using kovo::tovex::LanguagesManager;
@@ -158,6 +159,7 @@ private slots:
         AboutForm about;
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QVERIFY(tovex_test::settleLayouts() >= 0);
         auto* web = about.findChild<QLabel*>(QStringLiteral("lbl_web"));
         const QImage image = about.grab(QRect(web->mapTo(&about, QPoint()), web->size())).toImage();
         const QColor background = about.grab().toImage().pixelColor(2, 2);

@@ -125,7 +125,7 @@ private slots:
         TestItemFrame::showHeader(&item, lbl_title, frm_status, lbl_status);
         host.resize(460, 200);
         host.show();
-        QCoreApplication::processEvents();
+        QVERIFY(settleLayouts() >= 0);
 
         QCOMPARE(frm_title->width(), 460 - 2 * column->contentsMargins().left());
         QCOMPARE(lbl_title->text(), QStringLiteral("10. ") + name);

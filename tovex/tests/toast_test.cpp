@@ -170,6 +170,7 @@ private slots:
         ToastForm* toast = parentlessToast(text);
         QVERIFY(toast);
         auto* label = toast->findChild<QLabel*>(QStringLiteral("lbl_text"));
+        QVERIFY(tovex_test::settleLayouts() >= 0);
         const QString cut = tovex_test::cutText(label, toast);
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
         QVERIFY(toast->x() >= 0);

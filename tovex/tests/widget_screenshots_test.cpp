@@ -8,11 +8,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMovie>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -36,6 +38,7 @@
 #include "skin.h"
 #include "test_support.h"
 #include "toast_form.h"
+#include "widget_test_support.h"
 
 using kovo::tovex::FlowLayout;
 using kovo::tovex::LanguagesManager;
@@ -258,6 +261,7 @@ private slots:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(tovex_test::settleLayouts() >= 0);
         // The skin's style leaves the whole line visible.
         auto* text = box.findChild<QTextBrowser*>(QStringLiteral("txb_content"));
         QVERIFY(text->viewport()->width() >= int(text->document()->idealWidth()));
@@ -275,6 +279,7 @@ private slots:
                                | QMessageBox::Reset | QMessageBox::RestoreDefaults | QMessageBox::Help);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(tovex_test::settleLayouts() >= 0);
         saveAndCheck(QStringLiteral("message_box_buttons"), box.grab().toImage(), &box);
         box.done(0);
     }
@@ -286,6 +291,7 @@ private slots:
         ToastForm::showToast(ToastForm::Successed, texts().toast, 60000, parent.get());
         ToastForm* toast = parent->findChild<ToastForm*>();
         QVERIFY(toast);
+        QVERIFY(tovex_test::settleLayouts() >= 0);
         saveAndCheck(QStringLiteral("toast"), toast->grab().toImage(), toast);
         toast->close();
     }
@@ -298,6 +304,7 @@ private slots:
         layout->addWidget(editor);
         editor->setIP(QStringLiteral("192.168.1.10"));
         w->show();
+        QVERIFY(tovex_test::settleLayouts() >= 0);
         saveAndCheck(QStringLiteral("ip_address"), w->grab().toImage(), w.get());
     }
 
@@ -314,6 +321,7 @@ private slots:
             layout->addWidget(cell);
         }
         w->show();
+        QVERIFY(tovex_test::settleLayouts() >= 0);
         saveAndCheck(QStringLiteral("flow_layout"), w->grab().toImage(), w.get());
     }
 
@@ -325,6 +333,7 @@ private slots:
         combo->addItems(texts().testObjects.split(QLatin1Char('|')));
         layout->addWidget(combo);
         w->show();
+        QVERIFY(tovex_test::settleLayouts() >= 0);
         saveAndCheck(QStringLiteral("combo_box"), w->grab().toImage(), w.get());
     }
 
@@ -353,6 +362,7 @@ private slots:
                          qPrintable(shown));
             }
         }
+        QVERIFY(tovex_test::settleLayouts() >= 0);
         // The parent shows through the veil, as on screen.
         QPixmap shot = parent->grab();
         QPainter(&shot).drawPixmap(0, 0, dialog->grab());
@@ -380,7 +390,12 @@ private slots:
         if (finished) {
             box->slotFinished();
         }
-        QTest::qWait(50); // the animation's first frames and the scroll to the end
+        // The skin's animation is known, the box laid out and the description
+        // scrolled to its end.
+        QTRY_VERIFY(!box->findChild<QMovie*>()->fileName().isEmpty());
+        QVERIFY(tovex_test::settleLayouts() >= 0);
+        QScrollBar* bar = box->frame()->findChild<QTextBrowser*>(QStringLiteral("txb_description"))->verticalScrollBar();
+        QTRY_COMPARE(bar->value(), bar->maximum());
         QPixmap shot = window->grab();
         QPainter(&shot).drawPixmap(0, 0, box->frame()->grab());
         saveAndCheck(finished ? QStringLiteral("progress_message_box_finished") : QStringLiteral("progress_message_box"),
@@ -437,6 +452,7 @@ private slots:
         controls << edit << combo;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(tovex_test::settleLayouts() >= 0);
 
         QStringList alike;
         for (QWidget* control : controls) {
@@ -458,6 +474,7 @@ private slots:
         panel->setMinimumSize(260, 140);
         FramelessWidget* frame = FramelessWidget::wrap(panel, texts().panelTitle, false);
         panel->show();
+        QVERIFY(tovex_test::settleLayouts() >= 0);
         saveAndCheck(QStringLiteral("frameless_widget"), frame->grab().toImage(), frame);
     }
 };

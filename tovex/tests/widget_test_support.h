@@ -114,6 +114,44 @@ inline void closeToasts()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Runs the layout work that a change of skin, language, text or size posted,
+// until none is left: a widget whose size hint changes asks its parent's
+// layout again by a posted event, and that layout its own parent's, one
+// level of the widget tree per pass of the event queue. Returns how many
+// such requests ran, or -1 when they never ran out.
+inline int settleLayouts()
+{
+    class Counter : public QObject
+    {
+    public:
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::PolishRequest) {
+                ++seen;
+            }
+            return false;
+        }
+    };
+    Counter counter;
+    qApp->installEventFilter(&counter);
+    // Far more levels than any window of the program nests.
+    constexpr int kMostPasses = 200;
+    int total = 0;
+    bool settled = false;
+    for (int pass = 0; pass < kMostPasses && !settled; ++pass) {
+        counter.seen = 0;
+        // The window system's events too (a resize of a shown window), then
+        // everything posted before this pass.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        total += counter.seen;
+        settled = counter.seen == 0;
+    }
+    qApp->removeEventFilter(&counter);
+    return settled ? total : -1;
+}
+
 // Hovering `widget` shows exactly `text` as its tooltip.
 inline bool hoverShows(QWidget* widget, const QString& text)
 {
