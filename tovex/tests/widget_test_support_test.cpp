@@ -1,0 +1,89 @@
+// The tests' wait for a settled layout: a change deep in a shown window
+// reaches the window's top one level per pass of the event queue, and the
+// wait runs every level; a layout that never stops asking is reported.
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "widget_test_support.h"
+
+namespace {
+
+// Each level as tall as its content: a label under six such levels.
+struct Nested
+{
+    Nested()
+    {
+        QWidget* parent = &top;
+        for (int level = 0; level < 6; ++level) {
+            auto* layout = new QVBoxLayout(parent);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* child = new QWidget(parent);
+            layout->addWidget(child);
+            layout->addStretch();
+            parent = child;
+        }
+        auto* layout = new QVBoxLayout(parent);
+        layout->setContentsMargins(0, 0, 0, 0);
+        label = new QLabel(QStringLiteral("Pass Test"), parent);
+        layout->addWidget(label);
+        top.resize(300, 400);
+        top.show();
+    }
+
+    QWidget top;
+    QLabel* label = nullptr;
+};
+
+// Asks for its layout again each time it is laid out.
+class Restless : public QWidget
+{
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+        }
+        return QWidget::event(event);
+    }
+};
+
+} // namespace
+
+class WidgetTestSupportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void settlesEveryLevel()
+    {
+        Nested page;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.top));
+        QVERIFY(tovex_test::settleLayouts() >= 0);
+        QCOMPARE(page.label->height(), page.label->sizeHint().height());
+
+        QFont bigger = page.label->font();
+        bigger.setPixelSize(3 * QFontInfo(bigger).pixelSize());
+        page.label->setFont(bigger);
+        // One pass lays out the label's own level only: it stays cut.
+        QCoreApplication::processEvents();
+        QVERIFY(page.label->height() < page.label->sizeHint().height());
+
+        QVERIFY(tovex_test::settleLayouts() > 0);
+        QCOMPARE(page.label->height(), page.label->sizeHint().height());
+        QCOMPARE(tovex_test::settleLayouts(), 0);
+    }
+
+    void endlessRequestsAreReported()
+    {
+        Restless restless;
+        restless.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&restless));
+        QCoreApplication::postEvent(&restless, new QEvent(QEvent::LayoutRequest));
+        QCOMPARE(tovex_test::settleLayouts(), -1);
+    }
+};
+
+QTEST_MAIN(WidgetTestSupportTest)
+#include "widget_test_support_test.moc"
