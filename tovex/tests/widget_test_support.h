@@ -117,8 +117,10 @@ inline void closeToasts()
 // Runs the layout work that a change of skin, language, text or size posted,
 // until none is left: a widget whose size hint changes asks its parent's
 // layout again by a posted event, and that layout its own parent's, one
-// level of the widget tree per pass of the event queue. Returns how many
-// such requests ran, or -1 when they never ran out.
+// level of the widget tree per pass of the event queue. A queued call (a
+// zero timer, a widget shown later) may ask in the pass after its own, so
+// the layout counts as settled after two passes in a row that ran no
+// request. Returns how many requests ran, or -1 when they never ran out.
 inline int settleLayouts()
 {
     class Counter : public QObject
@@ -127,7 +129,7 @@ inline int settleLayouts()
         int seen = 0;
         bool eventFilter(QObject*, QEvent* event) override
         {
-            if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::PolishRequest) {
+            if (event->type() == QEvent::LayoutRequest) {
                 ++seen;
             }
             return false;
@@ -137,19 +139,14 @@ inline int settleLayouts()
     qApp->installEventFilter(&counter);
     // Far more levels than any window of the program nests.
     constexpr int kMostPasses = 200;
-    int total = 0;
-    bool settled = false;
-    for (int pass = 0; pass < kMostPasses && !settled; ++pass) {
-        counter.seen = 0;
-        // The window system's events too (a resize of a shown window), then
-        // everything posted before this pass.
+    int quietPasses = 0;
+    for (int pass = 0; pass < kMostPasses && quietPasses < 2; ++pass) {
+        const int before = counter.seen;
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-        total += counter.seen;
-        settled = counter.seen == 0;
+        quietPasses = counter.seen == before ? quietPasses + 1 : 0;
     }
     qApp->removeEventFilter(&counter);
-    return settled ? total : -1;
+    return quietPasses == 2 ? counter.seen : -1;
 }
 
 // Hovering `widget` shows exactly `text` as its tooltip.

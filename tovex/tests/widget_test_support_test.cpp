@@ -3,6 +3,8 @@
 // wait runs every level; a layout that never stops asking is reported.
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -73,6 +75,33 @@ private slots:
         QVERIFY(tovex_test::settleLayouts() > 0);
         QCOMPARE(page.label->height(), page.label->sizeHint().height());
         QCOMPARE(tovex_test::settleLayouts(), 0);
+    }
+
+    // A change made by a queued call asks for its layout only in the pass
+    // after the call.
+    void settlesAfterAQueuedChange()
+    {
+        Nested page;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.top));
+        QVERIFY(tovex_test::settleLayouts() >= 0);
+        QTimer::singleShot(0, page.label, [label = page.label] {
+            QFont bigger = label->font();
+            bigger.setPixelSize(3 * QFontInfo(bigger).pixelSize());
+            label->setFont(bigger);
+        });
+        QVERIFY(tovex_test::settleLayouts() > 0);
+        QCOMPARE(page.label->height(), page.label->sizeHint().height());
+    }
+
+    // A resize that comes from the window system.
+    void settlesAfterTheWindowSystemResizes()
+    {
+        Nested page;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.top));
+        QVERIFY(tovex_test::settleLayouts() >= 0);
+        page.top.windowHandle()->resize(320, 420);
+        QVERIFY(tovex_test::settleLayouts() >= 0);
+        QCOMPARE(page.top.size(), QSize(320, 420));
     }
 
     void endlessRequestsAreReported()
