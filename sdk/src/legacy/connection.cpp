@@ -1,6 +1,7 @@
 // Construction, login and logout, the connection status, the robot type and
 // the power-on hand-shake.
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -158,6 +159,24 @@ bool HandlerGate::closed()
     return closed_;
 }
 
+CallbackThreads::Inside::Inside(CallbackThreads &threads) : threads_(threads)
+{
+    std::lock_guard<std::mutex> lock(threads_.mutex_);
+    threads_.threads_.push_back(std::this_thread::get_id());
+}
+
+CallbackThreads::Inside::~Inside()
+{
+    std::lock_guard<std::mutex> lock(threads_.mutex_);
+    threads_.threads_.erase(std::find(threads_.threads_.begin(), threads_.threads_.end(), std::this_thread::get_id()));
+}
+
+bool CallbackThreads::runsHere() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::find(threads_.begin(), threads_.end(), std::this_thread::get_id()) != threads_.end();
+}
+
 ServiceInterface::Impl::RobotPtr requireRobot(const ServiceInterface::Impl &impl)
 {
     auto robot = impl.robot();
@@ -247,9 +266,15 @@ ServiceInterface::~ServiceInterface() = default;
 
 int ServiceInterface::robotServiceLogin(const char *host, int port, const char *userName, const char *password)
 {
+    Impl &d = *impl;
+    // From one of this object's callbacks the login cannot complete: its
+    // topics need the real-time thread that the callback may hold, and a log
+    // line may come from inside a request that holds the RPC link. The answer
+    // of a busy link, before anything is dropped.
+    if (d.inOwnCallback())
+        return ResultSendRequestError;
     if (!host || !userName || !password)
         return ResultParamError;
-    Impl &d = *impl;
     return guarded([&]() -> int {
         d.rpcClient->setRequestTimeout(1000);
         int connected;
@@ -301,6 +326,7 @@ int ServiceInterface::robotServiceLogin(const char *host, int port, const char *
              "Subscribe to safety mode FAILED"},
         };
         const std::shared_ptr<HandlerGate> gate = d.gate;
+        const std::shared_ptr<CallbackThreads> threads = d.callbackThreads;
         Impl *record = &d;
         for (const TopicPlan &topic : topics) {
             // A second login registers its topics afresh: drop those of the
@@ -317,7 +343,7 @@ int ServiceInterface::robotServiceLogin(const char *host, int port, const char *
             d.*topic.chanel = chanel;
             const auto handler = topic.handler;
             const int subscribed =
-                d.rtdeClient->subscribe(chanel, [gate, record, handler](kovo::zorv_sdk::InputParser &p) {
+                d.rtdeClient->subscribe(chanel, [gate, threads, record, handler](kovo::zorv_sdk::InputParser &p) {
                     if (!gate->enter())
                         return;  // the interface is gone
                     struct Leave
@@ -325,6 +351,7 @@ int ServiceInterface::robotServiceLogin(const char *host, int port, const char *
                         HandlerGate &gate;
                         ~Leave() { gate.leave(); }
                     } leave{*gate};
+                    const CallbackThreads::Inside inside(*threads);
                     (record->*handler)(p);
                 });
             if (topic.subscribeFailure && subscribed != 0)

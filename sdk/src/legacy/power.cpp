@@ -49,6 +49,11 @@ int ServiceInterface::rootServiceRobotStartup(const ToolDynamicsParam &payload, 
                                               bool, int, ROBOT_SERVICE_STATE &state, bool)
 {
     Impl &d = *impl;
+    // From one of this object's callbacks the waits below could not see the
+    // modes that the real-time thread brings: the answer of a busy link,
+    // before anything is sent.
+    if (d.inOwnCallback())
+        return ResultSendRequestError;
     robotServiceSetToolDynamicsParam(payload);
     robotServiceSetRobotCollisionClass(collisionClass, CollisionModeStopType2);
     robotServicePowerControl(true);

@@ -327,9 +327,12 @@ int ServiceInterface::robotServiceRegisterLogPrintCallback(RobotLogPrintCallback
     if (!function)
         return ResultParamError;
     return guarded([&] {
-        impl->rpcClient->setLogHandler([function, arg](int level, const char *, int, const std::string &message) {
-            function(logLevelOf(level), message.c_str(), arg);
-        });
+        const std::shared_ptr<CallbackThreads> threads = impl->callbackThreads;
+        impl->rpcClient->setLogHandler(
+            [function, arg, threads](int level, const char *, int, const std::string &message) {
+                const CallbackThreads::Inside inside(*threads);
+                function(logLevelOf(level), message.c_str(), arg);
+            });
         return static_cast<int>(ResultSuccess);
     });
 }

@@ -66,6 +66,33 @@ private:
     std::thread::id thread_;
 };
 
+/// The threads that run a callback of one interface at the moment, of any
+/// kind: the real-time handlers and the log callback. An operation that
+/// waits for the real-time thread, or reconnects the RPC link that a log
+/// line's request holds, cannot complete on one of them.
+class CallbackThreads
+{
+public:
+    /// Counts the calling thread in while it lives.
+    class Inside
+    {
+    public:
+        explicit Inside(CallbackThreads &threads);
+        ~Inside();
+        Inside(const Inside &) = delete;
+        Inside &operator=(const Inside &) = delete;
+
+    private:
+        CallbackThreads &threads_;
+    };
+
+    bool runsHere() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::thread::id> threads_;  // one entry per running callback
+};
+
 /// A C callback and the user data handed back with it.
 template <class F>
 struct Slot
@@ -102,6 +129,11 @@ struct __attribute__((visibility("hidden"))) ServiceInterface::Impl
 
     // ---- Real-time state -------------------------------------------------------
     const std::shared_ptr<kovo::legacy::HandlerGate> gate = std::make_shared<kovo::legacy::HandlerGate>();
+    // Shared with the handlers and the log adapter, which may outlive the record.
+    const std::shared_ptr<kovo::legacy::CallbackThreads> callbackThreads =
+        std::make_shared<kovo::legacy::CallbackThreads>();
+    /// Whether the calling thread runs one of this interface's callbacks.
+    bool inOwnCallback() const { return callbackThreads->runsHere(); }
     // Held by the handlers while they read the frame and update the state
     // below; callbacks are called after it is released.
     std::mutex callbackMutex;

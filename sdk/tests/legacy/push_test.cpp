@@ -425,6 +425,113 @@ TEST_F(LegacyDestroyingCallbackTest, PushesOfTheStateUpdateAfterIt)
     EXPECT_EQ(seen.calls, 1);
 }
 
+// A login (either form) or a start-up from one of the interface's own
+// callbacks, of any kind, cannot complete there: it is refused with 10008 at
+// once, sends nothing, and the running login's data goes on.
+struct OwnCallbackCase
+{
+    const char *name;
+    enum Kind { JointStatus, Event, Log } kind;
+    const char *mode;  // the robot's mode
+    int (*call)(ServiceInterface &service, LegacyController &controller);
+};
+
+void PrintTo(const OwnCallbackCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+int loginAgain(ServiceInterface &service, LegacyController &controller)
+{
+    return service.robotServiceLogin(controller.address().c_str(), controller.basePort(), "u", "p");
+}
+
+int loginAgainWithOutputs(ServiceInterface &service, LegacyController &controller)
+{
+    RobotType type = robot_K29;
+    RobotDhPara dh{};
+    return service.robotServiceLogin(controller.address().c_str(), controller.basePort(), "u", "p", type, dh);
+}
+
+int startUp(ServiceInterface &service, LegacyController &)
+{
+    ROBOT_SERVICE_STATE state = ROBOT_SERVICE_IDLE;
+    return service.rootServiceRobotStartup(ToolDynamicsParam{}, 6, true, true, 3, state, true);
+}
+
+class LegacyOwnCallbackTest : public LegacyTest, public ::testing::WithParamInterface<OwnCallbackCase>
+{
+protected:
+    static constexpr int kNotCalled = -12345;
+
+    void SetUp() override
+    {
+        LegacyTest::SetUp();
+        seen.service = &service;
+        seen.controller = controller.get();
+        seen.row = &GetParam();
+    }
+
+    struct Seen
+    {
+        ServiceInterface *service = nullptr;
+        LegacyController *controller = nullptr;
+        const OwnCallbackCase *row = nullptr;
+        std::atomic<bool> called{false};
+        std::atomic<int> result{kNotCalled};
+        std::atomic<int> joints{0};
+    };
+
+    // The first callback of the row's kind makes the row's call.
+    static void once(void *arg)
+    {
+        auto *s = static_cast<Seen *>(arg);
+        if (!s->called.exchange(true))
+            s->result = s->row->call(*s->service, *s->controller);
+    }
+
+    Seen seen;  // outlives the interface (TearDown)
+};
+
+TEST_P(LegacyOwnCallbackTest, IsRefusedAtOnceAndTheDataGoesOn)
+{
+    const OwnCallbackCase &row = GetParam();
+    controller->setRobotMode(row.mode);
+    service.robotServiceRegisterRealTimeJointStatusCallback(
+        [](const JointStatus *, int, void *arg) {
+            auto *s = static_cast<Seen *>(arg);
+            ++s->joints;
+            if (s->row->kind == OwnCallbackCase::JointStatus)
+                once(arg);
+        },
+        &seen);
+    if (row.kind == OwnCallbackCase::Event) {
+        controller->queueMessages(json::array({message(30014, {"3"})}));
+        service.robotServiceRegisterRobotEventInfoCallback([](const RobotEventInfo *, void *arg) { once(arg); },
+                                                           &seen);
+    }
+    if (row.kind == OwnCallbackCase::Log)  // its first line comes from inside the login below
+        service.robotServiceRegisterLogPrintCallback([](LOG_LEVEL, const char *, void *arg) { once(arg); }, &seen);
+
+    ASSERT_EQ(loginAgain(service, *controller), 0);
+    ASSERT_TRUE(zorv_test::eventually([&] { return seen.result != kNotCalled; }));
+    EXPECT_EQ(seen.result, 10008);
+    const int refused = seen.joints;
+    EXPECT_TRUE(zorv_test::eventually([&] { return seen.joints >= refused + 5; })) << "the data stopped";
+    EXPECT_TRUE(calls("RobotConfig.setPayload").empty());
+    EXPECT_TRUE(calls("RobotManage.poweron").empty());
+}
+
+const OwnCallbackCase kOwnCallbackCases[] = {
+    {"LoginFromJointStatus", OwnCallbackCase::JointStatus, "Running", loginAgain},
+    {"LoginWithOutputsFromEvent", OwnCallbackCase::Event, "Running", loginAgainWithOutputs},
+    {"LoginFromLogLine", OwnCallbackCase::Log, "Running", loginAgain},
+    {"StartupFromJointStatus", OwnCallbackCase::JointStatus, "PowerOff", startUp},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, LegacyOwnCallbackTest, ::testing::ValuesIn(kOwnCallbackCases),
+                         [](const ::testing::TestParamInfo<OwnCallbackCase> &info) { return info.param.name; });
+
 TEST(LegacyLogLevel, EverySdkLevelHasItsLegacyLevel)
 {
     // SDK: 0 critical, 1 error, 2 warning, 3 information, 4 debug, 5 back-trace.

@@ -56,6 +56,16 @@ typedef void (*RobotLogPrintCallback)(LOG_LEVEL level, const char *text, void *a
 /// without any lock of this object held, so a callback may call back into
 /// the object (even destroy it). The log callback runs on the thread that
 /// made the RPC call.
+///
+/// Except robotServiceLogin (either form) and rootServiceRobotStartup, from a
+/// callback of any kind of this object: they return 10008 at once and leave
+/// the running login and its real-time data as they were. A login sets up the
+/// real-time topics anew, which needs the polling thread, the very thread
+/// that a real-time or event callback holds; the start-up waits for robot
+/// modes that only that thread brings; and a log line may come from inside a
+/// request that holds the RPC link, which a login connects anew. No other
+/// operation waits for the polling thread; a blocking move called there holds
+/// back the further callbacks until it ends.
 class ZORV_SDK_EXPORT ServiceInterface
 {
 public:
@@ -89,7 +99,8 @@ public:
     /// port + 10, host a numeric IPv4 address) and subscribes the real-time
     /// topics. 0; 10003 the RPC link or login failed, or the real-time link
     /// or login failed; -1 a real-time topic could not be set up; 10024 the
-    /// controller names no robot; else the code of the link failure.
+    /// controller names no robot; 10008 called from a callback of this object
+    /// (see above); else the code of the link failure.
     int robotServiceLogin(const char *host, int port, const char *userName, const char *password);
     /// The same, then the robot type and the kinematics compensation values
     /// (alpha, a, d, theta) as DH groups; the outputs are written on 0 only.
@@ -419,7 +430,8 @@ public:
 
     /// Sets payload and collision class, powers the arm on, releases its
     /// brakes and waits for Running (about 30 s at most), resets the move
-    /// profile and reports the robot mode. 0; 10001; or a link failure's code.
+    /// profile and reports the robot mode. 0; 10001; 10008 called from a
+    /// callback of this object (see above); or a link failure's code.
     int rootServiceRobotStartup(const zorv_robot_namespace::ToolDynamicsParam &payload, unsigned char collisionClass,
                                 bool readPose, bool staticCollisionDetect, int boardMaxAcc,
                                 zorv_robot_namespace::ROBOT_SERVICE_STATE &state, bool autoSync);
