@@ -147,12 +147,6 @@ void CallbackGate::leave()
     g.changed.notify_all();
 }
 
-bool CallbackGate::runsHere() const
-{
-    std::lock_guard<std::mutex> lock(gates().mutex);
-    return std::find(running_.begin(), running_.end(), std::this_thread::get_id()) != running_.end();
-}
-
 bool CallbackGate::waitWouldReach(std::thread::id self) const
 {
     const Gates &g = gates();
@@ -477,13 +471,21 @@ extern "C" int rs_destory_context(RsHandle rshd)
     return 0;
 }
 
+namespace {
+
+// The interface refuses what cannot complete from one of its own callbacks
+// (a login, a start-up); this layer names that refusal 1004.
+bool inOwnCallback(Context &c)
+{
+    return ServiceInterfaceAccess::impl(c.service()).inOwnCallback();
+}
+
+}  // namespace
+
 extern "C" int rs_login(RsHandle rshd, const char *addr, int port)
 {
     return call(rshd, [&](Context &c) {
-        // A login sets up the real-time topics anew, which needs the thread
-        // that runs this context's callbacks: from one of them it could only
-        // time out, having dropped the running login's topics on its way.
-        if (c.gate()->runsHere()) {
+        if (inOwnCallback(c)) {
             return rs::kInOwnCallback;
         }
         const std::string user = kovo::zorv_sdk::setting(rs::kUserVariable, rs::kDefaultLogin);
@@ -672,6 +674,9 @@ extern "C" int rs_robot_startup(RsHandle rshd, const ToolDynamicsParam *tool, ui
                                 bool staticCollisionDetect, int boardMaxAcc, int *state)
 {
     return call(rshd, [&](Context &c) {
+        if (inOwnCallback(c)) {
+            return rs::kInOwnCallback;
+        }
         return c.service().rootServiceRobotStartup(deref(tool), collisionClass, readPose, staticCollisionDetect,
                                                    boardMaxAcc, rs::EnumOut<ROBOT_SERVICE_STATE>(state), true);
     });

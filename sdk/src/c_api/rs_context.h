@@ -50,8 +50,6 @@ public:
     /// them itself, or one of them waits (through further gates) for a
     /// callback that runs on the calling thread. Such a close returns at once.
     void close();
-    /// Whether the calling thread runs one of the gate's callbacks.
-    bool runsHere() const;
     /// For the tests: how many threads wait in close() for this gate.
     size_t closers() const;
 

@@ -177,9 +177,9 @@ TEST_F(RsContextTest, LoginAgainstTheWholeFakeController)
     }
 }
 
-// A joint-status callback that logs its own context in again is refused
-// with 1004; the running login keeps its data coming, and the same login
-// from the program's thread still works.
+// A joint-status callback that logs its own context in again, or starts its
+// robot up, is refused with 1004; the running login keeps its data coming,
+// and the same login from the program's thread still works.
 TEST_F(RsContextTest, LoginFromItsOwnCallbackIsRefusedAndTheDataGoesOn)
 {
     const RsHandle handle = loggedIn();
@@ -190,18 +190,24 @@ TEST_F(RsContextTest, LoginFromItsOwnCallbackIsRefusedAndTheDataGoesOn)
         int port;
         std::atomic<int> calls{0};
         std::atomic<int> login{-12345};
+        std::atomic<int> startup{-12345};
     } seen{handle, controller->address(), controller->basePort()};
     ASSERT_EQ(rs_setcallback_realtime_joint_status(
                   handle,
                   [](const JointStatus *, int, void *arg) {
                       auto *s = static_cast<Seen *>(arg);
-                      if (s->calls++ == 0)
+                      if (s->calls++ == 0) {
+                          const ToolDynamicsParam tool{};
+                          int state = 0;
+                          s->startup = rs_robot_startup(s->handle, &tool, 6, true, true, 3, &state);
                           s->login = rs_login(s->handle, s->address.c_str(), s->port);
+                      }
                   },
                   &seen),
               0);
     ASSERT_TRUE(zorv_test::eventually([&] { return seen.login != -12345; }));
     EXPECT_EQ(seen.login, 1004);
+    EXPECT_EQ(seen.startup, 1004);
     const int refused = seen.calls;
     EXPECT_TRUE(zorv_test::eventually([&] { return seen.calls >= refused + 5; })) << "the data stopped";
     bool status = false;

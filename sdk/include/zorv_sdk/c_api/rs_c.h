@@ -15,7 +15,7 @@
  *           pointer is null
  *     1003  an argument is out of the range the function accepts
  *     1004  the function cannot complete from a callback of its own
- *           context (rs_login, see the callbacks below)
+ *           context (rs_login, rs_robot_startup; see the callbacks below)
  * - Records, and outputs of one value, are passed by address; a null one
  *   gives 1002 without a call. Arrays (six joint angles, the other arrays of
  *   doubles, the six JointStatus records of rs_get_joint_status) are handed
@@ -35,13 +35,15 @@
  * - Callbacks run on the context's real-time thread (the log callback on the
  *   thread that made the RPC call); a callback may call rs_ functions, also on
  *   its own context, and may destroy contexts.
- *   - Except rs_login on its own context, from a callback of any kind: it
- *     returns 1004 at once and leaves the running login and its real-time
- *     data as they were. A login sets up the real-time topics anew, which
- *     needs the context's real-time thread, the very thread that a real-time
- *     or event callback holds. Every other rs_ function completes there; a
- *     blocking move then holds back the context's further callbacks until it
- *     ends.
+ *   - Except rs_login and rs_robot_startup on their own context, from a
+ *     callback of any kind: they return 1004 at once and leave the running
+ *     login and its real-time data as they were. A login sets up the
+ *     real-time topics anew, which needs the context's real-time thread, the
+ *     very thread that a real-time or event callback holds; the start-up
+ *     waits for robot modes that only that thread brings; and a log line may
+ *     come from inside a request that holds the RPC link, which a login
+ *     connects anew. Every other rs_ function completes there; a blocking
+ *     move then holds back the context's further callbacks until it ends.
  * - Destroying a context (rs_destory_context, or rs_uninitialize for each
  *   context) ends its callbacks, of every kind: none starts after.
  *   - Called from outside the context's own callbacks, it returns only once
@@ -631,7 +633,8 @@ ZORV_SDK_EXPORT int rs_get_target_waypoint_by_position(RsHandle rshd, const wayP
 /* ---- Start-up, power and robot control ---------------------------------------------- */
 
 /* Payload, collision class, power-on, brake release, the wait for Running;
- * state receives a ROBOT_SERVICE_STATE value. */
+ * state receives a ROBOT_SERVICE_STATE value. 1004 called from a callback of
+ * this context. */
 ZORV_SDK_EXPORT int rs_robot_startup(RsHandle rshd, const ToolDynamicsParam *tool, uint8_t collisionClass,
                                      bool readPose, bool staticCollisionDetect, int boardMaxAcc, int *state);
 ZORV_SDK_EXPORT int rs_robot_shutdown(RsHandle rshd);
