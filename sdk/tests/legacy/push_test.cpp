@@ -520,6 +520,8 @@ TEST_P(LegacyOwnCallbackTest, IsRefusedAtOnceAndTheDataGoesOn)
     EXPECT_TRUE(zorv_test::eventually([&] { return seen.joints >= refused + 5; })) << "the data stopped";
     EXPECT_TRUE(calls("RobotConfig.setPayload").empty());
     EXPECT_TRUE(calls("RobotManage.poweron").empty());
+    // Outside the callbacks a login works as before, also on the thread that ran one (the log line's).
+    EXPECT_EQ(loginAgain(service, *controller), 0);
 }
 
 const OwnCallbackCase kOwnCallbackCases[] = {
