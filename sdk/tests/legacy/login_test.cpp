@@ -139,6 +139,8 @@ TEST_F(LegacyLoginTest, Failures)
     EXPECT_EQ(nothing.robotServiceLogin("127.0.0.1", 1, "u", "p"), 10003);  // nothing listens
     EXPECT_EQ(nothing.robotServiceLogin("no-such-host", controller->basePort(), "u", "p"), 10003);
     EXPECT_EQ(nothing.robotServiceLogin(nullptr, controller->basePort(), "u", "p"), 10002);
+    EXPECT_EQ(nothing.robotServiceLogin("127.0.0.1", controller->basePort(), nullptr, "p"), 10002);
+    EXPECT_EQ(nothing.robotServiceLogin("127.0.0.1", controller->basePort(), "u", nullptr), 10002);
 
     // A controller that names no robot.
     fake_controller::RpcServiceOptions options;
