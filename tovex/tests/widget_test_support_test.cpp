@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWindow>
+
+#include <functional>
+#include <utility>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -22,6 +25,7 @@ struct Nested
             auto* layout = new QVBoxLayout(parent);
             layout->setContentsMargins(0, 0, 0, 0);
             auto* child = new QWidget(parent);
+            child->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             layout->addWidget(child);
             layout->addStretch();
             parent = child;
@@ -36,6 +40,34 @@ struct Nested
 
     QWidget top;
     QLabel* label = nullptr;
+};
+
+// Three times the label's font size.
+void enlarge(QLabel* label)
+{
+    QFont bigger = label->font();
+    bigger.setPixelSize(3 * QFontInfo(bigger).pixelSize());
+    label->setFont(bigger);
+}
+
+// Runs `then` once, queued, after the watched widget's first resize: as a
+// page that re-centres or refits itself after its layout moved it.
+class AfterResize : public QObject
+{
+public:
+    explicit AfterResize(std::function<void()> then) : then_(std::move(then)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && then_) {
+            QTimer::singleShot(0, this, std::exchange(then_, nullptr));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
 };
 
 // Asks for its layout again each time it is laid out.
@@ -65,9 +97,7 @@ private slots:
         QVERIFY(tovex_test::settleLayouts() >= 0);
         QCOMPARE(page.label->height(), page.label->sizeHint().height());
 
-        QFont bigger = page.label->font();
-        bigger.setPixelSize(3 * QFontInfo(bigger).pixelSize());
-        page.label->setFont(bigger);
+        enlarge(page.label);
         // One pass lays out the label's own level only: it stays cut.
         QCoreApplication::processEvents();
         QVERIFY(page.label->height() < page.label->sizeHint().height());
@@ -84,12 +114,24 @@ private slots:
         Nested page;
         QVERIFY(QTest::qWaitForWindowExposed(&page.top));
         QVERIFY(tovex_test::settleLayouts() >= 0);
-        QTimer::singleShot(0, page.label, [label = page.label] {
-            QFont bigger = label->font();
-            bigger.setPixelSize(3 * QFontInfo(bigger).pixelSize());
-            label->setFont(bigger);
-        });
+        QTimer::singleShot(0, page.label, [label = page.label] { enlarge(label); });
         QVERIFY(tovex_test::settleLayouts() > 0);
+        QCOMPARE(page.label->height(), page.label->sizeHint().height());
+    }
+
+    // The same when the last request of a change queues the next change.
+    void settlesAfterAChangeTheLayoutQueued()
+    {
+        Nested page;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.top));
+        QVERIFY(tovex_test::settleLayouts() >= 0);
+        // The outermost level is the last one the change reaches.
+        AfterResize again([label = page.label] { enlarge(label); });
+        page.top.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)->installEventFilter(&again);
+        enlarge(page.label);
+        const int first = page.label->sizeHint().height();
+        QVERIFY(tovex_test::settleLayouts() > 0);
+        QVERIFY(page.label->sizeHint().height() > first);
         QCOMPARE(page.label->height(), page.label->sizeHint().height());
     }
 
