@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
+#include <QtTest>
 
 #include <functional>
 #include <utility>
-#include <QVBoxLayout>
-#include <QtTest>
 
 #include "widget_test_support.h"
 
