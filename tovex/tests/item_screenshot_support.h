@@ -18,18 +18,23 @@
 
 #include "skin.h"
 #include "test_item_interface.h"
+#include "widget_test_support.h"
 
 namespace tovex_test {
 
-// Gives the item the height its rows take at that width (wrapped texts included).
-inline void fitItem(QWidget& item, int width)
+// Gives the item the height its rows take at that width (wrapped texts
+// included), once the layout work that a change of skin posted has run.
+inline bool fitItem(QWidget& item, int width)
 {
     for (int pass = 0; pass < 3; ++pass) {
+        if (settleLayouts() < 0) {
+            return false;
+        }
         item.layout()->activate();
         const int height = item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
         item.resize(width, std::max(height, item.minimumSizeHint().height()));
-        QCoreApplication::processEvents();
     }
+    return settleLayouts() >= 0;
 }
 
 // Saves the picture as <name>.png and checks that it is not blank (three
@@ -58,7 +63,7 @@ inline void shootItem(const QString& name, kovo::tovex::TestItemInterface& item,
         kovo::tovex::Skin::setSkin(skin);
         kovo::tovex::Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
         QVERIFY(!qApp->styleSheet().isEmpty());
-        fitItem(item, width);
+        QVERIFY(fitItem(item, width));
         saveShot(QStringLiteral("%1_%2").arg(name, skin), item.grab().toImage());
         if (badge) {
             auto* frame = item.findChild<QFrame*>(QStringLiteral("frm_status"));

@@ -49,7 +49,7 @@ const tovex_test::DriveAccount kDrive{QStringLiteral("dingqwertyuiopasdfgh"), QS
 
 bool save(QWidget* widget, const QString& path)
 {
-    QCoreApplication::processEvents();
+    tovex_test::settleLayouts();
     const bool ok = widget->grab().save(path);
     std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
     return ok;
@@ -59,14 +59,14 @@ void applySkin(QApplication& app, const QString& skin)
 {
     Skin::setSkin(skin);
     Skin::setStyleSheet(&app, QStringLiteral("qss:style.qss"));
-    QCoreApplication::processEvents();
+    tovex_test::settleLayouts();
 }
 
 // Saves `window` with the toasts on show drawn over it where the screen
 // shows them.
 bool saveWithToasts(QWidget* window, const QString& path)
 {
-    QCoreApplication::processEvents();
+    tovex_test::settleLayouts();
     QRect area = window->frameGeometry();
     QList<QWidget*> toasts;
     for (QWidget* w : QApplication::topLevelWidgets()) {
