@@ -99,13 +99,15 @@ private slots:
         QWidget parent;
         parent.resize(600, 400);
         parent.show();
+        // Started before the toast's own timer, so that no time spent
+        // between the two counts against the toast.
+        QElapsedTimer clock;
+        clock.start();
         ToastForm::showToast(ToastForm::Information, QStringLiteral("short"), 150, &parent);
         ToastForm::showToast(ToastForm::Information, QStringLiteral("long"), kLong, &parent);
         QPointer<ToastForm> shortOne = toastsOf(&parent).at(0);
         QPointer<ToastForm> longOne = toastsOf(&parent).at(1);
 
-        QElapsedTimer clock;
-        clock.start();
         QSignalSpy hid(shortOne.data(), &ToastForm::sigHid);
         // Another toast closing meanwhile does not restart the timer.
         longOne->close();
