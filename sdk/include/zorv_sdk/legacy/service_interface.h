@@ -65,7 +65,8 @@ typedef void (*RobotLogPrintCallback)(LOG_LEVEL level, const char *text, void *a
 /// modes that only that thread brings; and a log line may come from inside a
 /// request that holds the RPC link, which a login connects anew. No other
 /// operation waits for the polling thread; a blocking move called there holds
-/// back the further callbacks until it ends.
+/// back the further callbacks until it ends, and no event can interrupt its
+/// wait there (it ends when the controller's motion does).
 class ZORV_SDK_EXPORT ServiceInterface
 {
 public:
