@@ -66,7 +66,7 @@ typedef void (*RobotLogPrintCallback)(LOG_LEVEL level, const char *text, void *a
 /// request that holds the RPC link, which a login connects anew. No other
 /// operation waits for the polling thread; a blocking move called there holds
 /// back the further callbacks until it ends, and no event can interrupt its
-/// wait there (it ends when the controller's motion does).
+/// wait there (it ends with the controller's motion, or at its time bound).
 class ZORV_SDK_EXPORT ServiceInterface
 {
 public:
