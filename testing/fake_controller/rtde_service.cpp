@@ -710,11 +710,16 @@ void RtdeService::pushLoop()
             Schedule &schedule = entry.second;
             if (schedule.period.count() <= 0 || schedule.next > now)
                 continue;
-            arrays.push_back(frameFor(entry.first, schedule));
+            if (faults_.mutedOutputs.count(entry.first))
+                ++schedule.seq;  // the frame is due but left out
+            else
+                arrays.push_back(frameFor(entry.first, schedule));
             schedule.next += schedule.period;
             if (now - schedule.next > std::chrono::seconds(1))
                 schedule.next = now + schedule.period;  // fell far behind: no catch-up burst
         }
+        if (arrays.empty())
+            continue;  // every due frame was muted
         const RtdeFaults faults = faults_;
         lock.unlock();
         const bool written = writeArrays(arrays, faults);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -59,6 +60,7 @@ struct RtdeFaults
     bool silent = false;        ///< accept (or take the map request) but never answer
     bool stopReading = false;   ///< stop reading what the client sends
     bool pushOutputs = true;    ///< push registered output topics at their rate
+    std::set<int> mutedOutputs; ///< output chanels whose pushed frames are left out
     uint8_t frameMode = 0;      ///< mode byte of the frames the service writes (0 or 1)
     bool jsonText = false;      ///< payloads as JSON text instead of CBOR
     RtdeWriteStyle style = RtdeWriteStyle::Whole;

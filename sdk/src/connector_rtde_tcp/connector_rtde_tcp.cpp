@@ -71,7 +71,35 @@ std::shared_ptr<AsioTcp::Socket> AsioTcp::openConnection(const std::string &host
 void AsioTcp::onLoopStart()
 {
     armRepeating(pingTimer_, &RtdeTimings::pingPeriod, &AsioTcp::sendPing);
-    armRepeating(statsTimer_, &RtdeTimings::statsPeriod, &AsioTcp::checkStatistics);
+    statsDue_ = std::chrono::steady_clock::now() + timings.statsPeriod;
+    armStatistics();
+}
+
+void AsioTcp::afterPayload()
+{
+    runStatisticsIfDue();
+}
+
+void AsioTcp::armStatistics()
+{
+    statsTimer_.expires_at(statsDue_);
+    statsTimer_.async_wait([this](const asio::error_code &error) {
+        if (error)
+            return;
+        runStatisticsIfDue();
+        armStatistics();
+    });
+}
+
+void AsioTcp::runStatisticsIfDue()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now < statsDue_)
+        return;
+    checkStatistics();
+    statsDue_ += timings.statsPeriod;  // read at every round, so a test can change it
+    if (statsDue_ <= now)
+        statsDue_ = now + timings.statsPeriod;  // after a pause: no rounds to catch up
 }
 
 void AsioTcp::armRepeating(asio::steady_timer &timer, std::chrono::milliseconds RtdeTimings::*period,

@@ -23,16 +23,23 @@ protected:
     void onReadEnd() override { silentTicks_ = 0; }
     bool keepsAlive() const override { return true; }
     void onLoopStart() override;
+    void afterPayload() override;
 
 private:
     /// Runs `tick` every `period` of the timings on the polling thread.
     void armRepeating(asio::steady_timer &timer, std::chrono::milliseconds RtdeTimings::*period,
                       void (AsioTcp::*tick)());
     void sendPing();
+    /// Waits for the next statistics round. The round also runs between two
+    /// payloads of one read: subscribers that fall behind keep the timer
+    /// from running while the frames they have not taken queue up.
+    void armStatistics();
+    void runStatisticsIfDue();
 
     asio::steady_timer pingTimer_;
     asio::steady_timer statsTimer_;
     int silentTicks_ = 0;  // polling thread
+    std::chrono::steady_clock::time_point statsDue_ = std::chrono::steady_clock::time_point::max();  // polling thread
 };
 
 }  // namespace zorv_sdk

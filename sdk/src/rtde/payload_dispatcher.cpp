@@ -21,7 +21,7 @@ void PayloadDispatcher::subscribe(int chanel, Subscriber subscriber)
     previous = std::move(subscribers_[chanel]);
     subscribers_[chanel] = std::move(shared);
     if (kind_ == RtdeTransportKind::Tcp)
-        counts_[chanel] = 0;
+        counts_[chanel] = Window();
 }
 
 void PayloadDispatcher::remove(int chanel)
@@ -50,10 +50,18 @@ std::vector<std::pair<int, int>> PayloadDispatcher::takeCounts()
     std::lock_guard<std::mutex> lock(mutex_);
     out.reserve(counts_.size());
     for (auto &entry : counts_) {
-        out.emplace_back(entry.first, entry.second);
-        entry.second = 0;
+        if (entry.second.whole)
+            out.emplace_back(entry.first, entry.second.frames);
+        entry.second = Window{0, true};
     }
     return out;
+}
+
+void PayloadDispatcher::cutWindows()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto &entry : counts_)
+        entry.second.whole = false;
 }
 
 void PayloadDispatcher::dump(const uint8_t *data, size_t length)
@@ -111,7 +119,9 @@ int PayloadDispatcher::onPayload(const uint8_t *data, size_t length, bool logged
         }
         if (kind_ == RtdeTransportKind::Tcp) {
             std::lock_guard<std::mutex> lock(mutex_);
-            ++counts_[chanel];
+            auto count = counts_.find(chanel);
+            if (count != counts_.end())  // gone when the subscriber removed its chanel
+                ++count->second.frames;
         }
         return 0;
     } catch (const json::parse_error &e) {

@@ -47,8 +47,12 @@ public:
     /// logged in.
     int onPayload(const uint8_t *data, size_t length, bool loggedIn);
 
-    /// The receive counts (TCP), each set back to 0.
+    /// Ends a receive window (TCP): the counts of the chanels whose window
+    /// was whole, and a new window for every chanel at 0. A window that a
+    /// subscribe began, or that a pause of the polling cut, is not whole.
     std::vector<std::pair<int, int>> takeCounts();
+    /// The polling paused (a logout): no current window is whole.
+    void cutWindows();
 
 private:
     void dump(const uint8_t *data, size_t length);
@@ -57,7 +61,12 @@ private:
     RtdeLogSink &log_;
     std::mutex mutex_;
     std::unordered_map<int, std::shared_ptr<const Subscriber>> subscribers_;
-    std::unordered_map<int, int> counts_;
+    struct Window
+    {
+        int frames = 0;
+        bool whole = false;
+    };
+    std::unordered_map<int, Window> counts_;
     std::shared_ptr<InputParser::Impl> spare_;  // polling thread only
 };
 

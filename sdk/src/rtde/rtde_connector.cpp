@@ -56,7 +56,9 @@ RtdeConnector::RtdeConnector(RtdeTransportKind kind, const RtdeTexts &texts)
       texts_(texts),
       dispatcher_(kind, log_),
       frameParser_([this](const uint8_t *payload, size_t length, uint8_t) {
-          return dispatcher_.onPayload(payload, length, loggedIn_);
+          const int result = dispatcher_.onPayload(payload, length, loggedIn_);
+          afterPayload();
+          return result;
       }),
       receiveBuffer_(10240, 0)
 {
@@ -133,6 +135,7 @@ void RtdeConnector::pollLoop()
         }
         if (!run)
             continue;
+        dispatcher_.cutWindows();  // a window across a logout is not whole
         if (loop_.stopped())
             loop_.restart();
         if (!loopStarted_) {

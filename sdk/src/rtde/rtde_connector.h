@@ -182,6 +182,8 @@ protected:
     virtual void onLoopStart() {}
     /// The connection was lost or closed; TCP clears its own counters.
     virtual void onReset() {}
+    /// After each payload's dispatch (TCP runs a statistics round that is due).
+    virtual void afterPayload() {}
 
     /// True on UDP, which has no connected state.
     bool connectionless() const { return kind_ == RtdeTransportKind::Udp; }

@@ -1283,6 +1283,8 @@ TEST(RtdeClientTcp, ReceiveRateWarning)
     for (int chanel : {0, 2})
         client.subscribe(chanel, [&](InputParser &) { ++received; });
     client.subscribe(1, [&](InputParser &) { ++fences; });
+    tcp.checkStatistics();
+    EXPECT_EQ(log.count("The chanel "), 0) << "a window that a subscribe began is not whole";
 
     ASSERT_EQ(service.sendBurst(0, 199, 0ms), 199);
     ASSERT_TRUE(countedUpTo(199));
@@ -1296,6 +1298,31 @@ TEST(RtdeClientTcp, ReceiveRateWarning)
     ASSERT_TRUE(countedUpTo(399));
     tcp.checkStatistics();
     EXPECT_EQ(log.count("The chanel 0 "), 1) << "200 frames are enough";
+
+    // Nor is a window that a logout cut, or that a reconnect's subscribe began.
+    ASSERT_EQ(client.logout(), 0);
+    ASSERT_EQ(client.login("u", "p"), 0);
+    ASSERT_EQ(service.sendBurst(0, 199, 0ms), 199);
+    ASSERT_TRUE(countedUpTo(598));
+    tcp.checkStatistics();
+    EXPECT_EQ(log.count("The chanel 0 "), 1) << log.dump();
+    ASSERT_EQ(service.sendBurst(0, 199, 0ms), 199);
+    ASSERT_TRUE(countedUpTo(797));
+    tcp.checkStatistics();
+    EXPECT_EQ(log.count("The chanel 0 of RTDE received 199 packages"), 2) << "whole again after one round";
+
+    ASSERT_EQ(client.disconnect(), 0);
+    ASSERT_EQ(client.connect("127.0.0.1", service.port()), 0);
+    ASSERT_EQ(client.login("u", "p"), 0);
+    ASSERT_EQ(client.setTopic(false, {"out_q"}, 50, 0), 0);
+    ASSERT_EQ(client.setTopic(false, {"R1_message"}, 50, 1), 1);
+    ASSERT_TRUE(service.waitForRecipes(5, 2000ms));
+    client.subscribe(0, [&](InputParser &) { ++received; });
+    client.subscribe(1, [&](InputParser &) { ++fences; });
+    ASSERT_EQ(service.sendBurst(0, 199, 0ms), 199);
+    ASSERT_TRUE(countedUpTo(996));
+    tcp.checkStatistics();
+    EXPECT_EQ(log.count("The chanel 0 "), 2) << log.dump();
 }
 
 // A test rig on a busy machine gives sends more room through the

@@ -230,15 +230,30 @@ INSTANTIATE_TEST_SUITE_P(Transports, DispatchByTransport,
 
 TEST(PayloadDispatcher, ReceiveCountsOnTcp)
 {
+    using Counts = std::vector<std::pair<int, int>>;
     Dispatch d(RtdeTransportKind::Tcp);
+    auto feed = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            d.feed(json::to_cbor(json::array({1})));
+    };
     d.dispatcher.subscribe(1, [](InputParser &) {});
-    for (int i = 0; i < 3; ++i)
-        d.feed(json::to_cbor(json::array({1})));
-    EXPECT_EQ(d.dispatcher.takeCounts(), (std::vector<std::pair<int, int>>{{1, 3}}));
-    EXPECT_EQ(d.dispatcher.takeCounts(), (std::vector<std::pair<int, int>>{{1, 0}}));
-    d.feed(json::to_cbor(json::array({1})));
+    feed(2);
+    EXPECT_EQ(d.dispatcher.takeCounts(), Counts()) << "the window that the subscribe began";
+    feed(3);
+    EXPECT_EQ(d.dispatcher.takeCounts(), (Counts{{1, 3}}));
+    EXPECT_EQ(d.dispatcher.takeCounts(), (Counts{{1, 0}}));
+    feed(1);
     d.dispatcher.subscribe(1, [](InputParser &) {});  // a new subscriber starts the count anew
-    EXPECT_EQ(d.dispatcher.takeCounts(), (std::vector<std::pair<int, int>>{{1, 0}}));
+    feed(1);
+    EXPECT_EQ(d.dispatcher.takeCounts(), Counts());
+    feed(4);
+    d.dispatcher.cutWindows();
+    EXPECT_EQ(d.dispatcher.takeCounts(), Counts()) << "a window that a pause cut";
+    feed(5);
+    EXPECT_EQ(d.dispatcher.takeCounts(), (Counts{{1, 5}}));
+    d.dispatcher.subscribe(2, [&](InputParser &) { d.dispatcher.remove(2); });
+    d.feed(json::to_cbor(json::array({2})));  // counted nowhere once its chanel is gone
+    d.dispatcher.takeCounts();
     d.dispatcher.remove(1);
     EXPECT_TRUE(d.dispatcher.takeCounts().empty());
 }
