@@ -97,9 +97,10 @@ void AsioTcp::runStatisticsIfDue()
     if (now < statsDue_)
         return;
     checkStatistics();
-    statsDue_ += timings.statsPeriod;  // read at every round, so a test can change it
-    if (statsDue_ <= now)
-        statsDue_ = now + timings.statsPeriod;  // after a pause: no rounds to catch up
+    // From this round, not from when it was due: a round that a logout held
+    // back must not be followed by a short window. Read at every round, so
+    // a test can change it.
+    statsDue_ = now + timings.statsPeriod;
 }
 
 void AsioTcp::armRepeating(asio::steady_timer &timer, std::chrono::milliseconds RtdeTimings::*period,

@@ -138,6 +138,25 @@ TEST_F(RtdeReceiveStatisticsSlow, ReconnectInsideAWindowIsNoShortfall)
     EXPECT_EQ(log.count(kChanel0), 1) << log.dump();
 }
 
+// The round that a logout held back comes at the login and finds every
+// window cut; the next window is a whole one again.
+TEST_F(RtdeReceiveStatisticsSlow, LogoutLongerThanAWindowIsNoShortfall)
+{
+    start();
+    ASSERT_TRUE(rounds(1)) << log.dump();
+    // Frames that queued up while logged out would be counted after the
+    // login: the controller sends none meanwhile.
+    mute({0, 1});
+    ASSERT_EQ(client.logout(), 0);
+    std::this_thread::sleep_for(7500ms);  // past the next round's time, into the window after it
+    const int before = log.count(kRound);
+    ASSERT_EQ(client.login("u", "p"), 0);
+    mute({1});
+    // Two rounds: a line of chanel 0 in the first is surely logged by the second.
+    ASSERT_TRUE(rounds(before + 2)) << log.dump();
+    EXPECT_EQ(log.count(kChanel0), 0) << log.dump();
+}
+
 // 30 ms a frame takes about 33 frames a second off a 50 Hz topic, under the
 // 40 that the check expects.
 TEST_F(RtdeReceiveStatisticsSlow, SubscriberThatFallsBehindIsReported)
