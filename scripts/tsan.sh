@@ -3,7 +3,7 @@
 # exchange, script channel), the rs_ functions' tests (contexts ended while
 # their callbacks run) and the relmo tests with ThreadSanitizer in a build
 # folder of their own and runs them; the cases that wait out real time limits
-# stay out.
+# stay out, but for the receive statistics, whose windows are shorter.
 #   TSAN_DIR  build folder (default build/tsan)
 #   JOBS      parallel build jobs (default 3)
 set -euo pipefail
@@ -16,7 +16,7 @@ cmake -S "$ROOT" -B "$TSAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" \
   -DZORV_BUILD_TESTS=ON -DZORV_BUILD_BENCH=OFF -DZORV_BUILD_GUI=ON -DZORV_BUILD_NUVRA=OFF
 cmake --build "$TSAN_DIR" -j "${JOBS:-3}" \
-  --target rpc_tests test_rtde test_rtde_c script_reply_tests script_client_tests test_rs_c test_rs_c_exports \
+  --target rpc_tests test_rtde test_rtde_stats test_rtde_c script_reply_tests script_client_tests test_rs_c test_rs_c_exports \
   relmo_tests
 cd "$TSAN_DIR"
 # Qt is not built with the sanitizer: what its own code does to memory (its
