@@ -16,6 +16,8 @@ public:
 
     /// One statistics round: warns about chanels that received fewer frames
     /// than 80 % of their rate over five seconds, then starts the counts anew.
+    /// A chanel's window is judged only when whole: not the one its
+    /// subscribe began, nor one a logout cut.
     void checkStatistics();
 
 protected:
