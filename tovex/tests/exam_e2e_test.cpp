@@ -1,9 +1,11 @@
 // The whole program against a fake controller with a healthy robot that has
 // its web pendant installed and no wired pendant: log in, run an exam of
 // "Robot and Controller" to its end with the real main window, check every
-// item's status and save the reports. Then the controller goes away and a
-// second exam stops at the connection: nothing of the first may show in its
-// pages or reports.
+// item's status and save the reports. A second exam meets a robot that
+// refuses to power on: the descriptions read by the first are not this
+// exam's, so the Wi-Fi item does not judge the card. Then the controller
+// goes away and a third exam stops at the connection: nothing of the first
+// may show in its pages or reports.
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -154,7 +156,23 @@ void ExamE2eTest::robotAndControllerExam()
     QCOMPARE(first.size(), 3);
     QVERIFY(first.join(QString()).contains(robotInfo));
 
-    // The controller is gone: the second exam stops at the connection.
+    // The robot refuses to power on: item 8 ends without a finding on the card.
+    controller->rpc().on("rob1.RobotManage.poweron", fake_controller::RpcReply::withResult(7));
+    QVERIFY(app.runExam(120000) >= 0);
+    QCOMPARE(app.window->testItems().at(6)->details(), QStringLiteral("Tips: Power on error [7]"));
+    TestItemInterface* wifi = app.window->testItems().at(7);
+    QCOMPARE(wifi->status(), TestItemInterface::Warning);
+    const QString notRead =
+        QStringLiteral("The control box description was not read, so its wireless network card was not checked.");
+    QVERIFY2(wifi->details().startsWith(QStringLiteral("Tips: ") + notRead), qPrintable(wifi->details()));
+    const QStringList refused = saveReports(app, ws);
+    QCOMPARE(refused.size(), 3);
+    QVERIFY(refused.join(QString()).contains(notRead));
+    for (const QString& report : refused) {
+        QVERIFY(!report.contains(QStringLiteral("does not have an integrated wireless network card")));
+    }
+
+    // The controller is gone: the third exam stops at the connection.
     controller.reset();
     QVERIFY(app.runExam(60000) >= 0);
     QCOMPARE(app.window->testItems().at(0)->status(), TestItemInterface::NG);

@@ -68,6 +68,8 @@ enum Setup
 {
     Described,     // the ZR5_A description attached
     NoDescription, // no RobotInfo on the Relmo
+    NotRead,       // ZR5_A loaded, then a load that failed: nothing read for this robot
+    ThreeJoints,   // a description of three joints read
     ThreeCoefficients, // the description's current coefficients cover three joints only
     NotLoggedIn,
 };
@@ -194,10 +196,18 @@ private slots:
         QTest::newRow("JOINT_N25 in capitals")
             << 119 << int(Described) << params(joints({{3, joint(300)}}), "M1,M1,M2,JOINT_N25,M3,M3") << ng
             << "Friction data for joint 4 is not compliant" << "100";
-        QTest::newRow("no description")
-            << 120 << int(NoDescription) << params(joints()) << ng
-            << "Friction data for joint 1 is not compliant, The joint_max_velocity size:0 or joint_max_torque "
-               "size:0 is less than array size:6"
+        // Limits only from a description read in this exam; the values are
+        // shown all the same.
+        const QString notRead = QStringLiteral(
+            "The robot description was not read, so the friction data were not checked against the joint limits.");
+        QTest::newRow("no description") << 120 << int(NoDescription) << params(joints({{3, joint(300)}})) << warn
+                                        << notRead << "100";
+        QTest::newRow("description not read") << 138 << int(NotRead) << params(joints({{3, joint(300)}})) << warn
+                                              << notRead << "100";
+        QTest::newRow("description of three joints")
+            << 139 << int(ThreeJoints) << params(joints()) << ng
+            << "Friction data for joint 1 is not compliant, The joint_max_velocity size:3 or joint_max_torque "
+               "size:3 is less than array size:6"
             << "100";
         QTest::newRow("coefficients for three joints")
             << 121 << int(ThreeCoefficients) << params(joints()) << ng
@@ -259,10 +269,19 @@ private slots:
         answers(rig.controller());
         auto relmo = rig.relmo(setup != NotLoggedIn);
         QVERIFY(relmo);
-        if (setup == Described || setup == ThreeCoefficients) {
+        if (setup != NoDescription && setup != NotLoggedIn) {
             RobotInfo* info = rig.withDescriptions();
             QVERIFY(info);
             QVERIFY(info->setRobotType(QStringLiteral("ZR5_A")));
+            if (setup == NotRead) {
+                QVERIFY(!info->setRobotType(QStringLiteral("ZR5_Z")));
+            }
+            if (setup == ThreeJoints) {
+                QVERIFY(writeAll(rig.workspace().file(QStringLiteral("zorv_description/config/ZR3.conf")),
+                                 "[Joint]\njoint = [\"zr5_joint_small.conf\", \"zr5_joint_small.conf\", "
+                                 "\"zr5_joint_small.conf\"]\n"));
+                QVERIFY(info->setRobotType(QStringLiteral("ZR3")));
+            }
             if (setup == ThreeCoefficients) {
                 const QStringList gears{"GEAR_LEADER_DRIVE", "GEAR_LEADER_DRIVE", "GEAR_LEADER_DRIVE"};
                 const QStringList motors{"MOTOR_ZORV", "MOTOR_ZORV", "MOTOR_ZORV"};
@@ -275,6 +294,9 @@ private slots:
         auto* table = item.findChild<QTableWidget*>(QStringLiteral("tbw_friction"));
         QVERIFY(table);
         QCOMPARE(table->item(0, 0)->text(), cell);
+        if (setup == NoDescription || setup == NotRead) {
+            QCOMPARE(table->item(0, 3)->text(), QStringLiteral("300")); // every joint shown, none judged
+        }
         if (status == TestItemInterface::PassTest) {
             QCOMPARE(item.details().count(QStringLiteral(",\r\n")), 16);
             QVERIFY(item.details().startsWith(QLatin1String("Fc: {\"J1\": \"") + cell + QLatin1String("\", \"J2\": ")));
@@ -282,7 +304,7 @@ private slots:
             QVERIFY(item.details().startsWith(QStringLiteral("Tips: ") + tip + QStringLiteral("\r\n")));
         }
         // A failing size check passes through Warning on its way to NG.
-        if (setup == NoDescription) {
+        if (setup == ThreeJoints) {
             QCOMPARE(spy.count(), 3);
             QCOMPARE(spy.at(1).at(1).value<TestItemInterface::TestStatus>(), TestItemInterface::Warning);
         }

@@ -28,6 +28,7 @@ enum Description
     Bounds = 2,   // GM_T: 10, 0.5, 0.5, 1, 1, 1
     FiveJoints = 3,
     NaNBound = 4, // GM_N: 10, 0.5, nan, 1, 1, 1
+    NotRead = 5,  // ZR5_A loaded, then a load that failed: nothing read for this robot
 };
 
 QByteArray joint(double constant)
@@ -119,6 +120,8 @@ private slots:
         const QString error = QStringLiteral("The torque coefficient error of joint %1 is more than 20%.");
         const QString noCheck = QStringLiteral(
             "The torque coefficients cannot be checked: the robot description gives none for these joints.");
+        const QString notRead =
+            QStringLiteral("The torque coefficients cannot be checked: the robot description was not read.");
 
         // Type names, against the fixture robot.
         QTest::newRow("all written") << 160 << int(Fixture) << model << pass << "" << "ssssss ssssss ssssss";
@@ -155,8 +158,10 @@ private slots:
         QTest::newRow("names after a comma and a blank, no description")
             << 165 << int(None)
             << TuneController([](Controller& c) { c.setCustomParameter("motor_type", "joint_MOTOR_ZORV, joint_MOTOR_ZORV"); })
-            << warn << "Unknown motor type:  MOTOR_ZORV\r\n" + noCheck << "sw" "uuuu ssssss uuuuuu";
-        QTest::newRow("no description attached") << 166 << int(None) << model << warn << noCheck << "ssssss ssssss uuuuuu";
+            << warn << "Unknown motor type:  MOTOR_ZORV\r\n" + notRead << "sw" "uuuu ssssss uuuuuu";
+        QTest::newRow("no description attached") << 166 << int(None) << model << warn << notRead << "ssssss ssssss uuuuuu";
+        QTest::newRow("description not read") << 185 << int(NotRead) << model << warn << notRead
+                                              << "ssssss ssssss uuuuuu";
         QTest::newRow("description of five joints") << 167 << int(FiveJoints) << model << warn << noCheck
                                                     << "ssssss ssssss uuuuuu";
         QTest::newRow("gear read fails")
@@ -235,6 +240,9 @@ private slots:
                                  : description == NaNBound ? QStringLiteral("GM_N")
                                                            : QStringLiteral("GM_5");
             QVERIFY(info->setRobotType(type));
+            if (description == NotRead) {
+                QVERIFY(!info->setRobotType(QStringLiteral("ZR5_Z")));
+            }
         }
         answers(rig.controller());
 

@@ -105,6 +105,10 @@ private slots:
         answers(rig.controller());
         RobotInfo* info = describe ? rig.withDescriptions() : nullptr;
         QVERIFY(!describe || info);
+        if (info) {
+            // What an earlier exam read, which this run must not leave standing.
+            QVERIFY(info->setRobotType(QStringLiteral("ZR5_A")) && info->setControlboxType(QStringLiteral("CB_S1")));
+        }
         auto relmo = rig.relmo();
         QVERIFY(relmo);
 
@@ -123,12 +127,16 @@ private slots:
         }
         if (!describe) {
             QCOMPARE(callCount(rig.controller(), "rob1.RobotConfig.getControlBoxType"), boxReads);
-        } else if (status == TestItemInterface::PassTest) {
-            // What could be read is loaded; a missing file only leaves its part empty.
-            const bool robotMissing = warned.startsWith(QLatin1String("Robot"));
-            const bool boxMissing = warned.startsWith(QLatin1String("Control box"));
-            QCOMPARE(info->getJointNames().size(), robotMissing ? 0 : 6);
-            QCOMPARE(info->getIoConfigures().size(), std::size_t(boxMissing ? 0 : 11));
+        } else {
+            // What this run could read is loaded; a failed run or a missing
+            // file leaves that part empty and marked as not read.
+            const bool passed = status == TestItemInterface::PassTest;
+            const bool robotRead = passed && !warned.startsWith(QLatin1String("Robot"));
+            const bool boxRead = passed && !warned.startsWith(QLatin1String("Control box"));
+            QCOMPARE(info->hasRobotDescription(), robotRead);
+            QCOMPARE(info->hasControlBoxDescription(), boxRead);
+            QCOMPARE(info->getJointNames().size(), robotRead ? 6 : 0);
+            QCOMPARE(info->getIoConfigures().size(), std::size_t(boxRead ? 11 : 0));
         }
         const ThreadLog::Line line = log.find(QStringLiteral("description file"));
         if (warned.isEmpty()) {

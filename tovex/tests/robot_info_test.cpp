@@ -569,6 +569,55 @@ private slots:
         }
     }
 
+    // Whether each description was read: set by a load that read it whole,
+    // dropped by one that did not and by clear, which forgets the values too.
+    void whatWasRead()
+    {
+        TempWorkspace ws;
+        const QString base = ws.path();
+        copyFixtures(base);
+        putRobot(base, QStringLiteral("RI"), {jointFile(10, 1)}, "[ControlBox]\nintegrated = true\n");
+        put(base, QStringLiteral("K.conf"), "[Joint]\njoint = [\"none.conf\", \"zr5_joint_small.conf\"]\n");
+        put(base, QStringLiteral("E.conf"), "[StandardDI\n");
+        RobotInfo info;
+        const auto read = [&info] {
+            return qMakePair(info.hasRobotDescription(), info.hasControlBoxDescription());
+        };
+        QCOMPARE(read(), qMakePair(false, false));
+        QVERIFY(info.setRobotType(QStringLiteral("ZR5_A")));
+        QCOMPARE(read(), qMakePair(true, false));
+        QVERIFY(info.setControlboxType(QStringLiteral("CB_S1")));
+        QCOMPARE(read(), qMakePair(true, true));
+        QVERIFY(!info.setRobotType(QStringLiteral("R9"))); // no such file
+        QCOMPARE(read(), qMakePair(false, true));
+        QVERIFY(info.setRobotType(QStringLiteral("RI")));
+        QVERIFY(!info.setRobotType(QStringLiteral("K"))); // a joint file missing
+        QCOMPARE(read(), qMakePair(false, true));
+        QVERIFY(!info.setControlboxType(QStringLiteral("E"))); // a syntax error
+        QCOMPARE(read(), qMakePair(false, false));
+        QVERIFY(!info.setControlboxType(QStringLiteral("B9"))); // no such file
+        QCOMPARE(read(), qMakePair(false, false));
+
+        QVERIFY(info.setRobotType(QStringLiteral("RI")) && info.setControlboxType(QStringLiteral("CB_S1")));
+        QVERIFY(info.isControlBoxIntegrated() && info.isWnicIntegrated());
+        info.getTorqueCoe({QStringLiteral("GEAR_UNDEFINED")}, {QStringLiteral("MOTOR_UNDEFINED")});
+        QVERIFY(!info.getCurrentTorqueCoe().empty());
+        info.clear();
+        QCOMPARE(read(), qMakePair(false, false));
+        QVERIFY(info.getJointNames().isEmpty() && info.getTorqueMax().empty() && info.getVMax().empty());
+        QVERIFY(info.getCurrentTorqueCoe().empty());
+        QVERIFY(info.getTorqueCoe({QStringLiteral("GEAR_UNDEFINED")}, {QStringLiteral("MOTOR_UNDEFINED")}).empty());
+        QVERIFY(info.getIoConfigures().empty());
+        QVERIFY(!info.isControlBoxIntegrated() && !info.isWnicIntegrated());
+        QCOMPARE(info.getGearTypes().size(), 15);
+        QCOMPARE(info.getMotorTypes().size(), 5);
+
+        QVERIFY(info.setRobotType(QStringLiteral("ZR5_A")));
+        QVERIFY(info.hasFirmwareConfig() && !info.getSlaveMcu().isEmpty());
+        info.clear();
+        QVERIFY(!info.hasFirmwareConfig() && info.getSlaveMcu().isEmpty());
+    }
+
     void controlBoxReloads()
     {
         TempWorkspace ws;

@@ -38,7 +38,8 @@ enum Setup
     WebWarning,   // item 3 ended in a warning
     NoWebItem,    // item 3 not linked
     NoDescription, // no RobotInfo on the Relmo
-    NoCard,       // a RobotInfo without a control box loaded
+    NotRead,      // a RobotInfo without a control box read
+    NoCard,       // a control box without a wireless card described
     HostName,     // the settings hold a host name
 };
 
@@ -210,11 +211,16 @@ private slots:
         QTest::newRow("web pendant item missing")
             << 222 << int(NoWebItem) << ssid("Deziz-X7-ABCD-WXYZ") << ng
             << "Failed to obtain WebMarlu test items.web_marlu_test_item_ = 0" << "" << 0;
+        // A card is judged only from a description read in this exam.
         const QString noCard = QStringLiteral("The control box does not have an integrated wireless network card.");
-        QTest::newRow("no description") << 223 << int(NoDescription) << ssid("Deziz-X7-ABCD-WXYZ") << warn << noCard
-                                        << "" << 0;
-        QTest::newRow("no control box described") << 224 << int(NoCard) << ssid("Deziz-X7-ABCD-WXYZ") << warn
-                                                  << noCard << "" << 0;
+        const QString notRead =
+            QStringLiteral("The control box description was not read, so its wireless network card was not checked.");
+        QTest::newRow("no description attached") << 223 << int(NoDescription) << ssid("Deziz-X7-ABCD-WXYZ") << warn
+                                                 << notRead << "" << 0;
+        QTest::newRow("control box description not read") << 224 << int(NotRead) << ssid("Deziz-X7-ABCD-WXYZ")
+                                                           << warn << notRead << "" << 0;
+        QTest::newRow("control box without a card") << 227 << int(NoCard) << ssid("Deziz-X7-ABCD-WXYZ") << warn
+                                                    << noCard << "" << 0;
         QTest::newRow("host name in the settings") << 225 << int(HostName) << ssid("Deziz-X7-ABCD-WXYZ") << warn
                                                    << network << "" << 0;
     }
@@ -236,8 +242,8 @@ private slots:
         if (setup != NoDescription) {
             RobotInfo* info = rig.withDescriptions();
             QVERIFY(info);
-            if (setup != NoCard) {
-                QVERIFY(info->setControlboxType(QStringLiteral("CB_S1")));
+            if (setup != NotRead) {
+                QVERIFY(info->setControlboxType(setup == NoCard ? QStringLiteral("CB_M2") : QStringLiteral("CB_S1")));
             }
         }
         if (setup == HostName) {

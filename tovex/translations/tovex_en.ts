@@ -1910,6 +1910,11 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>The joint_max_velocity size:%1 or joint_max_torque size:%2 is less than array size:%3</translation>
     </message>
     <message>
+        <location line="+0"/>
+        <source>The robot description was not read, so the friction data were not checked against the joint limits.</source>
+        <translation>The robot description was not read, so the friction data were not checked against the joint limits.</translation>
+    </message>
+    <message>
         <location line="+28"/>
         <location line="+3"/>
         <source>Friction data for joint %1 is not compliant</source>
@@ -2004,6 +2009,11 @@ After connecting the master and slave robots, and the two control cabinets must 
         <location line="+1"/>
         <source>Gear Undefined.</source>
         <translation>Gear Undefined.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The torque coefficients cannot be checked: the robot description was not read.</source>
+        <translation>The torque coefficients cannot be checked: the robot description was not read.</translation>
     </message>
     <message>
         <location line="+20"/>
@@ -3242,6 +3252,11 @@ After connecting the master and slave robots, and the two control cabinets must 
         <location line="+5"/>
         <source>Neither WebMarlu is running.</source>
         <translation>Neither WebMarlu is running.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The control box description was not read, so its wireless network card was not checked.</source>
+        <translation>The control box description was not read, so its wireless network card was not checked.</translation>
     </message>
     <message>
         <location line="+12"/>

@@ -1910,6 +1910,11 @@ After connecting the master and slave robots, and the two control cabinets must 
         <translation>joint_max_velocity 个数 %1 或 joint_max_torque 个数 %2 小于数组个数 %3</translation>
     </message>
     <message>
+        <location line="+0"/>
+        <source>The robot description was not read, so the friction data were not checked against the joint limits.</source>
+        <translation>未读取机器人描述文件，摩擦力数据未按关节限值检查。</translation>
+    </message>
+    <message>
         <location line="+28"/>
         <location line="+3"/>
         <source>Friction data for joint %1 is not compliant</source>
@@ -2004,6 +2009,11 @@ After connecting the master and slave robots, and the two control cabinets must 
         <location line="+1"/>
         <source>Gear Undefined.</source>
         <translation>减速器未定义。</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The torque coefficients cannot be checked: the robot description was not read.</source>
+        <translation>无法检查力矩系数：未读取机器人描述文件。</translation>
     </message>
     <message>
         <location line="+20"/>
@@ -3242,6 +3252,11 @@ After connecting the master and slave robots, and the two control cabinets must 
         <location line="+5"/>
         <source>Neither WebMarlu is running.</source>
         <translation>WebMarlu 未运行。</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The control box description was not read, so its wireless network card was not checked.</source>
+        <translation>未读取控制柜描述文件，未检查其无线网卡。</translation>
     </message>
     <message>
         <location line="+12"/>

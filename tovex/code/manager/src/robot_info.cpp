@@ -340,6 +340,7 @@ RobotInfo::~RobotInfo() = default;
 bool RobotInfo::setRobotType(const QString& type)
 {
     constexpr char kFailure[] = "Parsing Robot config file failed:";
+    robot_described_ = false;
     toml::table document;
     bool complete = true;
     const std::optional<Located> file = loadDescription(type, kFailure, document);
@@ -415,11 +416,13 @@ bool RobotInfo::setRobotType(const QString& type)
         has_firmware_config_ = false;
         slave_mcu_.clear();
     }
+    robot_described_ = complete;
     return complete;
 }
 
 bool RobotInfo::setControlboxType(const QString& type)
 {
+    control_box_described_ = false;
     toml::table document;
     const std::optional<Located> file = loadDescription(type, "Parsing control box config file failed:", document);
     if (!file) {
@@ -438,7 +441,24 @@ bool RobotInfo::setControlboxType(const QString& type)
     } else {
         qInfo().noquote() << "No 'WiFi' configuration found in" << file->path;
     }
+    control_box_described_ = true;
     return true;
+}
+
+void RobotInfo::clear()
+{
+    robot_described_ = false;
+    control_box_described_ = false;
+    v_max_.clear();
+    friction_param_limits_.clear();
+    current_torque_coe_.clear();
+    torque_max_.clear();
+    joint_names_.clear();
+    control_box_integrated_ = false;
+    has_firmware_config_ = false;
+    slave_mcu_.clear();
+    wnic_intergated_ = false;
+    io_configures_.clear();
 }
 
 std::vector<double> RobotInfo::getTorqueCoe(const QStringList& gear_types, const QStringList& motor_types)

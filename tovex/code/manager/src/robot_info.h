@@ -71,7 +71,8 @@ struct IoConfigure
 // directory first, then under the application root. A file whose whole
 // content is the bare name of another file of that folder stands for it.
 // Problems are logged, never thrown; a failed load leaves what it could not
-// read as it was. No lock: loads and reads must not overlap.
+// read as it was, and says so through hasRobotDescription and
+// hasControlBoxDescription. No lock: loads and reads must not overlap.
 class RobotInfo
 {
 public:
@@ -91,6 +92,13 @@ public:
     // Loads the control-box description of `type`: IO groups and Wi-Fi card.
     // False when the description could not be read.
     bool setControlboxType(const QString& type);
+    // Forgets both descriptions: back to the state after construction.
+    void clear();
+
+    // The last load of that description read it whole; false before any
+    // load and after clear. While false, its values are not the robot's.
+    bool hasRobotDescription() const { return robot_described_; }
+    bool hasControlBoxDescription() const { return control_box_described_; }
 
     // Picks per joint the torque constant of the first table row whose gear
     // and motor names equal the given ones (one name per joint, joint 1
@@ -118,6 +126,8 @@ public:
 private:
     QMap<int, QString> gear_types_;
     QMap<int, QString> motor_types_;
+    bool robot_described_ = false;
+    bool control_box_described_ = false;
     std::vector<double> v_max_;
     std::vector<std::vector<FrictionParamLimit>> friction_param_limits_;
     std::vector<double> current_torque_coe_;

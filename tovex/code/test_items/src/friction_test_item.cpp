@@ -230,6 +230,9 @@ TestItemInterface::TestStatus FrictionTestItem::test(std::shared_ptr<zorv_sdk::R
         std::vector<double> max_speeds;
         std::vector<double> max_torques;
         RobotInfo* info = TestItemFrame::robotInfo(relmo);
+        // Without the description read in this exam there are no limits to
+        // judge by: the values are shown, not judged.
+        const bool described = info && info->hasRobotDescription();
         if (info) {
             coefficients = info->getCurrentTorqueCoe();
             if (coefficients.empty()) {
@@ -305,6 +308,9 @@ TestItemInterface::TestStatus FrictionTestItem::test(std::shared_ptr<zorv_sdk::R
                 }
             }
             setFrictionData(rows);
+            if (!described) {
+                continue;
+            }
 
             // A joint without a model name is held to the stricter share.
             const double threshold =
@@ -343,7 +349,10 @@ TestItemInterface::TestStatus FrictionTestItem::test(std::shared_ptr<zorv_sdk::R
             }
         }
 
-        if (!not_compliant.isEmpty() && !size_message.isEmpty()) {
+        if (!described) {
+            warning(tr("The robot description was not read, so the friction data were not checked against the joint "
+                       "limits."));
+        } else if (!not_compliant.isEmpty() && !size_message.isEmpty()) {
             fault(tr("Friction data for joint %1 is not compliant").arg(joined(not_compliant)) +
                   QStringLiteral(", ") + size_message);
         } else if (!not_compliant.isEmpty()) {

@@ -340,7 +340,10 @@ bool GearMotorTestItem::getInfo(std::shared_ptr<zorv_sdk::Relmo> relmo)
                   tr("Gear Undefined."));
 
         const QString constants = TestItemFrame::customParameter(relmo, "joints_constant");
-        if (info) {
+        // Coefficients of a description not read in this exam are not the
+        // robot's: nothing is judged against them.
+        const bool described = info && info->hasRobotDescription();
+        if (described) {
             QStringList gears;
             QStringList motors;
             {
@@ -354,7 +357,10 @@ bool GearMotorTestItem::getInfo(std::shared_ptr<zorv_sdk::Relmo> relmo)
         }
         QStringList errors;
         QStringList differences;
-        if (expected.empty()) {
+        if (!described) {
+            warn = true;
+            warningText += tr("The torque coefficients cannot be checked: the robot description was not read.");
+        } else if (expected.empty()) {
             // The check cannot be made: that is no pass.
             warn = true;
             warningText += tr("The torque coefficients cannot be checked: the robot description gives none for "

@@ -92,6 +92,11 @@ TestItemInterface::TestStatus PowerOnTestItem::test(std::shared_ptr<zorv_sdk::Re
     qDebug() << "Start test:" << id() << name();
     reset();
     setStatus(Testing);
+    // What an earlier run read described the robot of an earlier exam: until
+    // this run reads the descriptions anew, the later items find none.
+    if (RobotInfo* info = TestItemFrame::robotInfo(relmo)) {
+        info->clear();
+    }
     try {
         if (!relmo->hasConnected()) {
             fault(tr("power on robot FAILED: not connected."));

@@ -15,8 +15,8 @@ namespace tovex {
 // Exam item 7, the gate of the robot checks: brings the robot to PowerOff,
 // powers it on and waits for Idle; then loads the robot and control-box
 // descriptions of the robot under test into the attached RobotInfo, which
-// later items read. A description that cannot be loaded is logged; the item
-// passes all the same.
+// later items read. A run first forgets what an earlier one loaded. A
+// description that cannot be loaded is logged; the item passes all the same.
 class PowerOnTestItem : public TestItemInterface
 {
     Q_OBJECT

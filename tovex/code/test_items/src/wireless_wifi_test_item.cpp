@@ -204,10 +204,14 @@ TestItemInterface::TestStatus WirelessWifiTestItem::test(std::shared_ptr<zorv_sd
         warning(tr("Neither WebMarlu is running."));
         return status();
     }
-    bool wnic = false;
-    if (RobotInfo* info = TestItemFrame::robotInfo(relmo)) {
-        wnic = info->isWnicIntegrated();
+    // Without the control box's description in this exam (a power-on that
+    // failed or never ran) the card is not judged: nothing says it is missing.
+    RobotInfo* info = TestItemFrame::robotInfo(relmo);
+    if (!info || !info->hasControlBoxDescription()) {
+        warning(tr("The control box description was not read, so its wireless network card was not checked."));
+        return status();
     }
+    const bool wnic = info->isWnicIntegrated();
     {
         QMutexLocker locker(&mutex_);
         wnic_integrated_ = wnic;
