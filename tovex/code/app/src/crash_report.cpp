@@ -4,7 +4,9 @@
 #define BACKWARD_HAS_LIBUNWIND 1
 #include <backward.hpp>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -18,9 +20,9 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -185,6 +187,57 @@ void closePipe(int (&fds)[2])
     }
 }
 
+// An alternate stack for the fatal-signal handler on the calling thread,
+// which a stack overflow would otherwise leave without one (the kernel keeps
+// the setting per thread). Given up before its memory goes.
+class ThreadAltStack
+{
+public:
+    ThreadAltStack() : memory_(new (std::nothrow) char[kAltStackSize])
+    {
+        if (!memory_) {
+            return;
+        }
+        stack_t alt;
+        std::memset(&alt, 0, sizeof alt);
+        alt.ss_sp = memory_.get();
+        alt.ss_size = kAltStackSize;
+        if (::sigaltstack(&alt, nullptr) != 0) {
+            memory_.reset();
+        }
+    }
+    ~ThreadAltStack()
+    {
+        if (!memory_) {
+            return;
+        }
+        stack_t off;
+        std::memset(&off, 0, sizeof off);
+        off.ss_flags = SS_DISABLE;
+        ::sigaltstack(&off, nullptr);
+    }
+    ThreadAltStack(const ThreadAltStack&) = delete;
+    ThreadAltStack& operator=(const ThreadAltStack&) = delete;
+
+private:
+    std::unique_ptr<char[]> memory_;
+};
+
+struct ThreadStart
+{
+    void* (*routine)(void*);
+    void* arg;
+};
+
+// A thread's first frame: its alternate stack lives as long as the thread
+// runs (also through pthread_exit and cancellation, which unwind this frame).
+void* startWithAltStack(void* start)
+{
+    const std::unique_ptr<ThreadStart> own(static_cast<ThreadStart*>(start));
+    const ThreadAltStack alt;
+    return own->routine(own->arg);
+}
+
 // The unwinder's context stands for the crashed thread; its id is printed.
 std::vector<backward::ResolvedTrace> resolveCrashedTrace(int skip)
 {
@@ -225,7 +278,8 @@ void arm()
         throw;
     }
 
-    // A stack overflow leaves no stack for the handler: give it its own.
+    // A stack overflow leaves no stack for the handler: give it its own (the
+    // threads started later get theirs as they start).
     s.altStack.assign(kAltStackSize, 0);
     stack_t alt;
     std::memset(&alt, 0, sizeof alt);
@@ -307,16 +361,47 @@ void writeCrashReport(int skip)
     struct tm local;
     ::localtime_r(&now, &local);
     std::strftime(name, sizeof name, "%Y%m%d%H%M%S", &local);
-    std::ofstream out(dir + name, std::ios::out | std::ios::trunc);
+    const std::string path = dir + name;
+    std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) {
         return;
     }
-    out << "Tovex: v" << kTovexVersion << "+" << kTovexRevision << "\n";
+    std::fprintf(out, "Tovex: v%s+%s\n", kTovexVersion, kTovexRevision);
     printer.print(trace.begin(), trace.end(), out, thread);
-    out << std::endl;
+    std::fputc('\n', out);
+    const bool written = std::ferror(out) == 0;
+    if (std::fclose(out) != 0 || !written) {
+        // A report cut short (a full disk) would pass for one and push a
+        // whole one out of the folder.
+        const int error = errno;
+        std::remove(path.c_str());
+        std::fprintf(stderr, "Crash report %s not written: %s\n", path.c_str(), std::strerror(error));
+    }
 }
 
 } // namespace crash_reporter
 
 } // namespace tovex
 } // namespace kovo
+
+// Every thread of the process starts through here, whichever library starts
+// it (Qt, the SDK, the standard library): it gets its alternate stack before
+// any of its own code runs. The C library's function does the rest.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*routine)(void*), void* arg)
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto next = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    if (!next) {
+        return EAGAIN;
+    }
+    using kovo::tovex::crash_reporter::ThreadStart;
+    std::unique_ptr<ThreadStart> start(new (std::nothrow) ThreadStart{routine, arg});
+    if (!start) {
+        return EAGAIN;
+    }
+    const int result = next(thread, attr, kovo::tovex::crash_reporter::startWithAltStack, start.get());
+    if (result == 0) {
+        start.release(); // the new thread's now
+    }
+    return result;
+}

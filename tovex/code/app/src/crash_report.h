@@ -20,6 +20,10 @@ std::string& crashReportDir();
 // async-signal-safe calls; the reporter unwinds the crashed thread's stack
 // from that context, prints it to standard error and writes it into a new
 // report file. Then the crashing thread ends the process with its signal.
+// The handler runs on an alternate stack of the crashed thread, so that a
+// stack overflow is reported too: the arming thread gets one from arm(),
+// every thread started later gets its own as it starts, whichever library
+// starts it (this file takes pthread_create's place in the process).
 namespace crash_reporter {
 
 // Reports kept in the folder after a new one is written.
@@ -37,7 +41,9 @@ void disarm();
 // Runs on the reporter thread only: the crashed thread's trace, skipping
 // `skip` first frames, to standard error and to a report file named by the
 // local time ("%Y%m%d%H%M%S") in crashReportDir(). Before writing, the oldest
-// reports are removed so that at most kMaxReports - 1 older ones remain.
+// reports are removed so that at most kMaxReports - 1 older ones remain. A
+// report that cannot be written whole is removed again, with a line on
+// standard error that says why.
 void writeCrashReport(int skip);
 
 // Removes the oldest regular files (by last write time) of `dir` until fewer
