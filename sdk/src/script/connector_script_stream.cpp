@@ -1,12 +1,12 @@
 #include "script/connector_script_stream.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include <asio/ip/tcp.hpp>
 
@@ -20,6 +20,31 @@ namespace zorv_sdk {
 namespace {
 
 const std::string kMarker = "\r\n\r\n";
+
+/// Reads the whole file at path in pieces of 512 bytes. Fails with the
+/// system's reason when the file cannot be opened or a read fails (a folder).
+std::error_code readFile(const std::string &path, std::string &content)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::error_code(errno, std::system_category());
+    }
+    std::error_code error;
+    char piece[512];
+    for (;;) {
+        const ssize_t n = ::read(fd, piece, sizeof(piece));
+        if (n > 0) {
+            content.append(piece, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = std::error_code(errno, std::system_category());
+            break;
+        }
+    }
+    ::close(fd);
+    return error;
+}
 
 }  // namespace
 
@@ -475,17 +500,14 @@ int ConnectorScriptStream::sendFile(const std::string &path)
         if (!readyToSend(profile_.sendFile)) {
             return -1;
         }
-        std::ostringstream content;
-        std::ifstream file(path);
-        char piece[512];
-        while (file) {
-            file.read(piece, sizeof(piece));
-            if (file.gcount() <= 0) {
-                break;
-            }
-            content.write(piece, file.gcount());
+        std::string content;
+        if (const std::error_code error = readFile(path, content)) {
+            // Nothing is sent: an empty script would pass for the file.
+            SCRIPT_LOG(kLogError) << (profile_.tcp ? "SCRIPT Tcp client send FAILED: " : "SCRIPT client send FAILED: ")
+                                  << "cannot read " << path << ": " << error.message();
+            return -1;
         }
-        result = sendText(content.str(), profile_.sendFile, true, lost);
+        result = sendText(content, profile_.sendFile, true, lost);
     }
     if (lost) {
         reportLoss();  // last, with no lock held

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -78,6 +80,18 @@ private:
     std::string path_;
 };
 
+/// Whether the process holds a descriptor of the file at path.
+bool isOpen(const std::string &path)
+{
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ignored;
+        if (std::filesystem::read_symlink(entry.path(), ignored) == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
 double processCpuMs()
 {
     timespec now{};
@@ -95,6 +109,7 @@ struct Texts
     const char *notConnected[3];  // send, sendString, sendFile
     const char *notLogined[3];
     const char *writeFailed[3];
+    const char *sendFileFailed;
 };
 
 const Texts kTcpTexts = {
@@ -107,6 +122,7 @@ const Texts kTcpTexts = {
     {"SCRIPT client send FAILED: not logined", "SCRIPT Tcp client send FAILED: not logined",
      "SCRIPT Tcp client send FAILED: not logined"},
     {"SCRIPT Tcp client write FAILED: ", "SCRIPT Tcp client write FAILED: ", "SCRIPT Tcp client write FAILED: "},
+    "SCRIPT Tcp client send FAILED: ",
 };
 
 const Texts kLocalTexts = {
@@ -119,6 +135,7 @@ const Texts kLocalTexts = {
     {"SCRIPT Uds client send FAILED: not logined", "SCRIPT Uds client send FAILED: not logined",
      "SCRIPT client send FAILED: not logined"},
     {"SCRIPT Uds client write FAILED: ", "SCRIPT Uds client write FAILED: ", "SCRIPT client write FAILED: "},
+    "SCRIPT client send FAILED: ",
 };
 
 class ScriptChannel : public ::testing::TestWithParam<Kind>
@@ -293,7 +310,6 @@ TEST_P(ScriptChannel, SendOperationsWriteExactBytes)
              });
          },
          "def f() \na\r\n\r\nb\nend\n" + M, 0, ""},
-        {"missing file", [&] { return c.sendFile("/nonexistent/zorv/script.txt"); }, M, 0, ""},
         {"file of 1300 bytes", [&] { return c.sendFile(file.path()); }, fileContent + M, 0, ""},
         {"file with marker inside", [&] { return c.sendFile(fileWithMarker.path()); }, "", -1, refusal + "2]\n"},
         {"file ending with marker", [&] { return c.sendFile(fileEndingWithMarker.path()); }, "abc" + M + M, 0, ""},
@@ -327,6 +343,58 @@ TEST_P(ScriptChannel, SendOperationsWriteExactBytes)
     ASSERT_TRUE(fake_->waitForBytes(5, kWait));
     EXPECT_EQ(fake_->received(), "#" + M);
     EXPECT_EQ(fake_->scripts(), std::vector<std::string>{"#"});
+}
+
+TEST_P(ScriptChannel, SendFileSendsNothingOfAFileItCannotRead)
+{
+    connectAndLogin();
+    // One byte past a whole piece of 512: the last read is short.
+    const std::string script = "x = 1\n" + std::string(506, '#') + "\n";
+    TempFile readable(script);
+    TempFile empty("");
+    const std::string missing = "/nonexistent/zorv/script.txt";
+    const std::string folder = "/tmp";
+    auto reason = [](int error) { return std::error_code(error, std::system_category()).message(); };
+
+    struct Row
+    {
+        const char *name;
+        std::string path;
+        int result;
+        std::string wire;   // bytes expected on the wire
+        std::string error;  // expected error line, if any
+    };
+    const std::string failed = std::string(texts().sendFileFailed) + "cannot read ";
+    const std::vector<Row> rows = {
+        {"missing file", missing, -1, "", failed + missing + ": " + reason(ENOENT)},
+        {"folder", folder, -1, "", failed + folder + ": " + reason(EISDIR)},
+        {"readable file", readable.path(), 0, script + M, ""},
+        {"empty file", empty.path(), 0, M, ""},
+    };
+
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        fake_->clearReceived();
+        log_.clear();
+        EXPECT_EQ(client_->sendFile(row.path), row.result);
+        EXPECT_FALSE(isOpen(row.path));
+        if (row.error.empty()) {
+            EXPECT_TRUE(log_.lines().empty()) << log_.dump();
+        } else {
+            ASSERT_EQ(log_.lines().size(), 1u) << log_.dump();
+            EXPECT_EQ(log_.lines()[0].level, kLogError);
+            EXPECT_EQ(log_.lines()[0].message, row.error);
+        }
+        // The link stays up and usable; a sentinel script shows that
+        // nothing else was written before it.
+        EXPECT_TRUE(client_->hasConnected());
+        EXPECT_TRUE(client_->hasLogined());
+        ASSERT_EQ(client_->sendString("#"), 0);
+        const std::string expected = row.wire + "#" + M;
+        ASSERT_TRUE(fake_->waitForBytes(expected.size(), kWait));
+        EXPECT_EQ(fake_->received(), expected);
+    }
+    EXPECT_EQ(events_.size(), 0u);
 }
 
 TEST_P(ScriptChannel, SendsNeedConnectionAndLogin)

@@ -56,9 +56,9 @@ public:
     /// cancelling the socket's operations failed.
     int disconnect();
 
-    /// Sends the content of the file at path (an unreadable file sends an
-    /// empty script). Returns 0 when written, -1 otherwise; a text holding
-    /// "\r\n\r\n" anywhere but at its end is refused.
+    /// Sends the content of the file at path. Returns 0 when written, -1
+    /// otherwise; a file that cannot be read, or a text holding "\r\n\r\n"
+    /// anywhere but at its end, is refused and nothing is sent.
     int sendFile(const std::string &path);
     /// Sends script unchanged; same rules as sendFile.
     int sendString(const std::string &script);
