@@ -192,21 +192,20 @@ int ServiceInterface::robotServiceLineMove(const MoveProfile_t &profile, const d
 
 int ServiceInterface::waitarrive()
 {
-    Impl &d = *impl;
-    // A poll that fails counts as "no motion".
-    const auto poll = [&d]() {
-        try {
-            if (auto robot = d.robot())
-                return robot->getMotionControl()->getExecId();
-        } catch (...) {
-        }
-        return -1;
-    };
+    return guarded([this] { return awaitArrival(*impl); });
+}
 
+namespace kovo {
+namespace legacy {
+
+int awaitArrival(ServiceInterface::Impl &d)
+{
     d.fastStopRequested = false;
     d.interruptMarker = 0;
+    // A poll that fails throws: the motion may still run, so it is no end.
+    const auto motion = requireRobot(d)->getMotionControl();
     for (int i = 0; i < 4; ++i) {
-        if (poll() != -1 || d.fastStopRequested)
+        if (motion->getExecId() != -1 || d.fastStopRequested)
             break;
         const int marker = d.interruptMarker;
         if (marker != 0)
@@ -215,11 +214,11 @@ int ServiceInterface::waitarrive()
     }
 
     const auto end = std::chrono::steady_clock::now() + timing.arrivalBound;
-    const int first = poll();
+    const int first = motion->getExecId();
     for (;;) {
         if (d.fastStopRequested)
             return ResultSuccess;
-        const int id = poll();
+        const int id = motion->getExecId();
         if (id != first || id == -1)
             return ResultSuccess;
         if (std::chrono::steady_clock::now() >= end)
@@ -227,6 +226,9 @@ int ServiceInterface::waitarrive()
         std::this_thread::sleep_for(kPoll);
     }
 }
+
+}  // namespace legacy
+}  // namespace kovo
 
 int ServiceInterface::robotWaitMotionFinish(int timeoutMs)
 {

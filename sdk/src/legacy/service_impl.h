@@ -288,6 +288,9 @@ std::vector<double> offsetToBase(ServiceInterface::Impl &impl, const float (&pos
 /// Polls the joint angles every millisecond until they are within 1e-4 of
 /// the target; false when the arrival bound passed first. Link failures pass.
 bool waitJointsReached(const ServiceInterface::Impl::RobotPtr &robot, const std::vector<double> &target);
+/// What ServiceInterface::waitarrive does, but a poll that fails passes its
+/// exception to the caller.
+int awaitArrival(ServiceInterface::Impl &impl);
 /// Joint angles of a pose near the current ones: up to 12 attempts, 1 ms
 /// apart, each succeeding with a code of 0 or more. False when all fail.
 bool jointsOfPose(const ServiceInterface::Impl::RobotPtr &robot, const std::vector<double> &pose,

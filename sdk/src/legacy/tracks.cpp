@@ -60,7 +60,7 @@ int ServiceInterface::robotServiceTrackMove(move_track subMoveMode, bool block)
                     std::vector<double> q;
                     if (!jointsOfPose(robot, pose, q))
                         return kResultOffsetIkFailed;
-                    r = waitarrive();
+                    r = awaitArrival(d);  // a failed poll ends the track
                 }
             }
             return r;

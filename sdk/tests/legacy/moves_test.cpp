@@ -2,8 +2,10 @@
 // arrival waits, against the fake robot (identity kinematics).
 
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <future>
 
 #include "legacy_fixture.h"
 #include "zorv_sdk/math/robot_math.h"
@@ -154,11 +156,12 @@ TEST_F(LegacyMoveTest, WaitWithoutMotion)
 {
     EXPECT_EQ(service.waitarrive(), 0);
     EXPECT_EQ(calls("MotionControl.getExecId").size(), 6u);  // four start polls, two end polls
-    // Failed polls count as "no motion".
+    // A failed poll is no end of motion: the wait ends with its code.
     controller->rpc().on(method("MotionControl.getExecId"), RpcReply::withError(-32000, "x"));
-    EXPECT_EQ(service.waitarrive(), 0);
+    EXPECT_EQ(service.waitarrive(), 10008);
+    EXPECT_EQ(calls("MotionControl.getExecId").size(), 7u);
     ServiceInterface never;
-    EXPECT_EQ(never.waitarrive(), 0);
+    EXPECT_EQ(never.waitarrive(), 10004);
 }
 
 TEST_F(LegacyMoveTest, EventBeforeTheMotionStartsEndsTheWait)
@@ -314,5 +317,147 @@ TEST_F(LegacyMoveTest, FollowModeReturnsTheControllersResult)
     controller->rpc().once(method("MotionControl.followJoint"), RpcReply::withResult(-7));
     EXPECT_EQ(service.robotServiceFollowModeJointMove(q.data()), -7);
 }
+
+// ---- A wait cut short -----------------------------------------------------------
+
+// What ends a blocking joint move's wait, other than the robot arriving.
+enum class Cut { None, Logout, LinkClosed, LinkReset, RequestTimeout, FastStop, EventBeforeStart };
+
+struct CutRow
+{
+    const char *name;
+    Cut cut;
+    int result;
+};
+
+void PrintTo(const CutRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+std::string cutName(const ::testing::TestParamInfo<CutRow> &info)
+{
+    std::string name;
+    for (const char *c = info.param.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+}
+
+class LegacyWaitCutTest : public LoggedInTest, public ::testing::WithParamInterface<CutRow>
+{
+protected:
+    size_t polls(const char *name = "MotionControl.getExecId") const { return calls(name).size(); }
+
+    /// Runs the operation on another thread; once the wait has polled
+    /// `name` three more times, cuts it as the row says.
+    int cutDuring(const std::function<int()> &operation, const char *name = "MotionControl.getExecId")
+    {
+        const Cut cut = GetParam().cut;
+        const size_t before = polls(name);
+        auto result = std::async(std::launch::async, operation);
+        if (cut != Cut::None && cut != Cut::EventBeforeStart) {
+            EXPECT_TRUE(zorv_test::eventually([&] { return polls(name) >= before + 3; }));
+            switch (cut) {
+            case Cut::Logout:
+                EXPECT_EQ(service.robotServiceLogout(), 0);
+                break;
+            case Cut::LinkClosed:
+                controller->rpc().closeConnections();
+                break;
+            case Cut::LinkReset:
+                controller->rpc().once(method(name), RpcReply::resetConnection());
+                break;
+            case Cut::RequestTimeout:
+                controller->rpc().once(method(name), RpcReply::noReply());
+                break;
+            default:  // Cut::FastStop
+                EXPECT_EQ(service.robotMoveFastStop(), 0);
+                break;
+            }
+        }
+        EXPECT_EQ(result.wait_for(zorv_test::kWait), std::future_status::ready) << "the wait goes on";
+        return result.get();
+    }
+
+    void SetUp() override
+    {
+        LoggedInTest::SetUp();
+        // Only the cut ends the wait: the robot arrives only when nothing
+        // cuts it, and the arrival bound lies far beyond the test's waits.
+        kovo::legacy::timing.arrivalBound = 20s;
+        const Cut cut = GetParam().cut;
+        controller->setMotionPolls(cut == Cut::None ? 6 : -1);
+        if (cut == Cut::RequestTimeout) {
+            ASSERT_EQ(ServiceInterfaceAccess::impl(service).rpcClient->setRequestTimeout(500), 0);
+        }
+        if (cut == Cut::EventBeforeStart) {
+            // No motion starts; a robot message arrives before the first
+            // poll is answered.
+            auto &d = ServiceInterfaceAccess::impl(service);
+            controller->rpc().handle(method("MotionControl.getExecId"), [this, &d](const json &) {
+                controller->queueMessages(json::array({json{
+                    {"timestamp", 1}, {"level", "ERROR"}, {"code", 30014}, {"source", "rob1"}, {"args", {"1"}}}}));
+                zorv_test::eventually([&d] { return d.interruptMarker != 0; });
+                return RpcReply::withResult(-1);
+            });
+        }
+    }
+};
+
+TEST_P(LegacyWaitCutTest, BlockingJointMove)
+{
+    const std::vector<double> q{0.5, 0.4, 0.3, 0.2, 0.1, 0.0};
+    EXPECT_EQ(cutDuring([&] { return service.robotServiceJointMove(q.data(), true); }), GetParam().result);
+    if (GetParam().cut == Cut::None)
+        EXPECT_EQ(controller->joints(), q);
+    else
+        EXPECT_NE(controller->joints(), q);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, LegacyWaitCutTest,
+    ::testing::Values(CutRow{"arrives", Cut::None, 0}, CutRow{"logout", Cut::Logout, 10004},
+                      CutRow{"link closed", Cut::LinkClosed, 10007}, CutRow{"link reset", Cut::LinkReset, 10010},
+                      CutRow{"request time-out", Cut::RequestTimeout, 10007},
+                      CutRow{"fast stop", Cut::FastStop, 0},
+                      CutRow{"event before the motion starts", Cut::EventBeforeStart, -1}),
+    cutName);
+
+// The other waits: each ends with the code of its failed poll.
+using LegacyOtherWaitCutTest = LegacyWaitCutTest;
+
+TEST_P(LegacyOtherWaitCutTest, TrackOfLinesStopsAtTheLineWhoseWaitFailed)
+{
+    wayPoint_S w{};
+    w.orientation = Ori{1, 0, 0, 0};
+    for (double x : {0.1, 0.2, 0.3}) {
+        w.position = Pos{x, 0.2, 0.3};
+        ASSERT_EQ(service.robotServiceAddGlobalWayPoint(w), 0);
+    }
+    EXPECT_EQ(cutDuring([&] { return service.robotServiceTrackMove(TRACK_LINES, true); }), GetParam().result);
+    EXPECT_EQ(calls("MotionControl.moveLine").size(), 1u);
+}
+
+TEST_P(LegacyOtherWaitCutTest, WaitMotionFinish)
+{
+    const std::vector<double> q(6, 0.3);
+    ASSERT_EQ(service.robotServiceJointMove(q.data(), false), 0);
+    EXPECT_EQ(cutDuring([&] { return service.robotWaitMotionFinish(0); }), GetParam().result);
+}
+
+// The wait of the joint angles reached, which the relative moves share.
+TEST_P(LegacyOtherWaitCutTest, LineMoveWithProfile)
+{
+    const std::vector<double> q{0.1, 0.2, 0.3, 0.0, 0.1, 0.2};
+    EXPECT_EQ(cutDuring([&] { return service.robotServiceLineMove(profile(), q.data(), true); },
+                        "RobotState.getJointPositions"),
+              GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, LegacyOtherWaitCutTest,
+                         ::testing::Values(CutRow{"logout", Cut::Logout, 10004},
+                                           CutRow{"request time-out", Cut::RequestTimeout, 10007}),
+                         cutName);
 
 }  // namespace

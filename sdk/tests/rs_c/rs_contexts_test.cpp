@@ -239,6 +239,24 @@ TEST_F(RsContextTest, DestroyedWhileACallRunsOnIt)
     EXPECT_EQ(result, 10007) << "the wait ran to its bound";
 }
 
+// A logout from another thread while a blocking move waits: the move ends
+// with the code of its failed poll, not as arrived.
+TEST_F(RsContextTest, LogoutDuringABlockingMove)
+{
+    const RsHandle handle = loggedIn(true);
+    controller->setMotionPolls(-1);  // never arrives
+    kovo::legacy::timing.arrivalBound = 20s;  // only the logout ends the wait
+    std::atomic<int> result{-12345};
+    std::thread mover([&] {
+        const double target[6] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
+        result = rs_move_joint(handle, target, true);
+    });
+    EXPECT_TRUE(zorv_test::eventually([&] { return calls("MotionControl.getExecId").size() >= 3; }));
+    EXPECT_EQ(rs_logout(handle), 0);
+    mover.join();
+    EXPECT_EQ(result, 10004);
+}
+
 // A robot event callback that destroys its own context while the update that
 // raised the event holds more: nothing further reaches the callback.
 struct UpdateOfTwoEvents

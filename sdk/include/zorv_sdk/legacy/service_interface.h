@@ -221,7 +221,8 @@ public:
     int robotServiceLineMove(const zorv_robot_namespace::MoveProfile_t &profile, const double *jointAngle, bool block);
     /// Waits for the motion just sent to end: 0; -1 a robot event or a safety
     /// change came before the motion started; 10007 it did not end within the
-    /// arrival bound.
+    /// arrival bound; or the code of a poll that failed (a lost link, a
+    /// logout, a request time-out), after which the robot may still move.
     int waitarrive();
     /// Waits for a motion to start and to end, polling every 50 ms. 0; 10007
     /// time-out (milliseconds; 0 or less: the arrival bound); 10018 no motion
