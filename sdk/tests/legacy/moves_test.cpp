@@ -176,6 +176,18 @@ TEST_F(LegacyMoveTest, EventBeforeTheMotionStartsEndsTheWait)
     EXPECT_EQ(service.waitarrive(), -1);
 }
 
+TEST_F(LegacyMoveTest, FastStopBeforeTheMotionStartsEndsTheWait)
+{
+    auto &d = ServiceInterfaceAccess::impl(service);
+    // What a fast stop from another thread does before anything else.
+    controller->rpc().handle(method("MotionControl.getExecId"), [&d](const json &) {
+        d.fastStopRequested = true;
+        return RpcReply::withResult(-1);
+    });
+    EXPECT_EQ(service.waitarrive(), 0);
+    EXPECT_EQ(calls("MotionControl.getExecId").size(), 2u);  // one start poll, then the end phase's first
+}
+
 TEST_F(LegacyMoveTest, WaitMotionFinish)
 {
     EXPECT_EQ(service.robotWaitMotionFinish(0), 0);  // nothing executing, nothing queued
