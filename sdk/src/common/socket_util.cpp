@@ -1,10 +1,13 @@
 #include "common/socket_util.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 namespace kovo {
 namespace zorv_sdk {
@@ -55,6 +58,53 @@ std::error_code setSocketTimeouts(int fd, int milliseconds)
         }
     }
     return first;
+}
+
+asio::error_code connectWithin(int fd, const sockaddr *address, socklen_t length, int milliseconds)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) {
+        return asio::error_code(errno, asio::system_category());
+    }
+    struct Restore
+    {
+        int fd;
+        int flags;
+        ~Restore() { ::fcntl(fd, F_SETFL, flags); }
+    } restore{fd, flags};
+
+    if (::connect(fd, address, length) == 0) {
+        return {};
+    }
+    if (errno != EINPROGRESS) {
+        return asio::error_code(errno, asio::system_category());
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            // The kernel would go on sending requests for minutes.
+            sockaddr none{};
+            none.sa_family = AF_UNSPEC;
+            ::connect(fd, &none, sizeof(none));
+            return asio::error::timed_out;
+        }
+        pollfd state{fd, POLLOUT, 0};
+        const int ready = ::poll(&state, 1, static_cast<int>(std::min<decltype(left)>(left, 1 << 30)));
+        if (ready > 0) {
+            break;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return asio::error_code(errno, asio::system_category());
+        }
+    }
+    int error = 0;
+    socklen_t size = sizeof(error);
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
+        error = errno;
+    }
+    return error ? asio::error_code(error, asio::system_category()) : asio::error_code();
 }
 
 }  // namespace zorv_sdk

@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include <sys/socket.h>
+
 #include <asio/error.hpp>
 
 namespace kovo {
@@ -29,6 +31,13 @@ asio::error_code peekConnection(int fd);
 /// Sets the socket's receive and send time-outs (SO_RCVTIMEO, SO_SNDTIMEO),
 /// for which asio has no option. Both are tried; the first failure's error.
 std::error_code setSocketTimeouts(int fd, int milliseconds);
+
+/// Connects a blocking socket to `address`, waiting at most `milliseconds`
+/// for the answer (asio's blocking connect waits without a limit once the
+/// kernel's wait for the send time-out has run out). The socket is blocking
+/// again afterwards. timed_out when nothing answered in time; the attempt
+/// is then dropped, so that no more connection requests leave for it.
+asio::error_code connectWithin(int fd, const sockaddr *address, socklen_t length, int milliseconds);
 
 /// Cancels what waits on a socket and closes it; the cancel's error.
 template <typename Socket>

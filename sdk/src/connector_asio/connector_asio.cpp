@@ -283,7 +283,9 @@ int ConnectorAsio::connect(const std::string &host, int port)
             socket->connect(asio::local::stream_protocol::endpoint(target), error);
         } else {
             const asio::ip::address address = asio::ip::make_address(host);  // throws for a non-numeric text
-            socket->connect(asio::ip::tcp::endpoint(address, static_cast<unsigned short>(port)), error);
+            const asio::ip::tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+            error = connectWithin(socket->native_handle(), endpoint.data(), static_cast<socklen_t>(endpoint.size()),
+                                  kSocketTimeoutMs);
         }
     } catch (...) {
         publish();

@@ -68,8 +68,8 @@ public:
     /// its id check; false when there is none (a control text's reply).
     bool takeParsedReply(nlohmann::json &reply) override;
 
-    /// Socket time-outs set at connect; the write of a request is also
-    /// bounded by the send time-out.
+    /// Socket time-outs set at connect; the TCP connect and the write of a
+    /// request are also bounded by the send time-out.
     static constexpr int kSocketTimeoutMs = 10000;
 
 private:

@@ -28,6 +28,10 @@ const RtdeTexts kTexts = {
     "RTDE client recv connect info FAILED: ",
 };
 
+// The socket's receive and send time-outs; the send time-out also bounds
+// the connect.
+constexpr int kSocketTimeoutMs = 10000;
+
 const std::string kPing("__ping__\0", 9);
 
 }  // namespace
@@ -55,12 +59,14 @@ std::shared_ptr<AsioTcp::Socket> AsioTcp::openConnection(const std::string &host
     if (!error) {
         socket->set_option(asio::socket_base::keep_alive(true), error);
         socket->set_option(asio::ip::tcp::no_delay(true), error);
-        setSocketTimeouts(socket->native_handle(), 10000);  // best effort: the link works without them
+        setSocketTimeouts(socket->native_handle(), kSocketTimeoutMs);  // best effort: the link works without them
     }
     const asio::ip::address address = asio::ip::make_address(host);  // raises for a name
+    const asio::ip::tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
     install(socket);
     if (!error)
-        socket->connect(asio::ip::tcp::endpoint(address, static_cast<unsigned short>(port)), error);
+        error = connectWithin(socket->native_handle(), endpoint.data(), static_cast<socklen_t>(endpoint.size()),
+                              kSocketTimeoutMs);
     if (error) {
         RTDE_LOG(log_, kLogError) << "RTDE client connect info FAILED: " << error.message();
         return nullptr;

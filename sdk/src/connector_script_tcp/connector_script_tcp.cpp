@@ -12,6 +12,8 @@ namespace zorv_sdk {
 
 namespace {
 
+// The socket's receive and send time-outs; the send time-out also bounds
+// the connect and a stalled write.
 constexpr int kSocketTimeoutMs = 10000;
 
 const ConnectorScriptStream::Profile kTcpProfile = {
@@ -67,7 +69,8 @@ int ConnectorScriptTcp::connect(const std::string &address, int port)
         throw std::system_error(failed, "setsockopt");
     }
 
-    link->socket.connect(target, error);
+    error = connectWithin(link->socket.native_handle(), target.data(), static_cast<socklen_t>(target.size()),
+                          kSocketTimeoutMs);
     if (error) {
         ZORV_LOG(logHandler(), kLogError) << "SCRIPT client connected FAILED: " << error.message();
         return -1;

@@ -8,12 +8,15 @@
 #include <thread>
 
 #include "relmo_test_support.h"
+#include "silent_listener.h"
 
 using fake_controller::Controller;
 using nlohmann::json;
 using namespace relmo_test;
 
 namespace {
+
+constexpr int kRpcOffset = 4;  // the RPC channel's port from the base port
 
 json msg(int code, std::vector<std::string> args)
 {
@@ -220,6 +223,49 @@ private slots:
         }));
         QCOMPARE(callbacks.load(), 0);
     }
+
+    // The connect to an address that never answers ends with the RPC link's
+    // time-out and reports the failure.
+    void connectToAnAddressThatNeverAnswers()
+    {
+        const zorv_test::SilentListener silent(address(178));
+        auto result = std::make_shared<std::atomic<int>>(1);
+        auto *relmo = new Relmo;  // not destroyed while still connecting, should the test fail
+        QCOMPARE(relmo->nonblock_connect2(QString::fromStdString(address(178)), silent.port() - kRpcOffset,
+                                          [result](int r) { *result = r; }),
+                 0);
+        QVERIFY(waitUntil([&] { return *result != 1; }, kSilentWaitMs));
+        QCOMPARE(result->load(), -8);
+        QCOMPARE(silent.attempts(), 0);
+        delete relmo;
+    }
+
+    // A window closed while its connect waits on an address that never
+    // answers: the destructor waits for the connect, which ends with its
+    // time-out, and drops its result.
+    void destroyWhileConnectingToAnAddressThatNeverAnswers()
+    {
+        const zorv_test::SilentListener silent(address(179));
+        auto callbacks = std::make_shared<std::atomic<int>>(0);
+        auto deleted = std::make_shared<std::atomic<bool>>(false);
+        auto *relmo = new Relmo;
+        QCOMPARE(relmo->nonblock_connect2(QString::fromStdString(address(179)), silent.port() - kRpcOffset,
+                                          [callbacks](int) { ++*callbacks; }),
+                 0);
+        QVERIFY(silent.waitForAttempts(1));
+        std::thread closer([relmo, deleted] {
+            delete relmo;
+            *deleted = true;
+        });
+        const bool closed = waitUntil([&] { return deleted->load(); }, kSilentWaitMs);
+        closed ? closer.join() : closer.detach();
+        QVERIFY(closed);
+        QCOMPARE(callbacks->load(), 0);
+        QCOMPARE(silent.attempts(), 0);
+    }
+
+private:
+    static constexpr int kSilentWaitMs = int(std::chrono::milliseconds(zorv_test::kSilentConnectWait).count());
 };
 
 QTEST_GUILESS_MAIN(LifetimeTest)

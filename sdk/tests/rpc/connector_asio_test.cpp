@@ -1,6 +1,12 @@
 // The controller link against the fake controller: its error codes and
 // messages, concurrency, late and split replies, login and the local socket.
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <future>
 #include <system_error>
@@ -10,11 +16,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "common/socket_util.h"
 #include "connector_asio/connector_asio.h"
 #include "connector_asio/login_text.h"
 #include "connector_asio/reply_reader.h"
 #include "rpc_frames.h"
 #include "rpc_service.h"
+#include "silent_listener.h"
 #include "zorv_sdk/common/zorv_exception.h"
 #include "zorv_test_support.h"
 
@@ -113,6 +121,27 @@ TEST_F(Link, ConnectFailures)
     EXPECT_THROW(link.connect("abc", service.port()), std::system_error);
     EXPECT_THROW(link.connect("", service.port()), std::system_error);
     EXPECT_EQ(sendFailure(link, request("a")).code(), -1);
+}
+
+// Nothing answers the connection request: the connect ends after the
+// socket's time-out, not after the kernel's minutes of retries, and leaves
+// no request behind. A disconnect meanwhile finds nothing to close.
+TEST_F(Link, ConnectToAnAddressThatNeverAnswersTimesOut)
+{
+    const SilentListener silent;
+    auto connecting = std::async(std::launch::async, [&] { return link.connect("127.0.0.1", silent.port()); });
+    ASSERT_TRUE(silent.waitForAttempts(1));
+    EXPECT_EQ(link.disconnect(), 0);
+    ASSERT_EQ(connecting.wait_for(kSilentConnectWait), std::future_status::ready) << "still connecting";
+    EXPECT_EQ(connecting.get(), -8);
+    const LogLine line =
+        capture.find("Connect to 127.0.0.1:" + std::to_string(silent.port()) + " FAILED: Connection timed out");
+    EXPECT_EQ(line.level, kovo::kLogError) << capture.dump();
+    EXPECT_EQ(silent.attempts(), 0);
+    EXPECT_EQ(sendFailure(link, request("a")).code(), -1);
+    EXPECT_EQ(events.size(), 0u);
+
+    ASSERT_EQ(link.connect("127.0.0.1", service.port()), 0);
 }
 
 // A port outside 1 to 65535 is refused, never cut to 16 bits (which would
@@ -560,6 +589,61 @@ TEST_F(StalledPeer, WriteThatCannotFinishClosesTheLink)
     EXPECT_STREQ(e.what(), "RPC send failed: Connection timed out");
     EXPECT_EQ(events.all(), std::vector<int>{1});
     EXPECT_EQ(sendFailure(link, request("b")).code(), -1);
+}
+
+// The bounded connect the three TCP links share, on a socket of its own.
+class ConnectWithin : public ::testing::Test
+{
+protected:
+    ~ConnectWithin() override { ::close(fd); }
+
+    asio::error_code connectTo(uint16_t port, int milliseconds)
+    {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(port);
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return kovo::zorv_sdk::connectWithin(fd, reinterpret_cast<sockaddr *>(&at), sizeof(at), milliseconds);
+    }
+    bool blocking() const { return (::fcntl(fd, F_GETFL) & O_NONBLOCK) == 0; }
+    int tcpState() const
+    {
+        tcp_info info{};
+        socklen_t length = sizeof(info);
+        return ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 ? info.tcpi_state : -1;
+    }
+
+    void reopen()
+    {
+        ::close(fd);
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    }
+
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+};
+
+// Once the time is up the attempt is dropped (the kernel would otherwise go
+// on asking, and connect the socket minutes later) and the socket is
+// blocking again, as the links' blocking reads and writes expect.
+TEST_F(ConnectWithin, GivesUpOnAnAddressThatNeverAnswers)
+{
+    const SilentListener silent;
+    EXPECT_EQ(connectTo(silent.port(), 50), asio::error::timed_out);
+    EXPECT_EQ(tcpState(), TCP_CLOSE);
+    EXPECT_TRUE(blocking());
+}
+
+TEST_F(ConnectWithin, ConnectsOrFailsAtOnceAsTheServerAnswers)
+{
+    EXPECT_EQ(connectTo(closedPort(), 60000), asio::error::connection_refused);
+    EXPECT_TRUE(blocking());
+
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    reopen();
+    EXPECT_EQ(connectTo(acceptor.local_endpoint().port(), 60000), asio::error_code());
+    EXPECT_EQ(tcpState(), TCP_ESTABLISHED);
+    EXPECT_TRUE(blocking());
 }
 
 }  // namespace

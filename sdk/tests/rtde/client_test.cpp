@@ -23,6 +23,7 @@
 #include "rtde/rtde_internal.h"
 #include "rtde_service.h"
 #include "rtde_wire.h"
+#include "silent_listener.h"
 #include "zorv_test_support.h"
 
 namespace {
@@ -1217,6 +1218,32 @@ TEST(RtdeClientUds, FailedConnectNamesTheFixedPath)
     EXPECT_EQ(log.count("Connect to /run/kovo/rtde.socket FAILED: "), 1);
     EXPECT_EQ(client.connect("", 0), -1);
     EXPECT_EQ(log.find("Disconnect before connect to ").level, kovo::kLogDebug);
+}
+
+// Nothing answers the connection request: the connect ends after the
+// socket's time-out, not after the kernel's minutes of retries, and leaves
+// no request behind. A disconnect meanwhile waits for it and finds nothing
+// to close.
+TEST(RtdeClientTcp, ConnectToAnAddressThatNeverAnswersTimesOut)
+{
+    const zorv_test::SilentListener silent;
+    LogCapture log;
+    zorv_test::Collector<int> events;
+    RtdeClient client(0);
+    client.setLogHandler(log.handler());
+    client.setEventHandler([&](int event) { events.add(event); });
+    auto connecting = std::async(std::launch::async, [&] { return client.connect("127.0.0.1", silent.port()); });
+    ASSERT_TRUE(silent.waitForAttempts(1));
+    EXPECT_EQ(client.disconnect(), 0);
+    ASSERT_EQ(connecting.wait_for(zorv_test::kSilentConnectWait), std::future_status::ready) << "still connecting";
+    EXPECT_EQ(connecting.get(), -1);
+    EXPECT_EQ(log.count(kovo::kLogError, "RTDE client connect info FAILED: Connection timed out"), 1) << log.dump();
+    EXPECT_EQ(silent.attempts(), 0);
+    EXPECT_FALSE(client.hasConnected());
+    EXPECT_EQ(events.size(), 0U);
+
+    RtdeService service;
+    EXPECT_EQ(client.connect("127.0.0.1", service.port()), 0);
 }
 
 // Frames the server sent between the connect information and the login wait

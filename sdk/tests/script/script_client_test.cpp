@@ -24,6 +24,7 @@
 #include "connector_script_uds/connector_script_uds.h"
 #include "script_service.h"
 #include "script_test_support.h"
+#include "silent_listener.h"
 #include "zorv_sdk/script/script_client.h"
 #include "zorv_sdk/script/script_client_c.h"
 #include "zorv_test_support.h"
@@ -960,6 +961,32 @@ TEST(ScriptClientTcp, NothingListeningFails)
     EXPECT_EQ(client.connect("127.0.0.1", port), -1);
     EXPECT_FALSE(client.hasConnected());
     EXPECT_EQ(log.count(kLogError, "SCRIPT client connected FAILED: "), 1) << log.dump();
+}
+
+// Nothing answers the connection request: the connect ends after the
+// socket's time-out, not after the kernel's minutes of retries, and leaves
+// no request behind. A disconnect meanwhile waits for it and finds nothing
+// to close.
+TEST(ScriptClientTcp, ConnectToAnAddressThatNeverAnswersTimesOut)
+{
+    const zorv_test::SilentListener silent;
+    LogCapture log;
+    Collector<int> events;
+    ScriptClient client(0);
+    client.setLogHandler(log.handler());
+    client.setEventHandler([&](int event) { events.add(event); });
+    auto connecting = std::async(std::launch::async, [&] { return client.connect("127.0.0.1", silent.port()); });
+    ASSERT_TRUE(silent.waitForAttempts(1));
+    EXPECT_EQ(client.disconnect(), 0);
+    ASSERT_EQ(connecting.wait_for(zorv_test::kSilentConnectWait), std::future_status::ready) << "still connecting";
+    EXPECT_EQ(connecting.get(), -1);
+    EXPECT_EQ(log.count(kLogError, "SCRIPT client connected FAILED: Connection timed out"), 1) << log.dump();
+    EXPECT_EQ(silent.attempts(), 0);
+    EXPECT_FALSE(client.hasConnected());
+    EXPECT_EQ(events.size(), 0U);
+
+    ScriptService fake;
+    EXPECT_EQ(client.connect("127.0.0.1", fake.port()), 0);
 }
 
 TEST(ScriptClientTcp, ConnectsOverIpv6)
