@@ -131,8 +131,10 @@ TEST_F(Link, ConnectToAnAddressThatNeverAnswersTimesOut)
     const SilentListener silent;
     auto connecting = std::async(std::launch::async, [&] { return link.connect("127.0.0.1", silent.port()); });
     ASSERT_TRUE(silent.waitForAttempts(1));
-    EXPECT_EQ(link.disconnect(), 0);
+    auto disconnecting = std::async(std::launch::async, [&] { return link.disconnect(); });
     ASSERT_EQ(connecting.wait_for(kSilentConnectWait), std::future_status::ready) << "still connecting";
+    ASSERT_EQ(disconnecting.wait_for(kWait), std::future_status::ready);
+    EXPECT_EQ(disconnecting.get(), 0);
     EXPECT_EQ(connecting.get(), -8);
     const LogLine line =
         capture.find("Connect to 127.0.0.1:" + std::to_string(silent.port()) + " FAILED: Connection timed out");

@@ -977,8 +977,10 @@ TEST(ScriptClientTcp, ConnectToAnAddressThatNeverAnswersTimesOut)
     client.setEventHandler([&](int event) { events.add(event); });
     auto connecting = std::async(std::launch::async, [&] { return client.connect("127.0.0.1", silent.port()); });
     ASSERT_TRUE(silent.waitForAttempts(1));
-    EXPECT_EQ(client.disconnect(), 0);
+    auto disconnecting = std::async(std::launch::async, [&] { return client.disconnect(); });
     ASSERT_EQ(connecting.wait_for(zorv_test::kSilentConnectWait), std::future_status::ready) << "still connecting";
+    ASSERT_EQ(disconnecting.wait_for(zorv_test::kWait), std::future_status::ready);
+    EXPECT_EQ(disconnecting.get(), 0);
     EXPECT_EQ(connecting.get(), -1);
     EXPECT_EQ(log.count(kLogError, "SCRIPT client connected FAILED: Connection timed out"), 1) << log.dump();
     EXPECT_EQ(silent.attempts(), 0);
