@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,16 @@ namespace zorv_test {
 /// the clients' 10 s connect time-out on a busy machine, far short of the
 /// kernel's own two minutes of retries.
 constexpr std::chrono::seconds kSilentConnectWait{60};
+
+/// What a client's connect to a SilentListener and a disconnect made while
+/// that connect waited returned.
+struct SilentConnect
+{
+    bool seenWaiting = false;  ///< the connect's request was seen under way
+    bool ended = false;        ///< both calls returned in time
+    int connect = 1;
+    int disconnect = 1;
+};
 
 class SilentListener
 {
@@ -50,6 +61,7 @@ public:
             ::getsockname(listener_, reinterpret_cast<sockaddr *>(&at), &length) != 0) {
             fail("listen");
         }
+        address_ = address;
         port_ = ntohs(at.sin_port);
         char remote[16];
         std::snprintf(remote, sizeof(remote), "%08X:%04X", at.sin_addr.s_addr, static_cast<unsigned>(port_));
@@ -70,6 +82,26 @@ public:
     SilentListener &operator=(const SilentListener &) = delete;
 
     uint16_t port() const { return port_; }
+
+    /// Connects `client` (connect(host, port), disconnect()) to the listener
+    /// on a thread of its own and, once that connect waits, disconnects it
+    /// from another. Should the connect not end in kSilentConnectWait, the
+    /// call returns only when it does.
+    template <class Client>
+    SilentConnect connectAndDisconnect(Client &client) const
+    {
+        SilentConnect outcome;
+        auto connecting = std::async(std::launch::async, [&] { return client.connect(address_, port_); });
+        outcome.seenWaiting = waitForAttempts(1);
+        auto disconnecting = std::async(std::launch::async, [&] { return client.disconnect(); });
+        outcome.ended = connecting.wait_for(kSilentConnectWait) == std::future_status::ready &&
+                        disconnecting.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (outcome.ended) {
+            outcome.connect = connecting.get();
+            outcome.disconnect = disconnecting.get();
+        }
+        return outcome;
+    }
 
     /// Sockets of this network namespace whose connect to the listener
     /// waits for an answer (state SYN-SENT).
@@ -120,6 +152,7 @@ private:
 
     int listener_ = -1;
     int filler_ = -1;
+    std::string address_;
     uint16_t port_ = 0;
     std::string remote_;  // the listener as the socket table writes it
 };

@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <future>
 #include <system_error>
@@ -129,13 +132,11 @@ TEST_F(Link, ConnectFailures)
 TEST_F(Link, ConnectToAnAddressThatNeverAnswersTimesOut)
 {
     const SilentListener silent;
-    auto connecting = std::async(std::launch::async, [&] { return link.connect("127.0.0.1", silent.port()); });
-    ASSERT_TRUE(silent.waitForAttempts(1));
-    auto disconnecting = std::async(std::launch::async, [&] { return link.disconnect(); });
-    ASSERT_EQ(connecting.wait_for(kSilentConnectWait), std::future_status::ready) << "still connecting";
-    ASSERT_EQ(disconnecting.wait_for(kWait), std::future_status::ready);
-    EXPECT_EQ(disconnecting.get(), 0);
-    EXPECT_EQ(connecting.get(), -8);
+    const SilentConnect outcome = silent.connectAndDisconnect(link);
+    ASSERT_TRUE(outcome.ended) << "still connecting";
+    EXPECT_TRUE(outcome.seenWaiting);
+    EXPECT_EQ(outcome.connect, -8);
+    EXPECT_EQ(outcome.disconnect, 0);
     const LogLine line =
         capture.find("Connect to 127.0.0.1:" + std::to_string(silent.port()) + " FAILED: Connection timed out");
     EXPECT_EQ(line.level, kovo::kLogError) << capture.dump();
@@ -633,6 +634,29 @@ TEST_F(ConnectWithin, GivesUpOnAnAddressThatNeverAnswers)
     EXPECT_EQ(connectTo(silent.port(), 50), asio::error::timed_out);
     EXPECT_EQ(tcpState(), TCP_CLOSE);
     EXPECT_TRUE(blocking());
+}
+
+// A signal that comes while the connect waits is no failure of it.
+TEST_F(ConnectWithin, WaitsOnThroughSignals)
+{
+    struct sigaction ignore = {};
+    ignore.sa_handler = [](int) {};  // runs, so that the wait is interrupted
+    struct sigaction before = {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &ignore, &before), 0);
+    const SilentListener silent;
+    std::atomic<bool> done{false};
+    asio::error_code result;
+    std::thread connecting([&] {
+        result = connectTo(silent.port(), 300);
+        done = true;
+    });
+    while (!done) {
+        ::pthread_kill(connecting.native_handle(), SIGUSR1);
+        std::this_thread::sleep_for(1ms);
+    }
+    connecting.join();
+    ::sigaction(SIGUSR1, &before, nullptr);
+    EXPECT_EQ(result, asio::error::timed_out) << result.message();
 }
 
 TEST_F(ConnectWithin, ConnectsOrFailsAtOnceAsTheServerAnswers)

@@ -1232,13 +1232,11 @@ TEST(RtdeClientTcp, ConnectToAnAddressThatNeverAnswersTimesOut)
     RtdeClient client(0);
     client.setLogHandler(log.handler());
     client.setEventHandler([&](int event) { events.add(event); });
-    auto connecting = std::async(std::launch::async, [&] { return client.connect("127.0.0.1", silent.port()); });
-    ASSERT_TRUE(silent.waitForAttempts(1));
-    auto disconnecting = std::async(std::launch::async, [&] { return client.disconnect(); });
-    ASSERT_EQ(connecting.wait_for(zorv_test::kSilentConnectWait), std::future_status::ready) << "still connecting";
-    ASSERT_EQ(disconnecting.wait_for(zorv_test::kWait), std::future_status::ready);
-    EXPECT_EQ(disconnecting.get(), 0);
-    EXPECT_EQ(connecting.get(), -1);
+    const zorv_test::SilentConnect outcome = silent.connectAndDisconnect(client);
+    ASSERT_TRUE(outcome.ended) << "still connecting";
+    EXPECT_TRUE(outcome.seenWaiting);
+    EXPECT_EQ(outcome.connect, -1);
+    EXPECT_EQ(outcome.disconnect, 0);
     EXPECT_EQ(log.count(kovo::kLogError, "RTDE client connect info FAILED: Connection timed out"), 1) << log.dump();
     EXPECT_EQ(silent.attempts(), 0);
     EXPECT_FALSE(client.hasConnected());
