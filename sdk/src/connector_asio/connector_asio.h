@@ -51,7 +51,8 @@ public:
     void setLogHandler(LogHandler handler) override;
     int setEventHandler(EventHandler handler) override;
     /// An empty host with port 0 selects the local socket (rpcLocalSocketPath).
-    /// A host that is not a numeric address throws asio's system_error.
+    /// A host that is not a numeric address throws asio's system_error. A
+    /// TCP connect that gets no answer gives up after kSocketTimeoutMs (-8).
     int connect(const std::string &host, int port) override;
     bool hasConnected() override;
     /// 0; -2 (nothing sent) when the user name or the password holds a line

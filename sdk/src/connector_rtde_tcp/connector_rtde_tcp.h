@@ -5,9 +5,10 @@
 namespace kovo {
 namespace zorv_sdk {
 
-/// The real-time connector over TCP: connect information after the accept,
-/// mode 0 frames both ways, a keep-alive ping after two quiet seconds and a
-/// five-second check of the receive rates.
+/// The real-time connector over TCP: a connect that gives up after the
+/// socket's 10 s time-out when nothing answers, connect information after
+/// the accept, mode 0 frames both ways, a keep-alive ping after two quiet
+/// seconds and a five-second check of the receive rates.
 class AsioTcp : public RtdeStreamConnector<asio::ip::tcp>
 {
 public:

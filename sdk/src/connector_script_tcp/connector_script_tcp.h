@@ -15,7 +15,8 @@ public:
     ~ConnectorScriptTcp() override;
 
     /// address: numeric IPv4 or IPv6 (anything else throws std::system_error).
-    /// 0 connected, 1 already connected, -1 failed.
+    /// 0 connected, 1 already connected, -1 failed (also when nothing
+    /// answers within the socket's 10 s time-out).
     int connect(const std::string &address, int port) override;
 };
 
