@@ -36,6 +36,10 @@ for b in "${which[@]}"; do
     rtde) "$BENCH_DIR/bench/rtde/bench_rtde" ;;
     research) "$BENCH_DIR/bench/research/bench_research" ;;
     nuvra) "$BENCH_DIR/bench/nuvra/bench_nuvra_upload" ;;
-    exam) "$BENCH_DIR/tovex/bin/bench_exam" ;;
+    exam)
+      # Ten exams in one session, logging as tovex does; its log echo would
+      # bury the figures (which go to standard error).
+      echo "(tovex's log echo: $BENCH_DIR/bench_exam.log)"
+      "$BENCH_DIR/tovex/bin/bench_exam" 10 >"$BENCH_DIR/bench_exam.log" ;;
   esac
 done
