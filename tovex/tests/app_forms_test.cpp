@@ -196,8 +196,11 @@ void AppFormsTest::logFollowsNewestUnlessHeld()
     bar->setValue(bar->maximum());
     emit bar->sliderReleased();
     QVERIFY(!timer->isActive());
+    const int bottom = bar->maximum();
     page.slotWriteLog(QStringLiteral("DEBUG 2024-03-05 09:07:03.123 x.cpp:1 again"), 1);
-    QTRY_COMPARE(bar->value(), bar->maximum());
+    // The bar's range grows once the view has laid out the new row.
+    QTRY_VERIFY(bar->maximum() > bottom);
+    QCOMPARE(bar->value(), bar->maximum());
 }
 
 void AppFormsTest::aboutTexts()

@@ -1,10 +1,12 @@
-// The log page after a long session, fed while another page is shown, in
-// both skins and both languages: it holds the newest 1000 lines, shows the
-// newest in view, and its level and time columns fit what they hold exactly
-// as a table that measures every row fits them.
+// The log page in a long session, fed while another page is shown, in both
+// skins and both languages: it holds the newest 1000 lines, shows the newest
+// in view, and its level and time columns fit what they hold exactly as a
+// table that measures every row fits them. A line costs the page the same
+// measuring whether it holds 10 rows or 1000.
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTranslator>
 #include <QtTest>
@@ -19,26 +21,39 @@ using namespace kovo::tovex;
 namespace {
 
 constexpr int kLines = 1500;
+// The first lines are wider than any logger line, in every font (CJK
+// characters are wide in monospaced fonts too); the very first is the widest.
+constexpr int kWideLines = 500;
 
 QString logLine(int i)
 {
     static const char* const kLevels[] = {"DEBUG", "INFO ", "WARN ", "ERROR"};
+    if (i < kWideLines) {
+        const int wide = i == 0 ? 5 : 3;
+        return QString(wide, QChar(0x8B66)).leftJustified(5) + QLatin1Char(' ') +
+               QString(wide * 4, QChar(0x65F6)).leftJustified(23) + QStringLiteral(" x.cpp:1 line %1").arg(i);
+    }
     return QStringLiteral("%1 2024-03-05 09:07:%2.123 x.cpp:1 line %3")
         .arg(QLatin1String(kLevels[i % 4]))
         .arg(i % 60, 2, 10, QLatin1Char('0'))
         .arg(i);
 }
 
-// Wider than any logger line in every font, monospaced ones too: the early
-// lines hold the widest cells, and the columns must narrow once they go.
-QString wideLine(int i)
+void applySkin(const QString& skin)
 {
-    return QString(5, QChar(0x8B66)) + QLatin1Char(' ') + QString(23, QChar(0x65F6)) +
-           QStringLiteral(" x.cpp:1 wide %1").arg(i);
+    if (skin.isEmpty()) {
+        qApp->setStyleSheet(QString());
+    } else {
+        Skin::setSkin(skin);
+        Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
+    }
 }
 
-// The column widths that the toolkit's own fitting gives the same rows.
-QList<int> fittedWidths(QTableWidget* table)
+QList<int> widths(const QTableWidget* table) { return {table->columnWidth(0), table->columnWidth(1)}; }
+
+// The widths that the toolkit's own fitting, over every row, gives the same
+// rows in the same style.
+QList<int> fittedWidths(const QTableWidget* table)
 {
     QTableWidget reference(table->rowCount(), table->columnCount());
     reference.setObjectName(table->objectName());
@@ -55,8 +70,36 @@ QList<int> fittedWidths(QTableWidget* table)
     QHeaderView* header = reference.horizontalHeader();
     header->setResizeContentsPrecision(-1);
     header->resizeSections(QHeaderView::ResizeToContents);
-    return {header->sectionSize(0), header->sectionSize(1)};
+    return widths(&reference);
 }
+
+class CountingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++calls;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int calls = 0;
+};
+
+// The main window's arrangement: the log page behind the home page.
+struct Pages
+{
+    Pages()
+    {
+        stack.resize(1000, 600);
+        stack.addWidget(new QWidget(&stack));
+        page = new LogForm(&stack);
+        stack.addWidget(page);
+        table = page->findChild<QTableWidget*>(QStringLiteral("tbw_record"));
+    }
+    QStackedWidget stack;
+    LogForm* page;
+    QTableWidget* table;
+};
 
 } // namespace
 
@@ -78,64 +121,71 @@ private slots:
     void longSessionWhileHidden_data()
     {
         QTest::addColumn<QString>("skin");
+        QTest::addColumn<QString>("nextSkin");
         QTest::addColumn<QString>("language");
         for (const char* language : {"en", "zh_CN"}) {
-            QTest::newRow(qPrintable(QStringLiteral("plain/%1").arg(QLatin1String(language))))
-                << QString() << language;
-            for (const char* skin : {"qdarkstyle", "blue_style"}) {
-                QTest::newRow(qPrintable(QStringLiteral("%1/%2").arg(QLatin1String(skin), QLatin1String(language))))
-                    << skin << language;
-            }
+            const auto row = [language](const char* name) {
+                return QStringLiteral("%1/%2").arg(QLatin1String(name), QLatin1String(language)).toUtf8();
+            };
+            QTest::newRow(row("plain, then qdarkstyle").constData()) << "" << "qdarkstyle" << language;
+            QTest::newRow(row("qdarkstyle, then blue_style").constData()) << "qdarkstyle" << "blue_style" << language;
+            QTest::newRow(row("blue_style, then plain").constData()) << "blue_style" << "" << language;
         }
     }
 
     void longSessionWhileHidden()
     {
         QFETCH(QString, skin);
+        QFETCH(QString, nextSkin);
         QFETCH(QString, language);
         QTranslator translator;
         if (language != QLatin1String("en")) {
             QVERIFY(translator.load(QStringLiteral(TOVEX_TEST_TRANSLATIONS "/tovex_%1.qm").arg(language)));
             QCoreApplication::installTranslator(&translator);
         }
+        // As at start-up: the skin first, then the window, which gets lines
+        // before it is first shown.
+        applySkin(skin);
+        Pages pages;
+        LogForm* page = pages.page;
+        QTableWidget* table = pages.table;
 
-        QStackedWidget stack;
-        stack.resize(1000, 600);
-        auto* home = new QWidget(&stack);
-        auto* page = new LogForm(&stack);
-        stack.addWidget(home);
-        stack.addWidget(page);
-        stack.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&stack));
-        auto* table = page->findChild<QTableWidget*>(QStringLiteral("tbw_record"));
-        QVERIFY(table);
+        int line = 0;
+        for (; line < LogForm::kMaxRows; ++line) {
+            page->slotWriteLog(logLine(line), 1);
+        }
+        QCOMPARE(widths(table), fittedWidths(table));
+        pages.stack.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pages.stack));
+        QVERIFY(!page->isVisible());
+        QCOMPARE(widths(table), fittedWidths(table));
 
-        for (int i = 0; i < kLines; ++i) {
-            page->slotWriteLog(i < kLines / 3 ? wideLine(i) : logLine(i), 1);
-            if (i == LogForm::kMaxRows - 1) {
-                // The skin arrives with 1000 lines held: the rows measured
-                // before it leave after it.
-                QCOMPARE(QList<int>({table->columnWidth(0), table->columnWidth(1)}), fittedWidths(table));
-                if (!skin.isEmpty()) {
-                    Skin::setSkin(skin);
-                    Skin::setStyleSheet(qApp, QStringLiteral("qss:style.qss"));
-                    QVERIFY(!qApp->styleSheet().isEmpty());
-                    QCoreApplication::processEvents();
-                    QCOMPARE(QList<int>({table->columnWidth(0), table->columnWidth(1)}), fittedWidths(table));
-                }
+        // Another skin, and a line that comes before the page's own turn.
+        applySkin(nextSkin);
+        page->slotWriteLog(logLine(line++), 1);
+        QCOMPARE(widths(table), fittedWidths(table));
+        QCoreApplication::processEvents();
+        QCOMPARE(widths(table), fittedWidths(table));
+
+        // The wide lines leave one by one; the columns narrow when the last goes.
+        for (; line < kLines; ++line) {
+            page->slotWriteLog(logLine(line), 1);
+            if (line % 100 == 99) {
+                QCOMPARE(widths(table), fittedWidths(table));
             }
         }
         QVERIFY(!page->isVisible());
         QCOMPARE(table->rowCount(), LogForm::kMaxRows);
         QCOMPARE(table->item(0, 2)->text(), QStringLiteral("x.cpp:1 line %1").arg(kLines - LogForm::kMaxRows));
-        const QList<int> widths = {table->columnWidth(0), table->columnWidth(1)};
-        QCOMPARE(widths, fittedWidths(table));
+        const QList<int> fitted = widths(table);
         for (int column = 0; column < 2; ++column) {
-            QVERIFY(widths.at(column) >= QFontMetrics(table->font()).horizontalAdvance(table->item(0, column)->text()));
+            const int text = QFontMetrics(table->font()).horizontalAdvance(table->item(0, column)->text());
+            QVERIFY2(fitted.at(column) > text, qPrintable(QString::number(column)));
         }
 
-        // Shown: the newest line last and in view, the columns as they were.
-        stack.setCurrentWidget(page);
+        // Shown: the newest line last and in view, the columns as they were,
+        // the message column taking the rest.
+        pages.stack.setCurrentWidget(page);
         QVERIFY(tovex_test::settleLayouts() >= 0);
         QTableWidgetItem* newest = table->item(LogForm::kMaxRows - 1, 2);
         QCOMPARE(newest->text(), QStringLiteral("x.cpp:1 line %1").arg(kLines - 1));
@@ -143,9 +193,44 @@ private slots:
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(table->viewport()->rect().contains(table->visualItemRect(newest)));
-        QCOMPARE(QList<int>({table->columnWidth(0), table->columnWidth(1)}), widths);
+        QCOMPARE(widths(table), fitted);
+        QCOMPARE(fitted.at(0) + fitted.at(1) + table->columnWidth(2), table->viewport()->width());
 
         QCoreApplication::removeTranslator(&translator);
+    }
+
+    // Counted in measurements of a cell, not in time: a line at the row
+    // limit costs what a line costs at 10 rows, plus the row it removes.
+    void lineCostDoesNotGrowWithTheRows()
+    {
+        applySkin(QStringLiteral("qdarkstyle"));
+        Pages pages;
+        auto* counter = new CountingDelegate(pages.table);
+        pages.table->setItemDelegate(counter);
+        pages.stack.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pages.stack));
+        int line = 0;
+        const auto costOfALine = [&] {
+            counter->calls = 0;
+            pages.page->slotWriteLog(logLine(kWideLines + line++), 1);
+            QCoreApplication::processEvents();
+            return counter->calls;
+        };
+        for (int i = 0; i < 10; ++i) {
+            costOfALine();
+        }
+        // The skin changes once: after it, lines cost what they did.
+        applySkin(QStringLiteral("blue_style"));
+        QCoreApplication::processEvents();
+        const int few = costOfALine();
+        QVERIFY(few > 0);
+        while (pages.table->rowCount() < LogForm::kMaxRows) {
+            costOfALine();
+        }
+        QVERIFY2(costOfALine() <= few + 2, "hidden");
+        pages.stack.setCurrentWidget(pages.page);
+        QVERIFY(tovex_test::settleLayouts() >= 0);
+        QVERIFY2(costOfALine() <= few + 2, "shown");
     }
 };
 

@@ -20,11 +20,9 @@ LogForm::LogForm(QWidget* parent) : QWidget(parent), ui_(new Ui::LogForm), retur
 
     QHeaderView* header = ui_->tbw_record->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignCenter);
-    header->setSectionResizeMode(0, QHeaderView::Fixed);
-    header->setSectionResizeMode(1, QHeaderView::Fixed);
+    // Columns 0 and 1 are sized by the page (fitColumns).
     header->setSectionResizeMode(2, QHeaderView::Stretch);
     ui_->tbw_record->installEventFilter(this);
-    fitColumns();
 
     returnTimer_->setInterval(kReturnMs);
     connect(returnTimer_, &QTimer::timeout, this, &LogForm::onReturnTimeout);
