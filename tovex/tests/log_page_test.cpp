@@ -24,6 +24,8 @@ constexpr int kLines = 1500;
 // The first lines are wider than any logger line, in every font (CJK
 // characters are wide in monospaced fonts too); the very first is the widest.
 constexpr int kWideLines = 500;
+// Lines that reach the page before its window is first shown.
+constexpr int kLinesBeforeShow = 10;
 
 QString logLine(int i)
 {
@@ -151,7 +153,7 @@ private slots:
         QTableWidget* table = pages.table;
 
         int line = 0;
-        for (; line < LogForm::kMaxRows; ++line) {
+        for (; line < kLinesBeforeShow; ++line) {
             page->slotWriteLog(logLine(line), 1);
         }
         QCOMPARE(widths(table), fittedWidths(table));
@@ -160,12 +162,16 @@ private slots:
         QVERIFY(!page->isVisible());
         QCOMPARE(widths(table), fittedWidths(table));
 
-        // Another skin, and a line that comes before the page's own turn.
+        // Another skin while no line comes; back again, and a line that
+        // comes before the page's own turn; the other skin for the rest.
         applySkin(nextSkin);
-        page->slotWriteLog(logLine(line++), 1);
-        QCOMPARE(widths(table), fittedWidths(table));
         QCoreApplication::processEvents();
         QCOMPARE(widths(table), fittedWidths(table));
+        applySkin(skin);
+        page->slotWriteLog(logLine(line++), 1);
+        QCOMPARE(widths(table), fittedWidths(table));
+        applySkin(nextSkin);
+        QCoreApplication::processEvents();
 
         // The wide lines leave one by one; the columns narrow when the last goes.
         for (; line < kLines; ++line) {
