@@ -53,7 +53,7 @@ int RtdeStreamConnector<Protocol>::doRead()
 {
     auto socket = current();
     if (!connected_ || !socket) {
-        RTDE_LOG(log_, kLogError) << "doRead FAILED: RTDE client has not connected";
+        reportNotConnected();
         return -1;
     }
     if (readPending_ == socket)
@@ -81,7 +81,7 @@ void RtdeStreamConnector<Protocol>::onRead(const std::shared_ptr<Socket> &socket
     if (socket != current())
         return;  // a socket that disconnect or a new connect dropped
     if (!connected_) {
-        RTDE_LOG(log_, kLogError) << "doRead FAILED: RTDE client has not connected";
+        reportNotConnected();
         return;
     }
     if (error == asio::error::eof) {
@@ -106,6 +106,15 @@ void RtdeStreamConnector<Protocol>::onRead(const std::shared_ptr<Socket> &socket
     feed(receiveBuffer_.data(), bytes);
     readFailures_ = 0;
     doRead();
+}
+
+template <typename Protocol>
+void RtdeStreamConnector<Protocol>::reportNotConnected()
+{
+    // Disconnect logs out before it clears `connected_`: a read that finds
+    // the client logged out was ended by it, which is no failure.
+    if (loggedIn_)
+        RTDE_LOG(log_, kLogError) << "doRead FAILED: RTDE client has not connected";
 }
 
 template <typename Protocol>

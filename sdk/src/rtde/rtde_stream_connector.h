@@ -47,6 +47,8 @@ protected:
 
 private:
     void onRead(const std::shared_ptr<Socket> &socket, const asio::error_code &error, size_t bytes);
+    /// A read found no connection: an Error while still logged in.
+    void reportNotConnected();
 
     SocketSlot<Socket> slot_;
     std::shared_ptr<Socket> readPending_;  // polling thread: the socket a read waits on

@@ -632,6 +632,47 @@ TEST_P(RtdeClientTest, LostConnectionIsReportedOnce)
     }
 }
 
+// A session the program ends while a subscriber runs, from its own thread or
+// from the subscriber: the read that the disconnect ends is no failed read.
+TEST_P(RtdeClientTest, DisconnectWhileASubscriberRunsIsNoFailedRead)
+{
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to close";
+    for (const bool bySubscriber : {false, true}) {
+        SCOPED_TRACE(bySubscriber ? "by the subscriber" : "by the program");
+        log.clear();
+        auto service = startService();
+        auto client = connectedClient(*service);
+        std::promise<void> entered;
+        std::promise<void> disconnected;
+        std::shared_future<void> ended = disconnected.get_future().share();
+        std::atomic<bool> once{false};
+        zorv_test::Collector<int> left;
+        client->subscribe(6, [&](InputParser &) {
+            if (once.exchange(true))
+                return;
+            if (bySubscriber) {
+                client->disconnect();
+            } else {
+                entered.set_value();
+                ended.wait_for(zorv_test::kWait);  // the program disconnects meanwhile
+            }
+            left.add(0);
+        });
+        ASSERT_TRUE(service->sendPayload(json::array({6})));
+        if (!bySubscriber) {
+            ASSERT_EQ(entered.get_future().wait_for(zorv_test::kWait), std::future_status::ready);
+            EXPECT_EQ(client->disconnect(), 0);
+            disconnected.set_value();
+        }
+        ASSERT_TRUE(left.waitFor(1));
+        // The read after the subscriber's return comes before the pause.
+        ASSERT_TRUE(log.waitFor("Pause RTDE polling..."));
+        EXPECT_TRUE(service->waitForDisconnects(1, 2000ms));
+        EXPECT_EQ(log.count(kovo::kLogError, ""), 0) << log.dump();
+    }
+}
+
 // Quick rounds of connect, login and disconnect while the polling thread
 // runs: the thread checker watches the socket hand-over.
 TEST_P(RtdeClientTest, QuickReconnects)
@@ -1244,6 +1285,27 @@ TEST(RtdeClientTcp, ConnectToAnAddressThatNeverAnswersTimesOut)
 
     RtdeService service;
     EXPECT_EQ(client.connect("127.0.0.1", service.port()), 0);
+}
+
+// A read asked for while logged in on no connection is still a failure; only
+// the one a disconnect ended (it logs out first) is not.
+TEST(RtdeClientTcp, ReadWhileLoggedInWithoutAConnectionFails)
+{
+    struct Unconnected : kovo::zorv_sdk::AsioTcp
+    {
+        int readLoggedIn()
+        {
+            loggedIn_ = true;  // no notify: the polling thread keeps waiting
+            const int result = doRead();
+            loggedIn_ = false;
+            return result;
+        }
+    };
+    LogCapture log;
+    Unconnected connector;
+    connector.setLogHandler(log.handler());
+    EXPECT_EQ(connector.readLoggedIn(), -1);
+    EXPECT_GE(log.count(kovo::kLogError, "doRead FAILED: RTDE client has not connected"), 1);
 }
 
 // Frames the server sent between the connect information and the login wait
