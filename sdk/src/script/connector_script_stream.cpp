@@ -283,8 +283,14 @@ int ConnectorScriptStream::disconnect()
 {
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
-        if (!connected_.exchange(false)) {
+        if (!connected_) {
             return 0;
+        }
+        // Logged out before the flag goes: a read that finds the link gone
+        // and the client logged out was ended here, and is no failure.
+        logined_ = false;
+        if (!connected_.exchange(false)) {
+            return 0;  // a probe found the link broken meanwhile, and reported it
         }
         std::error_code cancelError;
         {
@@ -294,7 +300,6 @@ int ConnectorScriptStream::disconnect()
                 link_.reset();
             }
         }
-        logined_ = false;
         if (cancelError) {
             SCRIPT_LOG(kLogInfo) << profile_.disconnectFailed << cancelError.message();
             return -1;
@@ -351,7 +356,10 @@ void ConnectorScriptStream::readSession()
 int ConnectorScriptStream::doRead(const std::shared_ptr<Link> &link)
 {
     if (!connected_ || !link) {
-        SCRIPT_LOG(kLogError) << "doRead FAILED: SCRIPT client has not connected, socket will be closed";
+        // Still logged in: the link was lost (a failed write) or never there.
+        if (logined_) {
+            SCRIPT_LOG(kLogError) << "doRead FAILED: SCRIPT client has not connected, socket will be closed";
+        }
         return -1;
     }
     if (readingLink_ == link) {

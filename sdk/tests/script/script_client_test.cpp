@@ -603,6 +603,26 @@ TEST_P(ScriptChannel, LostLinkIsReportedOnceAndReadingStops)
     }
 }
 
+// Sessions the program ends right after their login: the read that the
+// receive thread starts for the login is no failed read when the disconnect
+// gets there first. The race is narrow: many rounds make a run meet it.
+TEST_P(ScriptChannel, QuickSessionsEndWithoutAFailedRead)
+{
+    constexpr int kRounds = 1000;
+    LogCapture log;
+    for (int round = 0; round < kRounds; ++round) {
+        // A transport of its own each round: no session waits for the pause
+        // of the one before.
+        auto connector = makeConnector();
+        connector->setLogHandler(log.handler());
+        ASSERT_EQ(connectConnector(*connector), 0) << "round " << round;
+        ASSERT_EQ(connector->login("", ""), 0) << "round " << round;
+        ASSERT_EQ(connector->disconnect(), 0) << "round " << round;
+    }
+    const auto isError = [](const zorv_test::LogLine &line) { return line.level == kLogError; };
+    EXPECT_EQ(log.count(isError), 0) << log.find(isError).message;
+}
+
 TEST_P(ScriptChannel, RepliesCutAtAwkwardPlaces)
 {
     LogCapture log;
