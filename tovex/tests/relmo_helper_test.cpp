@@ -137,6 +137,54 @@ private slots:
         QCOMPARE(log.find("Power off error").type, QtWarningMsg);
     }
 
+    // On a thread asked to stop, a power-off the robot accepted is not
+    // confirmed, since the wait for PowerOff ends at once; the release goes on
+    // and closes the connection all the same. A refused one still keeps it.
+    void stopCutsTheWaitNotThePowerOff_data()
+    {
+        QTest::addColumn<bool>("release");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("release, accepted") << true << false << true << false;
+        QTest::newRow("release, refused") << true << true << false << true;
+        QTest::newRow("power-off alone, accepted") << false << false << false << true;
+    }
+
+    void stopCutsTheWaitNotThePowerOff()
+    {
+        QFETCH(bool, release);
+        QFETCH(bool, refused);
+        QFETCH(bool, result);
+        QFETCH(bool, connected);
+        TempWorkspace ws;
+        auto options = robotOptions(14);
+        options.modeDelay = std::chrono::milliseconds(500); // still on its way when the wait ends
+        Controller controller(options);
+        Settings::setIpAddress(robotAddress(controller));
+        if (refused) {
+            controller.rpc().on("rob1.RobotManage.poweroff", RpcReply::withResult(7));
+        }
+        auto relmo = loggedInRelmo(controller);
+        QVERIFY(relmo);
+        QTRY_COMPARE_WITH_TIMEOUT(cachedMode(*relmo), mode(RobotModeType::Idle), kWaitMs);
+
+        bool answer = !result;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            QThread::currentThread()->requestInterruption();
+            answer = release ? RelmoHelper::disconnectRobot(relmo) : RelmoHelper::powerOffRobot(relmo);
+        }));
+        thread->start();
+        QVERIFY(thread->wait(kWaitMs));
+        QCOMPARE(answer, result);
+        QCOMPARE(relmo->hasConnected(), connected);
+        QCOMPARE(callCount(controller, "rob1.RobotManage.poweroff"), 1);
+        if (!refused) {
+            QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(controller.robotMode(0)), QStringLiteral("PowerOff"),
+                                      kWaitMs);
+        }
+    }
+
     void powerOffFailingOnTheWireIsFalse()
     {
         Controller controller(robotOptions(5));

@@ -423,11 +423,24 @@ private slots:
 
     // The manager's owner ends a run that waits on the robot without killing
     // the thread: the wait gives up, the robot is still told to power off.
+    // The stop cuts the wait for PowerOff, not the power-off: the connection
+    // closes, and only a refused power-off is reported.
+    void destroyingTheManagerStopsARunningExam_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("power-off accepted") << false;
+        QTest::newRow("power-off refused") << true;
+    }
+
     void destroyingTheManagerStopsARunningExam()
     {
+        QFETCH(bool, refused);
         auto options = robotOptions(32);
-        options.modeDelay = std::chrono::milliseconds(50);
+        options.modeDelay = std::chrono::milliseconds(500); // still on its way when the wait ends
         Controller controller(options);
+        if (refused) {
+            controller.rpc().on("rob1.RobotManage.poweroff", RpcReply::withResult(3));
+        }
         auto relmo = loggedInRelmo(controller);
         QVERIFY(relmo);
         Settings::setTestObject(QStringLiteral("Robot and Controller"));
@@ -440,9 +453,11 @@ private slots:
         // Recorded on the thread that emits: the end status comes while the
         // owner waits for the thread.
         QSignalSpy statuses(exam->manager.get(), &TestManager::sigGlobalTestStatusChanged);
+        QSignalSpy powerOffFailed(exam->manager.get(), &TestManager::sigPowerOffFailed);
         exam->manager->test(nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(exam->runs.ids().size(), 1, kWaitMs);
 
+        ThreadLog log;
         QElapsedTimer timer;
         timer.start();
         exam->manager.reset();
@@ -454,6 +469,13 @@ private slots:
         QCOMPARE(statuses.at(1).at(0).value<Status>(), TestItemInterface::Warning);
         const auto calls = controller.calls();
         QVERIFY(std::count(calls.begin(), calls.end(), "rob1.RobotManage.poweroff") == 1);
+        QCOMPARE(log.count("Power off at the end of the exam FAILED"), refused ? 1 : 0);
+        QCOMPARE(powerOffFailed.size(), refused ? 1 : 0);
+        QCOMPARE(relmo->hasConnected(), refused);
+        if (!refused) {
+            QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(controller.robotMode(0)), QStringLiteral("PowerOff"),
+                                      kWaitMs);
+        }
     }
 
 private:

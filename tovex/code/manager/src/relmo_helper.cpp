@@ -49,6 +49,47 @@ RobotModeType cachedMode(Relmo& relmo)
     return state ? state->getRobotModeType() : RobotModeType::NoController;
 }
 
+enum class PowerOff
+{
+    Off,
+    Failed,
+    // Sent and accepted; the wait for PowerOff was cut short by a stop.
+    Unconfirmed,
+};
+
+PowerOff powerOff(const std::shared_ptr<Relmo>& relmo)
+{
+    if (!relmo) {
+        return PowerOff::Failed;
+    }
+    try {
+        if (!relmo->hasConnected()) {
+            qWarning() << "power off robot FAILED: not connected.";
+            return PowerOff::Failed;
+        }
+        if (!relmo->hasLogined()) {
+            qWarning() << "power off robot FAILED: not login.";
+            return PowerOff::Failed;
+        }
+        if (cachedMode(*relmo) == RobotModeType::PowerOff) {
+            return PowerOff::Off;
+        }
+        qDebug() << "poweroff start time:" << QDateTime::currentDateTime().toString(Qt::TextDate);
+        const int result = relmo->getRobotManage()->poweroff();
+        if (result != 0) {
+            qWarning().noquote().nospace() << QStringLiteral("Power off error [%1]\n").arg(result);
+            return PowerOff::Failed;
+        }
+        const bool off = RelmoHelper::waitRobotMode(relmo, RobotModeType::PowerOff, kPowerOffWaitMs);
+        qDebug() << "poweroff end time:" << QDateTime::currentDateTime().toString(Qt::TextDate)
+                 << int(cachedMode(*relmo)) << int(RobotModeType::PowerOff);
+        return off ? PowerOff::Off : stopRequested() ? PowerOff::Unconfirmed : PowerOff::Failed;
+    } catch (const std::exception& e) {
+        qCritical() << e.what();
+        return PowerOff::Failed;
+    }
+}
+
 } // namespace
 
 bool RelmoHelper::disconnectRobot(std::shared_ptr<Relmo> relmo)
@@ -62,7 +103,9 @@ bool RelmoHelper::disconnectRobot(std::shared_ptr<Relmo> relmo)
         }
         const QString address = Settings::getIpAddress();
         qInfo().nospace() << "Disconnected from " << address << ":" << kLoggedPort;
-        if (!powerOffRobot(relmo)) {
+        // A stop cuts the wait for PowerOff, not the power-off: the robot
+        // goes on to it, and the connection closes as after a confirmed one.
+        if (powerOff(relmo) == PowerOff::Failed) {
             return false;
         }
         if (relmo->disconnectFromServer() != 0) {
@@ -78,35 +121,7 @@ bool RelmoHelper::disconnectRobot(std::shared_ptr<Relmo> relmo)
 
 bool RelmoHelper::powerOffRobot(std::shared_ptr<Relmo> relmo)
 {
-    if (!relmo) {
-        return false;
-    }
-    try {
-        if (!relmo->hasConnected()) {
-            qWarning() << "power off robot FAILED: not connected.";
-            return false;
-        }
-        if (!relmo->hasLogined()) {
-            qWarning() << "power off robot FAILED: not login.";
-            return false;
-        }
-        if (cachedMode(*relmo) == RobotModeType::PowerOff) {
-            return true;
-        }
-        qDebug() << "poweroff start time:" << QDateTime::currentDateTime().toString(Qt::TextDate);
-        const int result = relmo->getRobotManage()->poweroff();
-        if (result != 0) {
-            qWarning().noquote().nospace() << QStringLiteral("Power off error [%1]\n").arg(result);
-            return false;
-        }
-        const bool off = waitRobotMode(relmo, RobotModeType::PowerOff, kPowerOffWaitMs);
-        qDebug() << "poweroff end time:" << QDateTime::currentDateTime().toString(Qt::TextDate)
-                 << int(cachedMode(*relmo)) << int(RobotModeType::PowerOff);
-        return off;
-    } catch (const std::exception& e) {
-        qCritical() << e.what();
-        return false;
-    }
+    return powerOff(relmo) == PowerOff::Off;
 }
 
 bool RelmoHelper::selectRobot(std::shared_ptr<Relmo> relmo, int index)

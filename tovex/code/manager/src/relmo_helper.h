@@ -30,7 +30,8 @@ public:
     // Powers the arm off and then closes the connection. True when the robot
     // is disconnected afterwards (or was not connected); false for an empty
     // pointer, a failed power-off (the connection then stays open) or a
-    // failed disconnect.
+    // failed disconnect. A power-off that the robot accepted but whose wait
+    // for PowerOff a stop request cut short is no failure.
     static bool disconnectRobot(std::shared_ptr<zorv_sdk::Relmo> relmo);
 
     // Sends the power-off command unless the real-time state already reads
