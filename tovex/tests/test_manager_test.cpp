@@ -424,17 +424,22 @@ private slots:
     // The manager's owner ends a run that waits on the robot without killing
     // the thread: the wait gives up, the robot is still told to power off.
     // The stop cuts the wait for PowerOff, not the power-off: the connection
-    // closes, and only a refused power-off is reported.
+    // closes, and only a refused power-off is reported. An item that the stop
+    // ended before it judged anything (no end status) leaves the exam
+    // incomplete, not NG.
     void destroyingTheManagerStopsARunningExam_data()
     {
         QTest::addColumn<bool>("refused");
-        QTest::newRow("power-off accepted") << false;
-        QTest::newRow("power-off refused") << true;
+        QTest::addColumn<int>("itemEnds");
+        QTest::newRow("power-off accepted") << false << int(TestItemInterface::PassTest);
+        QTest::newRow("power-off refused") << true << int(TestItemInterface::PassTest);
+        QTest::newRow("item not judged") << false << int(TestItemInterface::NoTest);
     }
 
     void destroyingTheManagerStopsARunningExam()
     {
         QFETCH(bool, refused);
+        QFETCH(int, itemEnds);
         auto options = robotOptions(32);
         options.modeDelay = std::chrono::milliseconds(500); // still on its way when the wait ends
         Controller controller(options);
@@ -445,6 +450,7 @@ private slots:
         QVERIFY(relmo);
         Settings::setTestObject(QStringLiteral("Robot and Controller"));
         auto exam = std::make_unique<Exam>(relmo);
+        exam->item(1).result = Status(itemEnds);
         QAtomicInt waited(0);
         exam->item(1).during = [&](std::shared_ptr<Relmo> r) {
             RelmoHelper::waitRobotMode(r, kovo::common_interface::RobotModeType::Running, 60000);
@@ -464,7 +470,7 @@ private slots:
         QVERIFY(timer.elapsed() < 3000);
         QCOMPARE(waited.loadAcquire(), 1);
         QCOMPARE(exam->runs.ids(), QList<int>{1}); // no further item started
-        // Item 1 passed, the rest never ran: the exam is incomplete, not a pass.
+        // Item 1 ended, the rest never ran: the exam is incomplete, not a pass.
         QCOMPARE(statuses.size(), 2);
         QCOMPARE(statuses.at(1).at(0).value<Status>(), TestItemInterface::Warning);
         const auto calls = controller.calls();

@@ -154,24 +154,59 @@ private slots:
         QCOMPARE(controller.http().requests().size(), std::size_t(1));
     }
 
-    // A stop request ends the wait at once.
+    // A stop ends the wait at once, also when the exam's shut-down quits the
+    // thread's event loop, which ends the item's own loop too: the answer
+    // that had not come is no answer, and the stopped item is not judged. A
+    // loop that quits without a stop has no answer either.
+    void stopRequest_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("asked to stop") << 185 << true << false;
+        QTest::newRow("asked to stop, its event loop told to quit") << 186 << true << true;
+        QTest::newRow("its event loop told to quit") << 187 << false << true;
+    }
+
     void stopRequest()
     {
+        QFETCH(int, n);
+        QFETCH(bool, stop);
+        QFETCH(bool, quit);
         TempWorkspace ws;
-        Controller controller(webOnly(185));
-        controller.http().on(kHealth, HttpAnswer::hanging());
+        Controller controller(webOnly(n));
+        auto late = HttpAnswer::json({{"success", true}});
+        late.delay = 3s;
+        controller.http().on(kHealth, late);
         Settings::setIpAddress(QString::fromStdString(controller.address()));
         WirelessTestItem item(3);
-        TestItemInterface::TestStatus result = TestItemInterface::NoTest;
+        TestItemInterface::TestStatus result = TestItemInterface::Testing;
         std::unique_ptr<QThread> thread(QThread::create([&] { result = item.test(nullptr); }));
         thread->start();
         QVERIFY(controller.http().waitForRequests(1, 5s));
+        ThreadLog log;
         QElapsedTimer timer;
         timer.start();
-        thread->requestInterruption();
+        if (stop) {
+            thread->requestInterruption();
+        }
+        if (quit) {
+            thread->quit();
+        }
         QVERIFY(thread->wait(5000));
         QVERIFY(timer.elapsed() < 2000);
-        QCOMPARE(result, TestItemInterface::Warning);
+        QCOMPARE(log.count("Error parsing json"), 0);
+        QCoreApplication::processEvents(); // the queued status changes
+        if (stop) {
+            QCOMPARE(result, TestItemInterface::NoTest);
+            QCOMPARE(log.find("Error:").text, QStringLiteral("Error: stopped"));
+            QCOMPARE(log.count("Network error."), 0);
+            QVERIFY(!shown(item, "frm_tips"));
+            QCOMPARE(item.details(), QString());
+        } else {
+            QCOMPARE(result, TestItemInterface::Warning);
+            QCOMPARE(labelText(item, "lbl_tips"), QStringLiteral("Network error."));
+        }
     }
 
     void form()

@@ -298,6 +298,38 @@ private slots:
         QCOMPARE(labelText(item, "lbl_tips"), QStringLiteral("Network error."));
     }
 
+    // The exam's shut-down while the answer is on its way: it asks the
+    // thread to stop and quits its event loop, which ends the item's own
+    // loop too. No answer came, and the stopped item is not judged.
+    void stopDuringTheAnswer()
+    {
+        ItemRig rig(229, onBlock4(229, [](ControllerOptions& o) { o.withHttp = true; }));
+        auto late = HttpAnswer::json(config("Deziz-ZR5-2222-WXYZ"));
+        late.delay = 3s;
+        answers(late)(rig.controller());
+        auto relmo = rig.relmo();
+        QVERIFY(relmo);
+        RobotInfo* info = rig.withDescriptions();
+        QVERIFY(info && info->setControlboxType(QStringLiteral("CB_S1")));
+        FakeItem web(3, QStringLiteral("web"));
+        web.setStatus(TestItemInterface::PassTest);
+        WirelessWifiTestItem item(8);
+        item.setWebMarluTestItem(&web);
+        TestItemInterface::TestStatus result = TestItemInterface::Testing;
+        std::unique_ptr<QThread> thread(QThread::create([&] { result = item.test(relmo); }));
+        thread->start();
+        QVERIFY(rig.controller().http().waitForRequests(1, 5s));
+        ThreadLog log;
+        thread->requestInterruption();
+        thread->quit();
+        QVERIFY(thread->wait(5000));
+        QCOMPARE(result, TestItemInterface::NoTest);
+        QCOMPARE(log.count("Error parsing json"), 0);
+        QCOMPARE(log.count("Network error."), 0);
+        QCoreApplication::processEvents(); // the queued status changes
+        QVERIFY(!shown(item, "frm_tips"));
+    }
+
     void form()
     {
         MarkedTranslations marked;

@@ -230,7 +230,13 @@ void TestManager::runAll(const QList<int>& selection, int total)
             incomplete = true;
             continue;
         }
-        const Status status = endStatus(item->test(relmo_));
+        const Status returned = item->test(relmo_);
+        if (!isEnd(returned) && stopRequested()) {
+            // The stop ended it before it judged anything.
+            incomplete = true;
+            break;
+        }
+        const Status status = endStatus(returned);
         ++ran;
         if (gates.contains(id)) {
             gates[id] = status;

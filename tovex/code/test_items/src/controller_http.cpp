@@ -74,7 +74,15 @@ ControllerHttp::Reply ControllerHttp::get(const QString& url_template, int timeo
     }
     deadline.stop();
     stop_poll.stop();
+    if (!reply->isFinished()) {
+        // The loop ended before the answer did: the thread's own event loop
+        // was told to quit, as the exam's shut-down does. What came so far
+        // is no answer.
+        stopped = TestItemFrame::stopRequested();
+        reply->abort();
+    }
 
+    result.stopped = stopped;
     if (reply->error() != QNetworkReply::NoError) {
         result.error = timed_out ? QStringLiteral("no answer within %1 ms").arg(timeout_ms)
                        : stopped ? QStringLiteral("stopped")

@@ -19,8 +19,9 @@ public:
 
     struct Reply
     {
-        bool ok = false;   // a complete answer with a success status
-        QString error;     // why not, for the log
+        bool ok = false;      // a complete answer with a success status
+        bool stopped = false; // no answer: the thread was asked to stop first
+        QString error;        // why not, for the log
         QByteArray body;
     };
 
@@ -31,8 +32,10 @@ public:
 
     // GET of `url_template` with %1 replaced by the controller address. Waits
     // at most `timeout_ms` for the whole answer while this thread's events
-    // run, and gives up early when the thread is asked to stop. No proxy:
-    // the controller is on the local network.
+    // run, and gives up early when the thread is asked to stop. A wait that
+    // ends before the answer is complete (its thread's event loop told to
+    // quit) is never taken for an answer. No proxy: the controller is on the
+    // local network.
     static Reply get(const QString& url_template, int timeout_ms = kTimeoutMs);
 };
 

@@ -85,7 +85,11 @@ TestItemInterface::TestStatus WirelessTestItem::test(std::shared_ptr<zorv_sdk::R
     const ControllerHttp::Reply reply = ControllerHttp::get(QLatin1String(kHealthUrl));
     if (!reply.ok) {
         qDebug().noquote() << "Error:" << reply.error;
-        warning(tr("Network error."));
+        if (reply.stopped) {
+            reset(); // the exam is being stopped: no answer, nothing to judge
+        } else {
+            warning(tr("Network error."));
+        }
         return status();
     }
     qDebug().noquote() << "Response:" << QString::fromUtf8(reply.body);

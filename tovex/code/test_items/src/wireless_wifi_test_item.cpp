@@ -239,7 +239,11 @@ TestItemInterface::TestStatus WirelessWifiTestItem::test(std::shared_ptr<zorv_sd
     const ControllerHttp::Reply reply = ControllerHttp::get(QLatin1String(kWirelessConfigUrl));
     if (!reply.ok) {
         qDebug().noquote() << "Error:" << reply.error;
-        warning(tr("Network error."));
+        if (reply.stopped) {
+            reset(); // the exam is being stopped: no answer, nothing to judge
+        } else {
+            warning(tr("Network error."));
+        }
         return status();
     }
     QJsonParseError error;
