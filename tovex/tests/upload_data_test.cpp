@@ -194,6 +194,29 @@ private slots:
         QCOMPARE(unreachable.uploadDingDing(QStringLiteral("report/a.txt")), -1);
     }
 
+    // The probe's wait ends before its answer (the thread's event loops told
+    // to quit, as when the program quits): that is no answer, and the network
+    // is not taken as reachable.
+    void probeCutShortIsNoAnswer()
+    {
+        QTcpServer silent; // takes the request, never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        kAccount.write(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()));
+        ThreadLog log;
+        bool access = true;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            UploadData upload;
+            access = upload.isNetworkAccess();
+        }));
+        thread->start();
+        QVERIFY(silent.waitForNewConnection(5000));
+        thread->quit();
+        QVERIFY(thread->wait(5000));
+        QVERIFY(!access);
+        QCOMPARE(log.count(QStringLiteral("Network reply finished.")), 0);
+        QCOMPARE(log.find(QStringLiteral("Network request error: ")).type, QtWarningMsg);
+    }
+
     // The report page lists the drive as it opens, before any upload run has
     // checked the network; once a check has failed, listings are refused too.
     void listingBeforeAnyNetworkCheck()

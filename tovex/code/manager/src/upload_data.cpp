@@ -260,6 +260,11 @@ bool UploadData::isNetworkAccess()
     if (!reply->isFinished()) {
         loop.exec();
     }
+    if (!reply->isFinished()) {
+        // The loop ended before the answer did: this thread's event loops
+        // were told to quit. What came so far is no answer.
+        reply->abort();
+    }
 
     networkAccess_ = false;
     if (reply->error() != QNetworkReply::NoError) {
