@@ -430,15 +430,17 @@ private slots:
     void destroyingTheManagerStopsARunningExam_data()
     {
         QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("stopped"); // the item running at the stop
         QTest::addColumn<int>("itemEnds");
-        QTest::newRow("power-off accepted") << false << int(TestItemInterface::PassTest);
-        QTest::newRow("power-off refused") << true << int(TestItemInterface::PassTest);
-        QTest::newRow("item not judged") << false << int(TestItemInterface::NoTest);
+        QTest::newRow("power-off accepted") << false << 1 << int(TestItemInterface::PassTest);
+        QTest::newRow("power-off refused") << true << 1 << int(TestItemInterface::PassTest);
+        QTest::newRow("item not judged") << false << 2 << int(TestItemInterface::NoTest);
     }
 
     void destroyingTheManagerStopsARunningExam()
     {
         QFETCH(bool, refused);
+        QFETCH(int, stopped);
         QFETCH(int, itemEnds);
         auto options = robotOptions(32);
         options.modeDelay = std::chrono::milliseconds(500); // still on its way when the wait ends
@@ -450,9 +452,9 @@ private slots:
         QVERIFY(relmo);
         Settings::setTestObject(QStringLiteral("Robot and Controller"));
         auto exam = std::make_unique<Exam>(relmo);
-        exam->item(1).result = Status(itemEnds);
+        exam->item(stopped).result = Status(itemEnds);
         QAtomicInt waited(0);
-        exam->item(1).during = [&](std::shared_ptr<Relmo> r) {
+        exam->item(stopped).during = [&](std::shared_ptr<Relmo> r) {
             RelmoHelper::waitRobotMode(r, kovo::common_interface::RobotModeType::Running, 60000);
             waited.storeRelease(1);
         };
@@ -461,7 +463,7 @@ private slots:
         QSignalSpy statuses(exam->manager.get(), &TestManager::sigGlobalTestStatusChanged);
         QSignalSpy powerOffFailed(exam->manager.get(), &TestManager::sigPowerOffFailed);
         exam->manager->test(nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(exam->runs.ids().size(), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(exam->runs.ids().size(), stopped, kWaitMs);
 
         ThreadLog log;
         QElapsedTimer timer;
@@ -469,8 +471,9 @@ private slots:
         exam->manager.reset();
         QVERIFY(timer.elapsed() < 3000);
         QCOMPARE(waited.loadAcquire(), 1);
-        QCOMPARE(exam->runs.ids(), QList<int>{1}); // no further item started
-        // Item 1 ended, the rest never ran: the exam is incomplete, not a pass.
+        QCOMPARE(exam->runs.ids(), range(1, stopped)); // no further item started
+        // The items before the stop passed, the rest never ran: the exam is
+        // incomplete, not a pass.
         QCOMPARE(statuses.size(), 2);
         QCOMPARE(statuses.at(1).at(0).value<Status>(), TestItemInterface::Warning);
         const auto calls = controller.calls();
