@@ -143,5 +143,51 @@ TEST(PercentEncode, KeepsOnlyUnreservedCharacters) {
     EXPECT_EQ(tools::percentEncode("dir/a b", true), "dir/a%20b");
 }
 
+// Well-formed UTF-8 at the edges of each sequence form; the literal form
+// keeps a well-formed sequence and escapes each byte of a broken one.
+TEST(Utf8, WellFormedSequencesOnly) {
+    struct Case {
+        std::string text;
+        bool utf8;
+        std::string quoted;  // between the quotes
+    };
+    const Case cases[] = {
+        {"", true, ""},
+        {"a\x7e", true, "a~"},
+        {"\x80", false, "\\x80"},                         // a continuation byte alone
+        {"\xc1\xbf", false, "\\xc1\\xbf"},                // overlong
+        {"\xc2\x80", true, "\xc2\x80"},
+        {"\xdf\xbf", true, "\xdf\xbf"},
+        {"\xc2", false, "\\xc2"},                         // cut short
+        {"\xc2\x41", false, "\\xc2A"},
+        {"\xe0\x9f\xbf", false, "\\xe0\\x9f\\xbf"},       // overlong
+        {"\xe0\xa0\x80", true, "\xe0\xa0\x80"},
+        {"\xe6\x8a\xa5", true, "报"},
+        {"\xe6\x8a", false, "\\xe6\\x8a"},
+        {"\xe6\x8a\x41", false, "\\xe6\\x8aA"},
+        {"\xe6\xc0\xa5", false, "\\xe6\\xc0\\xa5"},
+        {"\xed\x9f\xbf", true, "\xed\x9f\xbf"},
+        {"\xed\xa0\x80", false, "\\xed\\xa0\\x80"},       // a surrogate
+        {"\xef\xbf\xbf", true, "\xef\xbf\xbf"},
+        {"\xf0\x8f\xbf\xbf", false, "\\xf0\\x8f\\xbf\\xbf"},  // overlong
+        {"\xf0\x90\x80\x80", true, "\xf0\x90\x80\x80"},
+        {"\xf1\x80\x80\x80", true, "\xf1\x80\x80\x80"},
+        {"\xf3\xbf\xbf\xbf", true, "\xf3\xbf\xbf\xbf"},
+        {"\xf1\x80\x80\x41", false, "\\xf1\\x80\\x80A"},
+        {"\xf4\x8f\xbf\xbf", true, "\xf4\x8f\xbf\xbf"},
+        {"\xf4\x90\x80\x80", false, "\\xf4\\x90\\x80\\x80"},  // past U+10FFFF
+        {"\xf5\x80\x80\x80", false, "\\xf5\\x80\\x80\\x80"},
+        {"\xff", false, "\\xff"},
+        {"re_x\xe9.txt \x7f", false, "re_x\\xe9.txt \\x7f"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = tools::quote(c.text);
+        EXPECT_EQ(tools::isUtf8(c.text), c.utf8) << shown;
+        EXPECT_EQ(shown, "\"" + c.quoted + "\"");
+        // The reference: the JSON library's own check.
+        EXPECT_EQ(nlohmann::json::parse("\"" + c.text + "\"", nullptr, false).is_discarded(), !c.utf8) << shown;
+    }
+}
+
 }  // namespace
 }  // namespace kovo::nuvra::test

@@ -313,6 +313,61 @@ TEST_F(UploadTest, UnusableTokenAnswerStopsAtOnce) {
     }
 }
 
+// Names as an older tool or a memory stick leaves them (Latin-1), and broken
+// UTF-8: sent, each would reach the drive as another name, and two of them
+// as one, the second replacing the first. Each is refused before anything is
+// sent; its UTF-8 twin uploads as any other name.
+TEST_F(UploadTest, NameThatIsNotUtf8IsRefusedBeforeAnythingIsSent) {
+    const nlohmann::ordered_json kept = {{"fileName", "kept.txt"}, {"fileSize", 5}, {"parentId", "123"}};
+    drive.setFiles({kept});
+    struct Case {
+        std::string name;
+        std::size_t size;
+        std::string shown;  // as the message quotes it
+    };
+    const Case cases[] = {
+        {"re_x\xe9.txt", 43, "re_x\\xe9.txt"},
+        {"re_x\xe8.txt", 17, "re_x\\xe8.txt"},
+        {"报告\xe6\x8a.txt", 10, "报告\\xe6\\x8a.txt"},  // cut short
+        {"re_\xed\xa0\x80.txt", 10, "re_\\xed\\xa0\\x80.txt"},  // a surrogate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::string path = makeFile(c.name, c.size);
+        const auto result = run(uploadArgs(path));
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.out, "");
+        const std::string quoted = "\"" + (dir_ / "").string() + c.shown + "\"";
+        EXPECT_EQ(result.err.rfind("Error: cannot upload " + quoted + ": its name is not valid UTF-8, and the drive "
+                                   "keeps UTF-8 names only\n", 0), 0u) << result.err;
+        EXPECT_NO_THROW(nlohmann::json(result.err).dump()) << "standard error is UTF-8";
+        EXPECT_TRUE(drive.exchanges().empty()) << requestLines().size() << " requests";
+    }
+    EXPECT_EQ(drive.files(), std::vector<nlohmann::ordered_json>{kept});
+    EXPECT_TRUE(drive.objects().empty());
+
+    const std::string twin = "re_x\xc3\xa9.txt";
+    const auto result = run(uploadArgs(makeFile(twin, 43)));
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const auto files = drive.files();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], kept);
+    EXPECT_EQ(files[1]["fileName"], twin);
+    EXPECT_EQ(files[1]["fileSize"], 43);
+}
+
+// The registration carries each text exactly as the upload information asked
+// for it, or it is not sent: a folder id that is not UTF-8 would otherwise
+// file the upload in another folder.
+TEST_F(UploadTest, RegistrationBodyIsSentExactlyOrNotAtAll) {
+    const auto result = run(uploadArgs(makeFile("report.txt", 10), "12\xe9"));
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_THAT(result.err, HasSubstr("Error: 添加元数据信息失败: \"cannot send POST " + filesPath() +
+                                      ": its body holds a text that is not valid UTF-8\""));
+    EXPECT_TRUE(drive.exchangesTo(filesPath(), "POST").empty());
+    EXPECT_TRUE(drive.files().empty());
+}
+
 TEST_F(UploadTest, MissingFileStopsAfterTheToken) {
     const std::string path = (dir_ / "no such report.txt").string();
     const auto result = run(uploadArgs(path));

@@ -34,6 +34,14 @@ Outcome runUpload(const CLI::App& app) {
     const std::string& parentId = reads[4].value;
     const std::string spaceId = SpaceID();
     if (spaceId.empty()) return Outcome::fail(spaceIdMissing());
+    // The drive keeps UTF-8 names. Any other name would reach it altered, and
+    // two local files could land on one drive name: refuse it before anything
+    // is sent.
+    const std::string fileName = tools::GetFileName(filePath).second;
+    if (!tools::isUtf8(fileName)) {
+        return Outcome::fail("cannot upload " + tools::quote(filePath) +
+                             ": its name is not valid UTF-8, and the drive keeps UTF-8 names only");
+    }
 
     std::string accessToken;
     if (auto err = token::Get(appKey, appSecret, accessToken)) {
@@ -43,7 +51,6 @@ Outcome runUpload(const CLI::App& app) {
     std::string md5;
     if (auto err = tools::Md5Sum(filePath, md5)) return Outcome::fail(err->text);
     const std::int64_t size = tools::FileSize(filePath);
-    const std::string fileName = tools::GetFileName(filePath).second;
 
     uploadinformation::StsUploadInfo info;
     if (auto err = uploadinformation::Get(parentId, spaceId, unionId, fileName, size, md5, addConflictPolicy,

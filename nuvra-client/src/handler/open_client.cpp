@@ -59,7 +59,13 @@ MaybeError Client::call(const std::string& method, const std::string& path, cons
         std::string payload;
         if (body) {
             headers.emplace_back("Content-Type: application/json; charset=utf-8");
-            payload = body->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            // A text that is not UTF-8 fails the request: altered, it would name
+            // another file or folder than the other requests of the upload.
+            try {
+                payload = body->dump();
+            } catch (const nlohmann::json::type_error&) {
+                return Error{"cannot send " + method + " " + path + ": its body holds a text that is not valid UTF-8"};
+            }
         }
         if (accessToken) headers.push_back("x-acs-dingtalk-access-token: " + *accessToken);
         // No "Expect: 100-continue" round trip for small bodies.

@@ -9,7 +9,46 @@
 namespace kovo::nuvra::tools {
 namespace {
 constexpr char kHex[] = "0123456789abcdef";
+
+// Length of the well-formed UTF-8 sequence that starts at `at`; 0 when the
+// bytes there are none.
+std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    // The second byte's range narrows where a lead byte would otherwise
+    // allow overlong forms, surrogates or code points past U+10FFFF.
+    std::size_t len = 0;
+    unsigned char low = 0x80, high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        len = 2;
+    } else if (lead == 0xe0) {
+        len = 3;
+        low = 0xa0;
+    } else if (lead == 0xed) {
+        len = 3;
+        high = 0x9f;
+    } else if (lead >= 0xe1 && lead <= 0xef) {
+        len = 3;
+    } else if (lead == 0xf0) {
+        len = 4;
+        low = 0x90;
+    } else if (lead == 0xf4) {
+        len = 4;
+        high = 0x8f;
+    } else if (lead >= 0xf1 && lead <= 0xf3) {
+        len = 4;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < len || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < len; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+    }
+    return len;
 }
+
+}  // namespace
 
 std::string toHex(const unsigned char* data, std::size_t len) {
     std::string out;
@@ -21,23 +60,36 @@ std::string toHex(const unsigned char* data, std::size_t len) {
     return out;
 }
 
+bool isUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t len = utf8SequenceAt(text, at);
+        if (len == 0) return false;
+        at += len;
+    }
+    return true;
+}
+
 std::string quote(std::string_view text) {
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
+            default: {
+                const std::size_t len = c < 0x20 || c == 0x7f ? 0 : utf8SequenceAt(text, at);
+                if (len > 0) {
+                    out.append(text.substr(at, len));
+                    at += len - 1;
+                } else {
                     out += "\\x";
                     out += kHex[c >> 4];
                     out += kHex[c & 0x0f];
-                } else {
-                    out += static_cast<char>(c);
                 }
+            }
         }
     }
     out += '"';

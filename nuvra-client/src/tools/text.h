@@ -10,8 +10,13 @@ namespace kovo::nuvra::tools {
 // Lower-case hexadecimal digits of the bytes.
 std::string toHex(const unsigned char* data, std::size_t len);
 
+// True when the text is well-formed UTF-8: every sequence complete, none in
+// an overlong form, no surrogate, nothing past U+10FFFF.
+bool isUtf8(std::string_view text);
+
 // The literal form of a text: double quotes, backslash escapes for quotes,
-// backslashes and control characters; other UTF-8 stays as it is.
+// backslashes and control characters, "\xNN" for each byte that is not part
+// of well-formed UTF-8; other UTF-8 stays as it is.
 std::string quote(std::string_view text);
 
 // Percent-encodes every byte but letters, digits, "-", "_", "." and "~"
