@@ -2,6 +2,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -56,6 +58,13 @@ const std::vector<Accessor>& accessors()
 
 const QString kIni = QStringLiteral("config/tovex.ini");
 
+// Permission bits of the file in octal; empty when it is missing.
+QString modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8) : QString();
+}
+
 } // namespace
 
 class SettingsTest : public QObject
@@ -64,6 +73,7 @@ class SettingsTest : public QObject
 
 private:
     std::unique_ptr<TempWorkspace> ws_;
+    mode_t umask_ = 0;
 
     void addAccessorRows()
     {
@@ -74,8 +84,16 @@ private:
     }
 
 private slots:
-    void init() { ws_ = std::make_unique<TempWorkspace>(); }
-    void cleanup() { ws_.reset(); }
+    void init()
+    {
+        umask_ = ::umask(022); // files readable by all unless made otherwise
+        ws_ = std::make_unique<TempWorkspace>();
+    }
+    void cleanup()
+    {
+        ws_.reset();
+        ::umask(umask_);
+    }
 
     void defaultsWithoutFile_data() { addAccessorRows(); }
     void defaultsWithoutFile()
@@ -119,6 +137,35 @@ private slots:
         QVERIFY(tovex_test::writeAll(ws_->file(kIni), marked));
         a.set(a.other);
         QCOMPARE(tovex_test::readAll(ws_->file(kIni)), marked);
+    }
+
+    // The file holds the drive account and the robot password: after each
+    // write only its owner may read it, whether tovex made it or found it
+    // readable by all (an older tovex, a file made by hand), and every key
+    // stays as it was.
+    void fileIsReadableByItsOwnerAlone_data() { addAccessorRows(); }
+    void fileIsReadableByItsOwnerAlone()
+    {
+        QFETCH(int, row);
+        const Accessor& a = accessors()[row];
+        const QString file = ws_->file(kIni);
+        a.set(a.other);
+        QCOMPARE(modeOf(file), QStringLiteral("600"));
+
+        const QByteArray accounts = "[drive]\napp_key=k\napp_secret=s3cret\nunion_id=u\nfolder_id=123\n"
+                                    "[robot]\nuser=exam\npassword=0123456789\n";
+        QVERIFY(tovex_test::writeAll(file, accounts));
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+        a.set(a.other);
+        QCOMPARE(modeOf(file), QStringLiteral("600"));
+        QCOMPARE(a.get(), a.other);
+        QCOMPARE(Settings::getDriveAppKey(), QStringLiteral("k"));
+        QCOMPARE(Settings::getDriveAppSecret(), QStringLiteral("s3cret"));
+        QCOMPARE(Settings::getDriveUnionId(), QStringLiteral("u"));
+        QCOMPARE(Settings::getDriveFolderId(), QStringLiteral("123"));
+        QCOMPARE(Settings::getRobotUser(), QStringLiteral("exam"));
+        QCOMPARE(Settings::getRobotPassword(), QStringLiteral("0123456789"));
+        QCOMPARE(QSettings(file, QSettings::IniFormat).allKeys().size(), 7);
     }
 
     void handEditedFileIsSeen()

@@ -1,5 +1,11 @@
 #include "settings.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
 
@@ -49,6 +55,28 @@ private:
     QSettings settings_;
 };
 
+// The file holds the drive account and the robot password: only its owner
+// may read it. Set before each write, since the store writes the new file
+// with the mode of the one it replaces, and makes a first one readable by all.
+void keepPrivate()
+{
+    if (QFileInfo::exists(kFile)) {
+        QFile::setPermissions(kFile, QFile::ReadOwner | QFile::WriteOwner);
+        return;
+    }
+    QDir().mkpath(QFileInfo(kFile).absolutePath());
+    const int fd = ::open(QFile::encodeName(kFile).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+void writeValue(const char* key, const QVariant& value)
+{
+    keepPrivate();
+    Store()->setValue(QLatin1String(key), value);
+}
+
 QString readText(const TextKey& k)
 {
     return Store()->value(QLatin1String(k.key), QString::fromUtf8(k.fallback)).toString();
@@ -59,7 +87,7 @@ void writeText(const TextKey& k, const QString& value)
     if (readText(k) == value) {
         return;
     }
-    Store()->setValue(QLatin1String(k.key), value);
+    writeValue(k.key, value);
 }
 
 } // namespace
@@ -105,7 +133,7 @@ void Settings::setWindowSize(const QSize& size)
     if (getWindowSize() == size) {
         return;
     }
-    Store()->setValue(QLatin1String(kWindowSizeKey), size);
+    writeValue(kWindowSizeKey, size);
 }
 
 } // namespace tovex
