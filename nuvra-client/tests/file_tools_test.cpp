@@ -162,6 +162,7 @@ TEST(Utf8, WellFormedSequencesOnly) {
         {"\xc2\x41", false, "\\xc2A"},
         {"\xe0\x9f\xbf", false, "\\xe0\\x9f\\xbf"},       // overlong
         {"\xe0\xa0\x80", true, "\xe0\xa0\x80"},
+        {"\xe1\x80\x80", true, "\xe1\x80\x80"},
         {"\xe6\x8a\xa5", true, "报"},
         {"\xe6\x8a", false, "\\xe6\\x8a"},
         {"\xe6\x8a\x41", false, "\\xe6\\x8aA"},
@@ -187,6 +188,11 @@ TEST(Utf8, WellFormedSequencesOnly) {
         // The reference: the JSON library's own check.
         EXPECT_EQ(nlohmann::json::parse("\"" + c.text + "\"", nullptr, false).is_discarded(), !c.utf8) << shown;
     }
+    // Only the bytes of the text count, not those after it.
+    const std::string_view cut = std::string_view("a\xc2\x80").substr(0, 2);
+    EXPECT_FALSE(tools::isUtf8(cut));
+    EXPECT_EQ(tools::quote(cut), "\"a\\xc2\"");
+    EXPECT_TRUE(tools::isUtf8(std::string_view("ab\xff").substr(0, 2)));
 }
 
 }  // namespace
