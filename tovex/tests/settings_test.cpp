@@ -149,8 +149,15 @@ private slots:
         QFETCH(int, row);
         const Accessor& a = accessors()[row];
         const QString file = ws_->file(kIni);
+        const auto openFiles = [] {
+            return QDir(QStringLiteral("/proc/self/fd"))
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                .size();
+        };
+        const int opened = openFiles();
         a.set(a.other);
         QCOMPARE(modeOf(file), QStringLiteral("600"));
+        QCOMPARE(openFiles(), opened);
 
         const QByteArray accounts = "[drive]\napp_key=k\napp_secret=s3cret\nunion_id=u\nfolder_id=123\n"
                                     "[robot]\nuser=exam\npassword=0123456789\n";
