@@ -73,14 +73,61 @@ std::vector<double> sixWith(int index, double value)
     return v;
 }
 
-bool validAxis(int axis)
+// Checks a task record before anything is sent: each failed check names the
+// field on standard error, and the task does not start.
+class RecordCheck
 {
-    if (axis >= 1 && axis <= 6) {
-        return true;
+public:
+    explicit RecordCheck(const char *operation) : operation_(operation) {}
+
+    template <class Vector>
+    RecordCheck &six(const char *field, const Vector &values)
+    {
+        if (values.size() != 6) {
+            fail(std::string(field) + " has " + std::to_string(values.size()) + " values instead of 6");
+        }
+        return *this;
     }
-    errorLine("ForceControl: axis " + std::to_string(axis) + " is outside 1 to 6; task not started");
-    return false;
-}
+
+    RecordCheck &timeout(const char *field, double milliseconds)
+    {
+        if (!std::isfinite(milliseconds)) {
+            fail(std::string(field) + " " + std::to_string(milliseconds) + " is not a finite time");
+        }
+        return *this;
+    }
+
+    RecordCheck &axis(const char *field, int axis)
+    {
+        if (axis < 1 || axis > 6) {
+            fail(std::string(field) + " " + std::to_string(axis) + " is outside 1 to 6");
+        }
+        return *this;
+    }
+
+    // The fields insertion and search share.
+    template <class Params>
+    RecordCheck &guided(const Params &params)
+    {
+        axis("axis", params.axis).six("damp_scale", params.damp_scale).six("stiff_scale", params.stiff_scale);
+        if (params.pattern == 4) {
+            axis("zigzag.lateral_axis", params.zigzag.lateral_axis);
+        }
+        return *this;
+    }
+
+    bool passed() const { return passed_; }
+
+private:
+    void fail(const std::string &what)
+    {
+        errorLine(std::string("ForceControl::") + operation_ + ": " + what + "; task not started");
+        passed_ = false;
+    }
+
+    const char *operation_;
+    bool passed_ = true;
+};
 
 }  // namespace
 
@@ -110,9 +157,16 @@ public:
         const int chanel = rtde_->setTopic(
             false, {"R1_actual_TCP_pose", "R1_actual_TCP_speed", "R1_actual_TCP_force", "R1_actual_TCP_force_sensor"},
             40.0, 1);
-        std::weak_ptr<RealtimeCache> weak = cache_;
-        rtde_->subscribe(chanel, [weak](InputParser &parser) {
-            const auto cache = weak.lock();
+        if (chanel < 0) {
+            errorLine("ForceControl: the real-time subscription failed (setTopic answered " + std::to_string(chanel) +
+                      "); touch, insertion and search will not start");
+            return;
+        }
+        // The subscriber holds the feed; the client drops it with the topic
+        // (a disconnect, a removal), and then the chanel is no longer ours.
+        auto feed = std::make_shared<std::weak_ptr<RealtimeCache>>(cache_);
+        const auto handler = [feed](InputParser &parser) {
+            const auto cache = feed->lock();
             if (!cache) {
                 return;
             }
@@ -125,7 +179,39 @@ public:
             cache->speed = std::move(speed);
             cache->force = std::move(force);
             cache->sensor = std::move(sensor);
-        });
+        };
+        if (const int result = rtde_->subscribe(chanel, handler)) {
+            errorLine("ForceControl: the real-time subscription failed (subscribe answered " +
+                      std::to_string(result) + "); touch, insertion and search will not start");
+            rtde_->removeTopic(false, chanel);
+            return;
+        }
+        chanel_ = chanel;
+        feed_ = feed;
+    }
+
+    // Gives back the topic of subscribeRealtimeState while it is still ours.
+    void unsubscribeRealtimeState()
+    {
+        if (feed_.expired()) {
+            return;
+        }
+        if (const int result = rtde_->removeTopic(false, chanel_)) {
+            errorLine("ForceControl: the real-time topic on chanel " + std::to_string(chanel_) +
+                      " was not removed (removeTopic answered " + std::to_string(result) + ")");
+        }
+    }
+
+    // A touch, insertion or search watches the real-time values; without them
+    // (a real-time client given, but not subscribed) it does not start.
+    bool realtimeReady(const char *operation) const
+    {
+        if (rtde_ && chanel_ < 0) {
+            errorLine(std::string("ForceControl::") + operation +
+                      ": no real-time values (the subscription failed); task not started");
+            return false;
+        }
+        return true;
     }
 
     std::vector<double> cachedPose() const
@@ -214,6 +300,8 @@ public:
     std::shared_ptr<RtdeClient> rtde_;
     std::shared_ptr<GuideTrajMove> guide_;
     std::shared_ptr<RealtimeCache> cache_ = std::make_shared<RealtimeCache>();
+    int chanel_ = -1;  // of the real-time topic; -1 while none is ours
+    std::weak_ptr<void> feed_;
 
     std::atomic<bool> stop_{false};
     std::atomic<bool> idle_{true};
@@ -409,11 +497,24 @@ ForceControl::~ForceControl()
     } else if (d_->monitor_.joinable()) {
         d_->monitor_.join();
     }
+    d_->unsubscribeRealtimeState();
 }
 
 int ForceControl::fcTouch(const TouchParams &params)
 {
     if (!d_->rpc_) {
+        return -1;
+    }
+    const bool valid = RecordCheck("fcTouch")
+                           .six("feature", params.feature)
+                           .six("compliance", params.compliance)
+                           .six("wrench", params.wrench)
+                           .six("env_stiff", params.env_stiff)
+                           .six("stiff_scale", params.stiff_scale)
+                           .six("limits", params.limits)
+                           .timeout("timeout", params.timeout)
+                           .passed();
+    if (!valid || !d_->realtimeReady("fcTouch")) {
         return -1;
     }
     const auto robot = d_->robot("fcTouch");
@@ -455,6 +556,19 @@ int ForceControl::fcConstant(const ConstantParams &params)
     if (!d_->rpc_) {
         return -1;
     }
+    const bool valid = RecordCheck("fcConstant")
+                           .six("feature", params.feature)
+                           .six("compliance", params.compliance)
+                           .six("wrench", params.wrench)
+                           .six("env_stiff", params.env_stiff)
+                           .six("damp_scale", params.damp_scale)
+                           .six("stiff_scale", params.stiff_scale)
+                           .six("limits", params.limits)
+                           .timeout("timeout", params.timeout)
+                           .passed();
+    if (!valid) {
+        return -1;
+    }
     const auto robot = d_->robot("fcConstant");
     if (!robot) {
         return -1;
@@ -491,7 +605,12 @@ int ForceControl::fcInsert(const InsertParams &params)
     if (!d_->rpc_) {
         return -1;
     }
-    if (!validAxis(params.axis)) {
+    const bool valid = RecordCheck("fcInsert")
+                           .guided(params)
+                           .six("force_limits", params.force_limits)
+                           .timeout("time", params.time)
+                           .passed();
+    if (!valid || !d_->realtimeReady("fcInsert")) {
         return -1;
     }
     const auto robot = d_->robot("fcInsert");
@@ -560,7 +679,8 @@ int ForceControl::fcSearch(const SearchParams &params)
     if (!d_->rpc_) {
         return -1;
     }
-    if (!validAxis(params.axis)) {
+    const bool valid = RecordCheck("fcSearch").guided(params).timeout("timeout", params.timeout).passed();
+    if (!valid || !d_->realtimeReady("fcSearch")) {
         return -1;
     }
     const auto robot = d_->robot("fcSearch");

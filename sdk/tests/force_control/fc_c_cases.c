@@ -1,5 +1,6 @@
 #include "fc_c_cases.h"
 
+#include <math.h>
 #include <string.h>
 
 #define ROW_SIZE(record) {#record, sizeof(record)}
@@ -82,4 +83,89 @@ int fc_c_task_force(ForceControlHandle fc, double *result)
 {
     const double feature[6] = {0, 0, 0, 0, 0, 0};
     return getTaskForce(fc, 2, feature, result);
+}
+
+static void good_touch(TouchParamsC *p)
+{
+    memset(p, 0, sizeof(*p));
+    fill(p->limits, 0.1);
+    p->timeout = 1000.0;
+}
+
+static void good_constant(ConstantParamsC *p)
+{
+    memset(p, 0, sizeof(*p));
+    p->timeout = 1000.0;
+}
+
+static void good_insert(InsertParamsC *p)
+{
+    memset(p, 0, sizeof(*p));
+    p->axis = 3;
+    p->time = 1000.0;
+    p->zigzag.lateral_axis = 1;
+}
+
+static void good_search(SearchParamsC *p)
+{
+    memset(p, 0, sizeof(*p));
+    p->axis = 3;
+    p->timeout = 1000.0;
+    p->zigzag.lateral_axis = 1;
+}
+
+static const char *const kBadFields[] = {
+    "fcTouch: timeout nan",
+    "fcTouch: timeout inf",
+    "fcConstant: timeout -inf",
+    "fcInsert: time nan",
+    "fcInsert: zigzag.lateral_axis 0 is outside 1 to 6",
+    "fcSearch: timeout inf",
+    "fcSearch: zigzag.lateral_axis 7 is outside 1 to 6",
+};
+
+size_t fc_c_bad_record_count(void)
+{
+    return sizeof(kBadFields) / sizeof(kBadFields[0]);
+}
+
+int fc_c_bad_record(ForceControlHandle fc, size_t row, const char **field)
+{
+    TouchParamsC touch;
+    ConstantParamsC constant;
+    InsertParamsC insert;
+    SearchParamsC search;
+    *field = kBadFields[row];
+    switch (row) {
+    case 0:
+    case 1:
+        good_touch(&touch);
+        touch.timeout = row == 0 ? NAN : INFINITY;
+        return fcTouch(fc, &touch);
+    case 2:
+        good_constant(&constant);
+        constant.timeout = -INFINITY;
+        return fcConstant(fc, &constant);
+    case 3:
+    case 4:
+        good_insert(&insert);
+        if (row == 3) {
+            insert.time = NAN;
+        } else {
+            insert.pattern = 4;
+            insert.zigzag.cycles = 1.0;
+            insert.zigzag.lateral_axis = 0;
+        }
+        return fcInsert(fc, &insert);
+    default:
+        good_search(&search);
+        if (row == 5) {
+            search.timeout = INFINITY;
+        } else {
+            search.pattern = 4;
+            search.zigzag.cycles = 1.0;
+            search.zigzag.lateral_axis = 7;
+        }
+        return fcSearch(fc, &search);
+    }
 }

@@ -31,6 +31,12 @@ int fc_c_task_force_null(ForceControlHandle fc);
 /* getTaskForce of a FRAME_FORCE frame at the zero feature into six values. */
 int fc_c_task_force(ForceControlHandle fc, double *result);
 
+/* A task record started from C with one field wrong; row 0 up to the count
+ * of fc_c_bad_record_count(). The start's result; *field the text that the
+ * refusal must name. */
+size_t fc_c_bad_record_count(void);
+int fc_c_bad_record(ForceControlHandle fc, size_t row, const char **field);
+
 #ifdef __cplusplus
 }
 #endif

@@ -176,6 +176,20 @@ TEST_F(ForceTest, CFunctionsDriveTheComponent)
     EXPECT_TRUE(calls("MotionControl", "moveLine").empty());  // no guided move
 }
 
+TEST_F(ForceTest, CBadRecordsAreRefusedBeforeAnythingIsSent)
+{
+    for (size_t row = 0; row < fc_c_bad_record_count(); ++row) {
+        const size_t before = rpcService_.received().size();
+        const char *field = "";
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(fc_c_bad_record(fc_.get(), row, &field), -1) << field;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string("ForceControl::") + field), std::string::npos) << err;
+        EXPECT_NE(err.find("; task not started"), std::string::npos) << err;
+        EXPECT_EQ(rpcService_.received().size(), before) << field;
+    }
+}
+
 TEST_F(ForceTest, CTaskForce)
 {
     const size_t before = rpcService_.received().size();

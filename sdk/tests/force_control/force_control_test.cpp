@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,24 @@ TEST_F(ForceTest, ConstantForceEndsWithTheControllersMotion)
     fc_->fcExit();
 }
 
+// A poll of the execution id that fails is no end of the motion: it passes
+// out, or (exception-free) reads as a motion, so that the time-out ends the wait.
+TEST_F(ForceTest, ConstantForceWaitTakesNoFailedPollForTheMotionsEnd)
+{
+    rpcService_.on(scene_.method("MotionControl", "getExecId"), RpcReply::withError(-32000, "link trouble"));
+    ForceControl::ConstantParams p;
+    p.timeout = 300;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(fc_->fcConstant(p), 0);
+    EXPECT_THROW(fc_->fcWaitCondition(), kovo::common_interface::ZorvException);
+
+    rpc_->setExceptionFree(true);
+    EXPECT_EQ(fc_->fcWaitCondition(), -100);
+    testing::internal::GetCapturedStdout();
+    rpc_->setExceptionFree(false);
+    EXPECT_EQ(fc_->fcExit(), 0);
+}
+
 // --- Outcomes ---------------------------------------------------------------------
 
 struct OutcomeCase
@@ -535,6 +554,140 @@ TEST_F(ForceTest, AxisOutsideOneToSixIsRefusedBeforeAnyCall)
     EXPECT_EQ(rpcService_.received().size(), before);
 }
 
+// A record that does not hold together: the start names the field and sends nothing.
+struct BadRecord
+{
+    const char *name;
+    std::function<int(ForceControl &)> start;
+    const char *complaint;
+};
+
+void PrintTo(const BadRecord &c, std::ostream *out)  // as its name
+{
+    *out << c.name;
+}
+
+class BadRecordTest : public ForceTest, public ::testing::WithParamInterface<BadRecord>
+{
+};
+
+TEST_P(BadRecordTest, IsRefusedBeforeAnythingIsSent)
+{
+    const size_t before = rpcService_.received().size();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetParam().start(*fc_), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(GetParam().complaint), std::string::npos) << err;
+    EXPECT_EQ(rpcService_.received().size(), before);
+}
+
+template <class Params>
+std::function<int(ForceControl &)> started(Params params, std::function<void(Params &)> spoil)
+{
+    spoil(params);
+    return [params](ForceControl &fc) {
+        if constexpr (std::is_same<Params, ForceControl::TouchParams>::value) {
+            return fc.fcTouch(params);
+        } else if constexpr (std::is_same<Params, ForceControl::ConstantParams>::value) {
+            return fc.fcConstant(params);
+        } else if constexpr (std::is_same<Params, ForceControl::InsertParams>::value) {
+            return fc.fcInsert(params);
+        } else {
+            return fc.fcSearch(params);
+        }
+    };
+}
+
+using Touch = ForceControl::TouchParams;
+using Constant = ForceControl::ConstantParams;
+using Insert = ForceControl::InsertParams;
+using Search = ForceControl::SearchParams;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BadRecordTest,
+    ::testing::Values(
+        BadRecord{"TouchNanTimeout", started<Touch>(touch(1, 5000), [](Touch &p) { p.timeout = NAN; }),
+                  "ForceControl::fcTouch: timeout nan is not a finite time; task not started"},
+        BadRecord{"TouchInfiniteTimeout", started<Touch>(touch(1, 5000), [](Touch &p) { p.timeout = INFINITY; }),
+                  "fcTouch: timeout inf is not a finite time"},
+        BadRecord{"TouchFeature", started<Touch>(touch(1, 5000), [](Touch &p) { p.feature.push_back(0); }),
+                  "ForceControl::fcTouch: feature has 7 values instead of 6; task not started"},
+        BadRecord{"TouchCompliance", started<Touch>(touch(1, 5000), [](Touch &p) { p.compliance = {true, true}; }),
+                  "fcTouch: compliance has 2 values instead of 6"},
+        BadRecord{"TouchWrench", started<Touch>(touch(1, 5000), [](Touch &p) { p.wrench = {0, 0, -10}; }),
+                  "fcTouch: wrench has 3 values instead of 6"},
+        BadRecord{"TouchEnvStiff", started<Touch>(touch(1, 5000), [](Touch &p) { p.env_stiff.clear(); }),
+                  "fcTouch: env_stiff has 0 values instead of 6"},
+        BadRecord{"TouchStiffScale", started<Touch>(touch(1, 5000), [](Touch &p) { p.stiff_scale.pop_back(); }),
+                  "fcTouch: stiff_scale has 5 values instead of 6"},
+        BadRecord{"TouchLimits", started<Touch>(touch(1, 5000), [](Touch &p) { p.limits.resize(12, 0.1); }),
+                  "fcTouch: limits has 12 values instead of 6"},
+        BadRecord{"TouchAllEmpty", started<Touch>(touch(1, 5000),
+                                                  [](Touch &p) {
+                                                      p.feature.clear();
+                                                      p.compliance.clear();
+                                                      p.wrench.clear();
+                                                      p.env_stiff.clear();
+                                                      p.stiff_scale.clear();
+                                                      p.limits.clear();
+                                                  }),
+                  "fcTouch: limits has 0 values instead of 6"},
+        BadRecord{"ConstantInfiniteTimeout", started<Constant>({}, [](Constant &p) { p.timeout = -INFINITY; }),
+                  "ForceControl::fcConstant: timeout -inf is not a finite time; task not started"},
+        BadRecord{"ConstantFeature", started<Constant>({}, [](Constant &p) { p.feature.clear(); }),
+                  "fcConstant: feature has 0 values"},
+        BadRecord{"ConstantCompliance", started<Constant>({}, [](Constant &p) { p.compliance.push_back(true); }),
+                  "fcConstant: compliance has 7 values"},
+        BadRecord{"ConstantWrench", started<Constant>({}, [](Constant &p) { p.wrench = {0, 0, -5}; }),
+                  "fcConstant: wrench has 3 values"},
+        BadRecord{"ConstantEnvStiff", started<Constant>({}, [](Constant &p) { p.env_stiff.pop_back(); }),
+                  "fcConstant: env_stiff has 5 values"},
+        BadRecord{"ConstantDampScale", started<Constant>({}, [](Constant &p) { p.damp_scale = {0.5, 0.5}; }),
+                  "fcConstant: damp_scale has 2 values"},
+        BadRecord{"ConstantStiffScale", started<Constant>({}, [](Constant &p) { p.stiff_scale.clear(); }),
+                  "fcConstant: stiff_scale has 0 values"},
+        BadRecord{"ConstantLimits", started<Constant>({}, [](Constant &p) { p.limits.clear(); }),
+                  "fcConstant: limits has 0 values"},
+        BadRecord{"InsertNanTime", started<Insert>({}, [](Insert &p) { p.time = NAN; }),
+                  "ForceControl::fcInsert: time nan is not a finite time; task not started"},
+        BadRecord{"InsertForceLimits", started<Insert>({}, [](Insert &p) { p.force_limits = {0, 0, -30}; }),
+                  "fcInsert: force_limits has 3 values"},
+        BadRecord{"InsertDampScale", started<Insert>({}, [](Insert &p) { p.damp_scale.clear(); }),
+                  "fcInsert: damp_scale has 0 values"},
+        BadRecord{"InsertStiffScale", started<Insert>({}, [](Insert &p) { p.stiff_scale.push_back(0.5); }),
+                  "fcInsert: stiff_scale has 7 values"},
+        BadRecord{"InsertZigzagAxis0", started<Insert>({},
+                                                       [](Insert &p) {
+                                                           p.pattern = 4;
+                                                           p.zigzag = zigzag(1, 0.01, 0, 0);
+                                                       }),
+                  "ForceControl::fcInsert: zigzag.lateral_axis 0 is outside 1 to 6; task not started"},
+        BadRecord{"SearchInfiniteTimeout", started<Search>({}, [](Search &p) { p.timeout = INFINITY; }),
+                  "ForceControl::fcSearch: timeout inf is not a finite time"},
+        BadRecord{"SearchDampScale", started<Search>({}, [](Search &p) { p.damp_scale.resize(3); }),
+                  "fcSearch: damp_scale has 3 values"},
+        BadRecord{"SearchStiffScale", started<Search>({}, [](Search &p) { p.stiff_scale.clear(); }),
+                  "fcSearch: stiff_scale has 0 values"},
+        BadRecord{"SearchZigzagAxis7", started<Search>({},
+                                                       [](Search &p) {
+                                                           p.pattern = 4;
+                                                           p.zigzag = zigzag(1, 0.01, 7, 0.004);
+                                                       }),
+                  "fcSearch: zigzag.lateral_axis 7 is outside 1 to 6"}),
+    [](const ::testing::TestParamInfo<BadRecord> &info) { return std::string(info.param.name); });
+
+TEST_F(ForceTest, NegativeTimeoutEndsTheTaskAtOnceAndUnusedZigzagIsNotChecked)
+{
+    ASSERT_EQ(fc_->fcTouch(touch(1, -5)), 0);
+    EXPECT_EQ(fc_->fcWaitCondition(), -100);
+    EXPECT_EQ(fc_->fcExit(), 0);
+
+    ForceControl::InsertParams p;
+    p.zigzag.lateral_axis = 0;  // not read without pattern 4
+    EXPECT_EQ(fc_->fcInsert(p), 0);
+    EXPECT_EQ(fc_->fcExit(), 0);
+}
+
 TEST(ForceControlAlone, WithoutRpcClientEveryTaskIsRefused)
 {
     ForceControl fc(nullptr, nullptr);
@@ -607,14 +760,112 @@ TEST_F(ForceTest, NoStateCallbackRunsOnceExitReturns)
     EXPECT_EQ(inside, 0);
 }
 
-TEST_F(ForceTest, DestroyedComponentIsNotFedByTheRealTimeClient)
+TEST_F(ForceTest, DestroyedComponentGivesBackItsTopic)
 {
+    EXPECT_EQ(rtdeService_.topics().size(), 1u);
     const auto begin = Clock::now();
     fc_.reset();
     EXPECT_LT(Clock::now() - begin, 1s);  // an idle component goes at once
-    const int pushed = rtdeService_.framesPushed();
-    EXPECT_TRUE(zorv_test::eventually([&] { return rtdeService_.framesPushed() >= pushed + 3; }));
+    EXPECT_TRUE(zorv_test::eventually([&] { return rtdeService_.topics().empty(); }));
+    EXPECT_TRUE(rtde_->getRegisteredOutputRecipe().empty());
 }
+
+// --- Real-time subscription ------------------------------------------------------
+
+TEST_F(ControllerTest, TopicsAreGivenBackSoTheHundredAndFirstComponentSeesTheForce)
+{
+    const Six force{0, 0, -20, 0, 0, 0.001};
+    scene_.setForce(force);
+    for (int i = 0; i < 100; ++i) {
+        ForceControl passing(rpc_, rtde_);
+    }
+    {
+        ForceControl fc(rpc_, rtde_);
+        ASSERT_TRUE(zorv_test::eventually([&] { return fc.getTaskForce(TaskFrameType::FRAME_FORCE, kZero) == force; }))
+            << "real-time log:\n" << rtdeLog_.dump();
+        ForceControl::TouchParams p = touch(1.0, 5000);
+        ASSERT_EQ(fc.fcTouch(p), 0);
+        EXPECT_EQ(fc.fcWaitCondition(), 1);
+        EXPECT_EQ(fc.fcExit(), 0);
+    }
+    EXPECT_TRUE(zorv_test::eventually([&] { return rtdeService_.topics().empty(); }));
+}
+
+// A topic of an earlier session is not the component's to remove: after a
+// reconnection the client may have given its chanel to another topic.
+TEST_F(ControllerTest, TopicOfAnotherSessionIsLeftAlone)
+{
+    auto before = std::make_unique<ForceControl>(rpc_, rtde_);
+    ASSERT_EQ(rtde_->disconnect(), 0);
+    ASSERT_EQ(rtde_->connect("127.0.0.1", rtdeService_.port()), 0);
+    ASSERT_EQ(rtde_->login("user", "secret"), 0);
+    ForceControl after(rpc_, rtde_);
+    ASSERT_EQ(rtde_->getRegisteredOutputRecipe().count(1), 1u);  // the chanel of the first one again
+
+    before.reset();
+    const Six force{0, 0, 0, 0, 0, 0.002};
+    scene_.setForce(force);
+    EXPECT_TRUE(zorv_test::eventually([&] { return after.getTaskForce(TaskFrameType::FRAME_FORCE, kZero) == force; }));
+    EXPECT_EQ(rtde_->getRegisteredOutputRecipe().count(1), 1u);
+}
+
+struct SubscriptionFailure
+{
+    const char *name;
+    std::function<void(kovo::zorv_sdk::RtdeClient &)> cause;
+    const char *answer;  // of setTopic
+};
+
+void PrintTo(const SubscriptionFailure &c, std::ostream *out)  // as its name
+{
+    *out << c.name;
+}
+
+class SubscriptionFailureTest : public ControllerTest, public ::testing::WithParamInterface<SubscriptionFailure>
+{
+};
+
+TEST_P(SubscriptionFailureTest, TasksThatWatchTheRealTimeValuesDoNotStart)
+{
+    GetParam().cause(*rtde_);
+    testing::internal::CaptureStderr();
+    ForceControl fc(rpc_, rtde_);
+    const size_t before = rpcService_.received().size();
+    EXPECT_EQ(fc.fcTouch(touch(1.0, 5000)), -1);
+    EXPECT_EQ(fc.fcInsert(ForceControl::InsertParams()), -1);
+    EXPECT_EQ(fc.fcSearch(ForceControl::SearchParams()), -1);
+    EXPECT_EQ(rpcService_.received().size(), before);  // nothing sent
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::string("ForceControl: the real-time subscription failed (setTopic answered ") +
+                       GetParam().answer + ")"),
+              std::string::npos)
+        << err;
+    for (const char *operation : {"fcTouch", "fcInsert", "fcSearch"}) {
+        EXPECT_NE(err.find(std::string("ForceControl::") + operation +
+                           ": no real-time values (the subscription failed); task not started"),
+                  std::string::npos)
+            << err;
+    }
+
+    // A constant force reads no real-time values.
+    EXPECT_EQ(fc.fcConstant(ForceControl::ConstantParams()), 0);
+    EXPECT_EQ(fc.fcExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, SubscriptionFailureTest,
+    ::testing::Values(SubscriptionFailure{"NoFreeChanel",
+                                          [](kovo::zorv_sdk::RtdeClient &rtde) {
+                                              for (int i = 0; i < 100; ++i) {
+                                                  ASSERT_GE(rtde.setTopic(false, {"R1_actual_TCP_pose"}, 1.0, 0), 0);
+                                              }
+                                          },
+                                          "-2"},
+                      SubscriptionFailure{"NotLoggedIn", [](kovo::zorv_sdk::RtdeClient &rtde) { rtde.logout(); },
+                                          "-1"},
+                      SubscriptionFailure{"NotConnected",
+                                          [](kovo::zorv_sdk::RtdeClient &rtde) { rtde.disconnect(); }, "-1"}),
+    [](const ::testing::TestParamInfo<SubscriptionFailure> &info) { return std::string(info.param.name); });
 
 // --- Task force ----------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include "force_control/guide_traj_move.h"
 #include "force_fixture.h"
+#include "zorv_sdk/common/zorv_exception.h"
 
 namespace {
 
@@ -269,6 +270,30 @@ TEST_F(GuideTest, WaitMotionDone)
     testing::internal::CaptureStderr();
     EXPECT_EQ(guide_.waitMotionDone(), -1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("still running"), std::string::npos);
+}
+
+TEST_F(GuideTest, FailedPollIsNoEndOfTheMotion)
+{
+    rpcService_.on(scene_.method("MotionControl", "getExecId"), RpcReply::withError(-32000, "link trouble"));
+    EXPECT_THROW(guide_.waitMotionDone(), kovo::common_interface::ZorvException);
+
+    // Exception-free, the failed poll reads as a motion that does not end.
+    rpc_->setExceptionFree(true);
+    guide_.setWaitLimit(120ms);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(guide_.waitMotionDone(), -1);
+    testing::internal::GetCapturedStderr();
+    rpc_->setExceptionFree(false);
+
+    // The spiral's approach wait passes the failure on: the spiral is not sent.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    guide_.startSpiral(SpiralParams());
+    guide_.stop();
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(err.find("guided move failed: "), std::string::npos) << err;
+    EXPECT_TRUE(calls("MotionControl", "moveSpiral").empty());
 }
 
 }  // namespace

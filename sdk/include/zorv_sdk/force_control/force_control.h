@@ -122,18 +122,27 @@ public:
     /// Starts the monitor thread and, when a real-time client is given
     /// (connected and logged in), subscribes to the TCP pose, speed, force
     /// and force-sensor values at 40 Hz on chanel 1 (or the one it gets).
-    /// Either client may be null.
+    /// Either client may be null. A subscription that fails (no free chanel,
+    /// the client not connected or not logged in) is reported on standard
+    /// error; touch, insertion and search then refuse to start.
     ForceControl(std::shared_ptr<RpcClient> rpc, std::shared_ptr<RtdeClient> rtde);
-    /// Stops and joins the monitor thread and the guided-move worker; does not
-    /// end a running task on the controller (see fcExit).
+    /// Stops and joins the monitor thread and the guided-move worker and
+    /// removes the real-time topic (unless the client has dropped it since,
+    /// as a disconnect does); does not end a running task on the controller
+    /// (see fcExit).
     ~ForceControl();
 
     ForceControl(const ForceControl &) = delete;
     ForceControl &operator=(const ForceControl &) = delete;
 
     /// Each task start returns 0 when the task runs; -1 without RPC client,
-    /// without a robot (not logged in) or for an axis outside 1 to 6;
-    /// otherwise the first non-zero result of a controller call.
+    /// without a robot (not logged in), for a record that does not hold
+    /// together (a vector that is not six values, a time-out that is not
+    /// finite, an axis or, with pattern 4, a zig-zag lateral axis outside 1 to
+    /// 6: the field is named on standard error and nothing is sent), and for
+    /// a touch, insertion or search whose component failed to subscribe to
+    /// the real-time values; otherwise the first non-zero result of a
+    /// controller call.
     int fcTouch(const TouchParams &params);
     int fcConstant(const ConstantParams &params);
     int fcInsert(const InsertParams &params);
