@@ -676,7 +676,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "fcSearch: zigzag.lateral_axis 7 is outside 1 to 6"}),
     [](const ::testing::TestParamInfo<BadRecord> &info) { return std::string(info.param.name); });
 
-TEST_F(ForceTest, NegativeTimeoutEndsTheTaskAtOnceAndUnusedZigzagIsNotChecked)
+// A negative time-out is a time: the task ends at once. The zig-zag is checked
+// only when it is used, up to the last axis.
+TEST_F(ForceTest, EdgesOfGoodRecordsStart)
 {
     ASSERT_EQ(fc_->fcTouch(touch(1, -5)), 0);
     EXPECT_EQ(fc_->fcWaitCondition(), -100);
@@ -685,6 +687,13 @@ TEST_F(ForceTest, NegativeTimeoutEndsTheTaskAtOnceAndUnusedZigzagIsNotChecked)
     ForceControl::InsertParams p;
     p.zigzag.lateral_axis = 0;  // not read without pattern 4
     EXPECT_EQ(fc_->fcInsert(p), 0);
+    EXPECT_EQ(fc_->fcExit(), 0);
+
+    ForceControl::SearchParams last;  // the last axes
+    last.axis = 6;
+    last.pattern = 4;
+    last.zigzag.lateral_axis = 6;
+    EXPECT_EQ(fc_->fcSearch(last), 0);
     EXPECT_EQ(fc_->fcExit(), 0);
 }
 
@@ -789,6 +798,23 @@ TEST_F(ControllerTest, TopicsAreGivenBackSoTheHundredAndFirstComponentSeesTheFor
         EXPECT_EQ(fc.fcExit(), 0);
     }
     EXPECT_TRUE(zorv_test::eventually([&] { return rtdeService_.topics().empty(); }));
+}
+
+TEST_F(ControllerTest, TopicOnChanelZeroServesAndIsGivenBack)
+{
+    ASSERT_EQ(rtde_->setTopic(false, {"R1_actual_TCP_pose"}, 1.0, 1), 1);  // chanel 1 is taken
+    const Six force{0, 0, 0, 0, 0, 0.003};
+    scene_.setForce(force);
+    {
+        ForceControl fc(rpc_, rtde_);
+        ASSERT_EQ(rtde_->getRegisteredOutputRecipe().count(0), 1u);
+        EXPECT_TRUE(
+            zorv_test::eventually([&] { return fc.getTaskForce(TaskFrameType::FRAME_FORCE, kZero) == force; }));
+        EXPECT_EQ(fc.fcSearch(ForceControl::SearchParams()), 0);
+        EXPECT_EQ(fc.fcExit(), 0);
+    }
+    EXPECT_TRUE(zorv_test::eventually([&] { return rtdeService_.topics().size() == 1; }));
+    EXPECT_EQ(rtdeService_.topics().count({false, 1}), 1u);
 }
 
 // A topic of an earlier session is not the component's to remove: after a

@@ -109,7 +109,8 @@ typedef struct SearchParamsC
 } SearchParamsC;
 
 /* The component's operations of the same names; every field of a record is
- * taken, none keeps a default. */
+ * taken, none keeps a default. A time-out that is not finite, or with pattern
+ * 4 a zig-zag lateral axis outside 1 to 6, gives -1 with nothing sent. */
 ZORV_SDK_EXPORT int fcTouch(ForceControlHandle fc, const TouchParamsC *params);
 ZORV_SDK_EXPORT int fcConstant(ForceControlHandle fc, const ConstantParamsC *params);
 ZORV_SDK_EXPORT int fcInsert(ForceControlHandle fc, const InsertParamsC *params);
