@@ -105,6 +105,19 @@ public:
         return *this;
     }
 
+    // The fields touch and constant force share.
+    template <class Params>
+    RecordCheck &contact(const Params &params)
+    {
+        return six("feature", params.feature)
+            .six("compliance", params.compliance)
+            .six("wrench", params.wrench)
+            .six("env_stiff", params.env_stiff)
+            .six("stiff_scale", params.stiff_scale)
+            .six("limits", params.limits)
+            .timeout("timeout", params.timeout);
+    }
+
     // The fields insertion and search share.
     template <class Params>
     RecordCheck &guided(const Params &params)
@@ -505,16 +518,7 @@ int ForceControl::fcTouch(const TouchParams &params)
     if (!d_->rpc_) {
         return -1;
     }
-    const bool valid = RecordCheck("fcTouch")
-                           .six("feature", params.feature)
-                           .six("compliance", params.compliance)
-                           .six("wrench", params.wrench)
-                           .six("env_stiff", params.env_stiff)
-                           .six("stiff_scale", params.stiff_scale)
-                           .six("limits", params.limits)
-                           .timeout("timeout", params.timeout)
-                           .passed();
-    if (!valid || !d_->realtimeReady("fcTouch")) {
+    if (!RecordCheck("fcTouch").contact(params).passed() || !d_->realtimeReady("fcTouch")) {
         return -1;
     }
     const auto robot = d_->robot("fcTouch");
@@ -556,17 +560,7 @@ int ForceControl::fcConstant(const ConstantParams &params)
     if (!d_->rpc_) {
         return -1;
     }
-    const bool valid = RecordCheck("fcConstant")
-                           .six("feature", params.feature)
-                           .six("compliance", params.compliance)
-                           .six("wrench", params.wrench)
-                           .six("env_stiff", params.env_stiff)
-                           .six("damp_scale", params.damp_scale)
-                           .six("stiff_scale", params.stiff_scale)
-                           .six("limits", params.limits)
-                           .timeout("timeout", params.timeout)
-                           .passed();
-    if (!valid) {
+    if (!RecordCheck("fcConstant").contact(params).six("damp_scale", params.damp_scale).passed()) {
         return -1;
     }
     const auto robot = d_->robot("fcConstant");

@@ -114,6 +114,14 @@ static void good_search(SearchParamsC *p)
     p->zigzag.lateral_axis = 1;
 }
 
+/* A zig-zag that is used, with the lateral axis given. */
+static void use_zigzag(int32_t *pattern, ZigzagParams *zigzag, int32_t lateral_axis)
+{
+    *pattern = 4;
+    zigzag->cycles = 1.0;
+    zigzag->lateral_axis = lateral_axis;
+}
+
 static const char *const kBadFields[] = {
     "fcTouch: timeout nan",
     "fcTouch: timeout inf",
@@ -149,23 +157,17 @@ int fc_c_bad_record(ForceControlHandle fc, size_t row, const char **field)
     case 3:
     case 4:
         good_insert(&insert);
-        if (row == 3) {
+        if (row == 3)
             insert.time = NAN;
-        } else {
-            insert.pattern = 4;
-            insert.zigzag.cycles = 1.0;
-            insert.zigzag.lateral_axis = 0;
-        }
+        else
+            use_zigzag(&insert.pattern, &insert.zigzag, 0);
         return fcInsert(fc, &insert);
     default:
         good_search(&search);
-        if (row == 5) {
+        if (row == 5)
             search.timeout = INFINITY;
-        } else {
-            search.pattern = 4;
-            search.zigzag.cycles = 1.0;
-            search.zigzag.lateral_axis = 7;
-        }
+        else
+            use_zigzag(&search.pattern, &search.zigzag, 7);
         return fcSearch(fc, &search);
     }
 }
