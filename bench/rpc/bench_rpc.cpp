@@ -1,5 +1,6 @@
 // bench_rpc: the cost of one typed call (int and six-double results) over the
-// link against the fake controller on loopback. The headline is its ratio to
+// link against the fake controller on loopback, and of one call through an
+// interface object of an RpcClient (the proxy's path to its client). The headline is its ratio to
 // a bare client (a blocking socket that writes the request frame and reads
 // the reply frame, nothing more) against the same fake controller; beside it
 // the ratio to a raw TCP ping-pong of the same bytes against a server that
@@ -28,6 +29,7 @@
 #include "rpc_frames.h"
 #include "rpc_service.h"
 #include "zorv_sdk/common/zorv_exception.h"
+#include "zorv_sdk/rpc/rpc_client.h"
 
 namespace {
 
@@ -179,13 +181,30 @@ int main()
     link.setRequestTimeout(2000);
     JsonRpcClient client(link, jsonrpccxx::version::v2);
 
+    kovo::zorv_sdk::RpcClient rpc;
+    rpc.setLogHandler([](int, const char *, int, const std::string &) {});
+    rpc.setRequestTimeout(2000);
+    if (rpc.connect("127.0.0.1", service.port()) != 0 || rpc.login("bench", "bench") != 0) {
+        std::fprintf(stderr, "bench_rpc: cannot log in to the fake controller\n");
+        return 1;
+    }
+    service.on("rob1.RobotManage.poweron", RpcReply::withResult(0));
+    const auto manage = rpc.getRobotInterface("rob1")->getRobotManage();
+
     struct Case
     {
         const char *what;
         const char *method;
         nlohmann::json result;
+        std::function<void()> call;
     };
-    const Case cases[] = {{"typed call, int", "Bench.getInt", 42}, {"typed call, six doubles", "Bench.getPose", pose}};
+    const Case cases[] = {
+        {"typed call, int", "Bench.getInt", 42,
+         [&] { client.call<int>(makeRequestId(), "Bench.getInt", {}); }},
+        {"typed call, six doubles", "Bench.getPose", pose,
+         [&] { client.call<std::vector<double>>(makeRequestId(), "Bench.getPose", {}); }},
+        {"interface object of an RpcClient, int", "rob1.RobotManage.poweron", 0, [&] { manage->poweron(); }},
+    };
     for (const Case &c : cases) {
         // The same bytes: a request as the SDK writes it and the reply the
         // fake controller sends for it.
@@ -197,13 +216,7 @@ int main()
         PongServer server(request.size(), reply);
         BareClient pingPong(server.port());
         const std::vector<Stats> stats = measureInTurn({
-            [&] {
-                if (c.result.is_number()) {
-                    client.call<int>(makeRequestId(), c.method, {});
-                } else {
-                    client.call<std::vector<double>>(makeRequestId(), c.method, {});
-                }
-            },
+            c.call,
             [&] { bare.call(request); },
             [&] { pingPong.call(request); },
         });
