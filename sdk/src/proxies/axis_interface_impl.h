@@ -16,7 +16,7 @@ namespace jsonrpc_client {
 class AxisInterfaceImpl : public NamedRecord
 {
 public:
-    AxisInterfaceImpl(const std::string &name, JsonRpcClient *client, bool mock);
+    AxisInterfaceImpl(const std::string &name, const ClientRef &client, bool mock);
 
     std::shared_ptr<common_interface::SyncMove> getSyncMove();
     std::shared_ptr<common_interface::Trace> getTrace();
@@ -57,7 +57,7 @@ private:
 class AxisInterface1 : public common_interface::AxisInterface
 {
 public:
-    AxisInterface1(const std::string &name, JsonRpcClient *client, bool mock);
+    AxisInterface1(const std::string &name, const ClientRef &client, bool mock);
     ~AxisInterface1() override;
 
     /// The record, owned by this object.

@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class ForceControlImpl : public NamedRecord
 {
 public:
-    ForceControlImpl(const std::string &name, JsonRpcClient *client, bool mock);
+    ForceControlImpl(const std::string &name, const ClientRef &client, bool mock);
 
     std::tuple<std::vector<double>, std::vector<double>, std::vector<double>> fcCalDynamicModel(const std::vector<double> &env_stiff, const std::vector<double> &damp_scale, const std::vector<double> &stiff_scale);
     int fcDisable();
@@ -67,7 +67,7 @@ public:
 class ForceControl1 : public common_interface::ForceControl
 {
 public:
-    ForceControl1(const std::string &name, JsonRpcClient *client, bool mock);
+    ForceControl1(const std::string &name, const ClientRef &client, bool mock);
     ~ForceControl1() override;
 };
 

@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class GripperInterfaceImpl : public ControllerRecord
 {
 public:
-    GripperInterfaceImpl(JsonRpcClient *client, bool mock);
+    GripperInterfaceImpl(const ClientRef &client, bool mock);
 
     int gripperAdd(const std::string &name, const std::string &model);
     int gripperConnect(const std::string &name, const std::string &device_name);
@@ -59,7 +59,7 @@ public:
 class GripperInterface1 : public common_interface::GripperInterface
 {
 public:
-    GripperInterface1(JsonRpcClient *client, bool mock);
+    GripperInterface1(const ClientRef &client, bool mock);
     ~GripperInterface1() override;
 };
 

@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class IoControlImpl : public NamedRecord
 {
 public:
-    IoControlImpl(const std::string &name, JsonRpcClient *client, bool mock);
+    IoControlImpl(const std::string &name, const ClientRef &client, bool mock);
 
     bool getConfigurableDigitalInput(int index);
     common_interface::StandardInputAction getConfigurableDigitalInputAction(int index);
@@ -104,7 +104,7 @@ public:
 class IoControl1 : public common_interface::IoControl
 {
 public:
-    IoControl1(const std::string &name, JsonRpcClient *client, bool mock);
+    IoControl1(const std::string &name, const ClientRef &client, bool mock);
     ~IoControl1() override;
 };
 

@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class MathImpl : public ControllerRecord
 {
 public:
-    MathImpl(JsonRpcClient *client, bool mock);
+    MathImpl(const ClientRef &client, bool mock);
 
     std::tuple<std::vector<double>, int> calculateCircleFourthPoint(const std::vector<double> &p1, const std::vector<double> &p2, const std::vector<double> &p3, int mode);
     std::tuple<std::vector<double>, int> calibrateCoordinate(const std::vector<std::vector<double>> &poses, int type);
@@ -42,7 +42,7 @@ public:
 class Math1 : public common_interface::Math
 {
 public:
-    Math1(JsonRpcClient *client, bool mock);
+    Math1(const ClientRef &client, bool mock);
     ~Math1() override;
 };
 

@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class MotionControlImpl : public NamedRecord
 {
 public:
-    MotionControlImpl(const std::string &name, JsonRpcClient *client, bool mock);
+    MotionControlImpl(const std::string &name, const ClientRef &client, bool mock);
 
     int clearPath();
     int conveyorTrackCircle(int encoder_id, const std::vector<double> &center, bool rotate_tool);
@@ -134,7 +134,7 @@ public:
 class MotionControl1 : public common_interface::MotionControl
 {
 public:
-    MotionControl1(const std::string &name, JsonRpcClient *client, bool mock);
+    MotionControl1(const std::string &name, const ClientRef &client, bool mock);
     ~MotionControl1() override;
 };
 

@@ -22,33 +22,33 @@ namespace kovo {
 namespace jsonrpc_client {
 
 // Bound to a robot or an axis: methods "<name>.<Class>.<operation>".
-#define ZORV_NAMED_PROXY(Class)                                                   \
-    Class##Impl::Class##Impl(const std::string &name, JsonRpcClient *client, bool mock) \
-        : NamedRecord(#Class, name, client, mock)                                 \
-    {                                                                             \
-    }                                                                             \
-    Class##1::Class##1(const std::string &name, JsonRpcClient *client, bool mock) \
-    {                                                                             \
-        d_ = new Class##Impl(name, client, mock);                                 \
-    }                                                                             \
-    Class##1::~Class##1()                                                         \
-    {                                                                             \
-        delete d_;                                                                \
+#define ZORV_NAMED_PROXY(Class)                                                           \
+    Class##Impl::Class##Impl(const std::string &name, const ClientRef &client, bool mock) \
+        : NamedRecord(#Class, name, client, mock)                                         \
+    {                                                                                     \
+    }                                                                                     \
+    Class##1::Class##1(const std::string &name, const ClientRef &client, bool mock)       \
+    {                                                                                     \
+        d_ = new Class##Impl(name, client, mock);                                         \
+    }                                                                                     \
+    Class##1::~Class##1()                                                                 \
+    {                                                                                     \
+        delete d_;                                                                        \
     }
 
 // Bound to the controller: methods "<Class>.<operation>".
-#define ZORV_CONTROLLER_PROXY(Class)                                    \
-    Class##Impl::Class##Impl(JsonRpcClient *client, bool mock)          \
-        : ControllerRecord(#Class, client, mock)                        \
-    {                                                                   \
-    }                                                                   \
-    Class##1::Class##1(JsonRpcClient *client, bool mock)                \
-    {                                                                   \
-        d_ = new Class##Impl(client, mock);                             \
-    }                                                                   \
-    Class##1::~Class##1()                                               \
-    {                                                                   \
-        delete d_;                                                      \
+#define ZORV_CONTROLLER_PROXY(Class)                             \
+    Class##Impl::Class##Impl(const ClientRef &client, bool mock) \
+        : ControllerRecord(#Class, client, mock)                 \
+    {                                                            \
+    }                                                            \
+    Class##1::Class##1(const ClientRef &client, bool mock)       \
+    {                                                            \
+        d_ = new Class##Impl(client, mock);                      \
+    }                                                            \
+    Class##1::~Class##1()                                        \
+    {                                                            \
+        delete d_;                                               \
     }
 
 ZORV_NAMED_PROXY(ForceControl)
@@ -73,7 +73,7 @@ ZORV_CONTROLLER_PROXY(SystemInfo)
 #undef ZORV_CONTROLLER_PROXY
 
 // An extra axis's record also makes the axis's own SyncMove and Trace.
-AxisInterfaceImpl::AxisInterfaceImpl(const std::string &name, JsonRpcClient *client, bool mock)
+AxisInterfaceImpl::AxisInterfaceImpl(const std::string &name, const ClientRef &client, bool mock)
     : NamedRecord("AxisInterface", name, client, mock),
       syncMove_(std::make_shared<SyncMove1>(name, client, mock)),
       trace_(std::make_shared<Trace1>(name, client, mock))
@@ -90,7 +90,7 @@ std::shared_ptr<common_interface::Trace> AxisInterfaceImpl::getTrace()
     return trace_;
 }
 
-AxisInterface1::AxisInterface1(const std::string &name, JsonRpcClient *client, bool mock)
+AxisInterface1::AxisInterface1(const std::string &name, const ClientRef &client, bool mock)
 {
     d_ = new AxisInterfaceImpl(name, client, mock);
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "proxies/mock_values.h"
+#include "rpc/client_anchor.h"
 #include "rpc/json_rpc_client.h"
 #include "rpc/request_id.h"
 #include "zorv_sdk/interface/types.h"
@@ -30,8 +31,8 @@ jsonrpccxx::named_parameter namedParams(Params params)
 
 }  // namespace
 
-Record::Record(std::string prefix, JsonRpcClient *client, bool mock)
-    : client_(client), mock_(mock), prefix_(std::move(prefix))
+Record::Record(std::string prefix, ClientRef client, bool mock)
+    : client_(std::move(client)), mock_(mock), prefix_(std::move(prefix))
 {
 }
 
@@ -49,16 +50,21 @@ R Record::call(const char *op, Params params) const
     const jsonrpccxx::named_parameter named = namedParams(params);
     const std::string method = methodName(op);
     const std::string id = requestIdMaker();
-    return client_->call<R>(id, method, named);
+    const ClientAnchor::Call call(client_);
+    if (JsonRpcClient *client = call.client()) {
+        return client->call<R>(id, method, named);
+    }
+    call.refuse();
+    return defaultValue<R>();
 }
 
-NamedRecord::NamedRecord(const char *className, const std::string &name, JsonRpcClient *client, bool mock)
-    : Record(name + '.' + className + '.', client, mock)
+NamedRecord::NamedRecord(const char *className, const std::string &name, ClientRef client, bool mock)
+    : Record(name + '.' + className + '.', std::move(client), mock)
 {
 }
 
-ControllerRecord::ControllerRecord(const char *className, JsonRpcClient *client, bool mock)
-    : Record(std::string(className) + '.', client, mock)
+ControllerRecord::ControllerRecord(const char *className, ClientRef client, bool mock)
+    : Record(std::string(className) + '.', std::move(client), mock)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -8,7 +9,12 @@
 namespace kovo {
 namespace jsonrpc_client {
 
-class JsonRpcClient;
+class ClientAnchor;
+
+/// What an interface object holds of its client: the client's anchor,
+/// shared with the client record (rpc/client_anchor.h). May be null for an
+/// object that never calls (a mock object).
+using ClientRef = std::shared_ptr<ClientAnchor>;
 
 /// Writes an argument of type T as the value of a named parameter. Defined
 /// (in param_writers.cpp) for every argument type of the interface classes.
@@ -41,8 +47,8 @@ using Params = std::initializer_list<Param>;
 /// watch the draws.
 extern std::string (*requestIdMaker)();
 
-/// What every record shares: the client, the mock flag and the prefix of its
-/// remote method names.
+/// What every record shares: the client's anchor, the mock flag and the
+/// prefix of its remote method names.
 class Record
 {
 public:
@@ -50,16 +56,18 @@ public:
     std::string methodName(const char *op) const;
 
 protected:
-    Record(std::string prefix, JsonRpcClient *client, bool mock);
+    Record(std::string prefix, ClientRef client, bool mock);
 
     /// The one proxy pattern: the mock value of R when the mock flag is set;
     /// otherwise the named parameters, the method name, a new request id and
     /// the typed call, in that order. Defined for the interface's result types.
+    /// Once the client is gone the call fails as on a closed link (-1), or
+    /// answers the mock value in exception-free mode.
     template <class R>
     R call(const char *op, Params params = {}) const;
 
 private:
-    JsonRpcClient *client_;  // not owned
+    ClientRef client_;
     bool mock_;
     std::string prefix_;
 };
@@ -69,7 +77,7 @@ private:
 class NamedRecord : public Record
 {
 protected:
-    NamedRecord(const char *className, const std::string &name, JsonRpcClient *client, bool mock);
+    NamedRecord(const char *className, const std::string &name, ClientRef client, bool mock);
 };
 
 /// Record of an object of the whole controller: its remote methods are
@@ -77,7 +85,7 @@ protected:
 class ControllerRecord : public Record
 {
 protected:
-    ControllerRecord(const char *className, JsonRpcClient *client, bool mock);
+    ControllerRecord(const char *className, ClientRef client, bool mock);
 };
 
 }  // namespace jsonrpc_client

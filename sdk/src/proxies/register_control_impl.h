@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class RegisterControlImpl : public ControllerRecord
 {
 public:
-    RegisterControlImpl(JsonRpcClient *client, bool mock);
+    RegisterControlImpl(const ClientRef &client, bool mock);
 
     int addInt32RegEncoder(int encoder_id, int range_id, const std::string &key);
     int addModbusEncoder(int encoder_id, int range_id, const std::string &signal_name);
@@ -88,7 +88,7 @@ public:
 class RegisterControl1 : public common_interface::RegisterControl
 {
 public:
-    RegisterControl1(JsonRpcClient *client, bool mock);
+    RegisterControl1(const ClientRef &client, bool mock);
     ~RegisterControl1() override;
 };
 

@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class RobotAlgorithmImpl : public NamedRecord
 {
 public:
-    RobotAlgorithmImpl(const std::string &name, JsonRpcClient *client, bool mock);
+    RobotAlgorithmImpl(const std::string &name, const ClientRef &client, bool mock);
 
     std::tuple<std::vector<double>, int> calcJacobian(const std::vector<double> &q, bool base_or_end);
     std::tuple<std::vector<std::vector<double>>, int> calibVibrationParams(const std::vector<std::vector<double>> &q, const std::vector<std::vector<double>> &qd, const std::vector<std::vector<double>> &target_q, const std::vector<std::vector<double>> &target_qd, const std::vector<std::vector<double>> &target_qdd, const std::vector<double> &tool_offset);
@@ -53,7 +53,7 @@ public:
 class RobotAlgorithm1 : public common_interface::RobotAlgorithm
 {
 public:
-    RobotAlgorithm1(const std::string &name, JsonRpcClient *client, bool mock);
+    RobotAlgorithm1(const std::string &name, const ClientRef &client, bool mock);
     ~RobotAlgorithm1() override;
 };
 

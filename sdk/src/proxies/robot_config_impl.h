@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class RobotConfigImpl : public NamedRecord
 {
 public:
-    RobotConfigImpl(const std::string &name, JsonRpcClient *client, bool mock);
+    RobotConfigImpl(const std::string &name, const ClientRef &client, bool mock);
 
     int attachRobotBaseTo(const std::string &frame);
     int attachWeldingGun(double m, const std::vector<double> &cog, const std::vector<double> &inertial);
@@ -103,7 +103,7 @@ public:
 class RobotConfig1 : public common_interface::RobotConfig
 {
 public:
-    RobotConfig1(const std::string &name, JsonRpcClient *client, bool mock);
+    RobotConfig1(const std::string &name, const ClientRef &client, bool mock);
     ~RobotConfig1() override;
 };
 

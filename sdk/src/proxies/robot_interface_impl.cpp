@@ -13,7 +13,7 @@
 namespace kovo {
 namespace jsonrpc_client {
 
-RobotInterfaceImpl::RobotInterfaceImpl(const std::string &name, JsonRpcClient *client, bool mock)
+RobotInterfaceImpl::RobotInterfaceImpl(const std::string &name, const ClientRef &client, bool mock)
     : robotConfig_(std::make_shared<RobotConfig1>(name, client, mock)),
       motionControl_(std::make_shared<MotionControl1>(name, client, mock)),
       forceControl_(std::make_shared<ForceControl1>(name, client, mock)),
@@ -26,7 +26,7 @@ RobotInterfaceImpl::RobotInterfaceImpl(const std::string &name, JsonRpcClient *c
 {
 }
 
-RobotInterface1::RobotInterface1(const std::string &name, JsonRpcClient *client, bool mock)
+RobotInterface1::RobotInterface1(const std::string &name, const ClientRef &client, bool mock)
 {
     d_ = new RobotInterfaceImpl(name, client, mock);
 }

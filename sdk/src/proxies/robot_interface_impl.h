@@ -3,19 +3,18 @@
 #include <memory>
 #include <string>
 
+#include "proxies/record.h"
 #include "zorv_sdk/interface/robot_interface.h"
 
 namespace kovo {
 namespace jsonrpc_client {
-
-class JsonRpcClient;
 
 /// Record of one robot: makes the robot's nine area objects, all with its
 /// name, client and mock flag, and holds them for the getters.
 class RobotInterfaceImpl
 {
 public:
-    RobotInterfaceImpl(const std::string &name, JsonRpcClient *client, bool mock);
+    RobotInterfaceImpl(const std::string &name, const ClientRef &client, bool mock);
 
     std::shared_ptr<common_interface::RobotConfig> getRobotConfig();
     std::shared_ptr<common_interface::MotionControl> getMotionControl();
@@ -43,7 +42,7 @@ private:
 class RobotInterface1 : public common_interface::RobotInterface
 {
 public:
-    RobotInterface1(const std::string &name, JsonRpcClient *client, bool mock);
+    RobotInterface1(const std::string &name, const ClientRef &client, bool mock);
     ~RobotInterface1() override;
 };
 

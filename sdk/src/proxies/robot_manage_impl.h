@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class RobotManageImpl : public NamedRecord
 {
 public:
-    RobotManageImpl(const std::string &name, JsonRpcClient *client, bool mock);
+    RobotManageImpl(const std::string &name, const ClientRef &client, bool mock);
 
     int backdrive(bool enable);
     int exitHandguideMode();
@@ -56,7 +56,7 @@ public:
 class RobotManage1 : public common_interface::RobotManage
 {
 public:
-    RobotManage1(const std::string &name, JsonRpcClient *client, bool mock);
+    RobotManage1(const std::string &name, const ClientRef &client, bool mock);
     ~RobotManage1() override;
 };
 

@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class RobotStateImpl : public NamedRecord
 {
 public:
-    RobotStateImpl(const std::string &name, JsonRpcClient *client, bool mock);
+    RobotStateImpl(const std::string &name, const ClientRef &client, bool mock);
 
     std::vector<double> getActualTcpOffset();
     std::vector<double> getBaseForce();
@@ -84,7 +84,7 @@ public:
 class RobotState1 : public common_interface::RobotState
 {
 public:
-    RobotState1(const std::string &name, JsonRpcClient *client, bool mock);
+    RobotState1(const std::string &name, const ClientRef &client, bool mock);
     ~RobotState1() override;
 };
 

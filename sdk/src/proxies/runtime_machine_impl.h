@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class RuntimeMachineImpl : public ControllerRecord
 {
 public:
-    RuntimeMachineImpl(JsonRpcClient *client, bool mock);
+    RuntimeMachineImpl(const ClientRef &client, bool mock);
 
     int abort();
     int arbitraryResume();
@@ -68,7 +68,7 @@ public:
 class RuntimeMachine1 : public common_interface::RuntimeMachine
 {
 public:
-    RuntimeMachine1(JsonRpcClient *client, bool mock);
+    RuntimeMachine1(const ClientRef &client, bool mock);
     ~RuntimeMachine1() override;
 };
 

@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class SerialImpl : public ControllerRecord
 {
 public:
-    SerialImpl(JsonRpcClient *client, bool mock);
+    SerialImpl(const ClientRef &client, bool mock);
 
     int serialClose(const std::string &serial_name);
     int serialOpen(const std::string &device, int baud, float stop_bits, int even, const std::string &serial_name);
@@ -32,7 +32,7 @@ public:
 class Serial1 : public common_interface::Serial
 {
 public:
-    Serial1(JsonRpcClient *client, bool mock);
+    Serial1(const ClientRef &client, bool mock);
     ~Serial1() override;
 };
 

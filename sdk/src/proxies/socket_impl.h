@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class SocketImpl : public ControllerRecord
 {
 public:
-    SocketImpl(JsonRpcClient *client, bool mock);
+    SocketImpl(const ClientRef &client, bool mock);
 
     int socketClose(const std::string &socket_name);
     bool socketHasConnected(const std::string &socket_name);
@@ -35,7 +35,7 @@ public:
 class Socket1 : public common_interface::Socket
 {
 public:
-    Socket1(JsonRpcClient *client, bool mock);
+    Socket1(const ClientRef &client, bool mock);
     ~Socket1() override;
 };
 

@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class SyncMoveImpl : public NamedRecord
 {
 public:
-    SyncMoveImpl(const std::string &name, JsonRpcClient *client, bool mock);
+    SyncMoveImpl(const std::string &name, const ClientRef &client, bool mock);
 
     int axisGroupAdd(const std::string &name, const std::vector<double> &pose, const std::string &ref_frame);
     int axisGroupAddAxis(const std::string &group_name, const std::string &name, const std::string &parent, const std::vector<double> &pose);
@@ -51,7 +51,7 @@ public:
 class SyncMove1 : public common_interface::SyncMove
 {
 public:
-    SyncMove1(const std::string &name, JsonRpcClient *client, bool mock);
+    SyncMove1(const std::string &name, const ClientRef &client, bool mock);
     ~SyncMove1() override;
 };
 

@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class SystemInfoImpl : public ControllerRecord
 {
 public:
-    SystemInfoImpl(JsonRpcClient *client, bool mock);
+    SystemInfoImpl(const ClientRef &client, bool mock);
 
     std::string getControlSoftwareBuildDate();
     std::string getControlSoftwareFullVersion();
@@ -28,7 +28,7 @@ public:
 class SystemInfo1 : public common_interface::SystemInfo
 {
 public:
-    SystemInfo1(JsonRpcClient *client, bool mock);
+    SystemInfo1(const ClientRef &client, bool mock);
     ~SystemInfo1() override;
 };
 

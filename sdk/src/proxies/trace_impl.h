@@ -14,7 +14,7 @@ namespace jsonrpc_client {
 class TraceImpl : public NamedRecord
 {
 public:
-    TraceImpl(const std::string &name, JsonRpcClient *client, bool mock);
+    TraceImpl(const std::string &name, const ClientRef &client, bool mock);
 
     int alarm(common_interface::TraceLevel level, int code, const std::vector<std::string> &args);
     int notify(const std::string &msg);
@@ -27,7 +27,7 @@ public:
 class Trace1 : public common_interface::Trace
 {
 public:
-    Trace1(const std::string &name, JsonRpcClient *client, bool mock);
+    Trace1(const std::string &name, const ClientRef &client, bool mock);
     ~Trace1() override;
 };
 

@@ -75,6 +75,9 @@ void RpcClient::release()
     // and back down again. Each handle keeps its own share, so the record
     // outlives every handle made meanwhile.
     if (--record->handles == 0 && !record->closing.exchange(true)) {
+        // The interface objects' calls under way end first; later ones are
+        // refused, also those that outlive the record.
+        record->anchor()->close();
         // The record stays this handle's while the link goes: the event
         // handler may call the client, which then answers as a closed link
         // (connect refuses to start anew).
@@ -193,7 +196,7 @@ void RpcClient::setLogHandler(LogHandler handler)
 
 int RpcClient::setExceptionFree(bool enable)
 {
-    return d_->client().setExceptionFree(enable);
+    return d_->setExceptionFree(enable);
 }
 
 int RpcClient::errorCode() const

@@ -45,18 +45,30 @@ ZorvException nameUpdateError(const char *method)
 ZorvApiImpl::ZorvApiImpl(std::shared_ptr<IClientConnector> connector, bool mock)
     : connector_(std::move(connector)),
       client_(*connector_, jsonrpccxx::version::v2, this),
+      anchor_(std::make_shared<ClientAnchor>(client_)),
       mock_(mock),
-      math_(std::make_shared<Math1>(&client_, mock_)),
-      socket_(std::make_shared<Socket1>(&client_, mock_)),
-      serial_(std::make_shared<Serial1>(&client_, mock_)),
-      systemInfo_(std::make_shared<SystemInfo1>(&client_, mock_)),
-      runtimeMachine_(std::make_shared<RuntimeMachine1>(&client_, mock_)),
-      registerControl_(std::make_shared<RegisterControl1>(&client_, mock_)),
-      gripperInterface_(std::make_shared<GripperInterface1>(&client_, mock_))
+      math_(std::make_shared<Math1>(anchor_, mock_)),
+      socket_(std::make_shared<Socket1>(anchor_, mock_)),
+      serial_(std::make_shared<Serial1>(anchor_, mock_)),
+      systemInfo_(std::make_shared<SystemInfo1>(anchor_, mock_)),
+      runtimeMachine_(std::make_shared<RuntimeMachine1>(anchor_, mock_)),
+      registerControl_(std::make_shared<RegisterControl1>(anchor_, mock_)),
+      gripperInterface_(std::make_shared<GripperInterface1>(anchor_, mock_))
 {
 }
 
-ZorvApiImpl::~ZorvApiImpl() = default;
+ZorvApiImpl::~ZorvApiImpl()
+{
+    // Closed already when the last handle went; a record that had none (made
+    // by itself) closes here, before its fields go.
+    anchor_->close();
+}
+
+int ZorvApiImpl::setExceptionFree(bool enable)
+{
+    anchor_->exceptionFree = enable;
+    return client_.setExceptionFree(enable);
+}
 
 void ZorvApiImpl::hold()
 {
@@ -176,12 +188,12 @@ void ZorvApiImpl::forgetRobots()
 
 std::shared_ptr<common_interface::RobotInterface> ZorvApiImpl::makeRobotInterface(const std::string &name)
 {
-    return std::make_shared<RobotInterface1>(name, &client_, mock_);
+    return std::make_shared<RobotInterface1>(name, anchor_, mock_);
 }
 
 std::shared_ptr<common_interface::AxisInterface> ZorvApiImpl::makeAxisInterface(const std::string &name)
 {
-    return std::make_shared<AxisInterface1>(name, &client_, mock_);
+    return std::make_shared<AxisInterface1>(name, anchor_, mock_);
 }
 
 }  // namespace jsonrpc_client

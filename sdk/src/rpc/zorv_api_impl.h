@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rpc/client_anchor.h"
 #include "rpc/client_connector.h"
 #include "rpc/json_rpc_client.h"
 
@@ -33,7 +34,9 @@ namespace jsonrpc_client {
 
 /// The record behind an RpcClient (and its ZorvApi): owns the link, the
 /// typed call layer over it, the controller-wide interface objects, and the
-/// robot and axis objects learnt at login.
+/// robot and axis objects learnt at login. The objects reach the call layer
+/// through the record's anchor, which they share: they outlive the record
+/// as shells whose calls fail as on a closed link.
 ///
 /// Lock order: mutex_ first, then the link's request lock (the name update
 /// holds mutex_ across its two remote calls).
@@ -54,6 +57,10 @@ public:
     /// The link, which is always a zorv_sdk::Connector.
     zorv_sdk::Connector &link();
     JsonRpcClient &client() { return client_; }
+    /// What the record's interface objects hold of it.
+    const std::shared_ptr<ClientAnchor> &anchor() const { return anchor_; }
+    /// The connection's mode, for the calls and for the objects' refusals.
+    int setExceptionFree(bool enable);
 
     std::shared_ptr<common_interface::Math> getMath() { return math_; }
     std::shared_ptr<common_interface::Socket> getSocket() { return socket_; }
@@ -98,6 +105,7 @@ private:
 
     std::shared_ptr<IClientConnector> connector_;
     JsonRpcClient client_;
+    const std::shared_ptr<ClientAnchor> anchor_;
     bool mock_;
     std::vector<std::string> robotNames_;
     std::vector<std::string> axisNames_;

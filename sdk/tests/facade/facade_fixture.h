@@ -38,11 +38,12 @@ bool same(const std::vector<T> &a, const std::vector<T> &b)
     return true;
 }
 
-/// An RpcClient that shows its call layer to the tests.
+/// An RpcClient that shows its call layer to the tests, as its interface
+/// objects reach it.
 class TestClient : public kovo::zorv_sdk::RpcClient
 {
 public:
-    kovo::jsonrpc_client::JsonRpcClient *calls() { return &d_->client(); }
+    kovo::jsonrpc_client::ClientRef calls() { return d_->anchor(); }
 };
 
 /// A record of the class "Probe": runs the proxy pattern with any result type
@@ -50,8 +51,8 @@ public:
 class ProbeRecord : public kovo::jsonrpc_client::NamedRecord
 {
 public:
-    ProbeRecord(const std::string &name, kovo::jsonrpc_client::JsonRpcClient *client, bool mock)
-        : NamedRecord("Probe", name, client, mock)
+    ProbeRecord(const std::string &name, kovo::jsonrpc_client::ClientRef client, bool mock)
+        : NamedRecord("Probe", name, std::move(client), mock)
     {
     }
 

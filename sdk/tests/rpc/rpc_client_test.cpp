@@ -1,13 +1,18 @@
 // RpcClient against the fake controller: connect with the interface-version
-// check, login with the name update, logout, control texts and copies.
+// check, login with the name update, logout, control texts, copies, and the
+// interface objects that outlive their client.
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "connector_asio/connector_asio.h"
+#include "rpc/json_rpc_client.h"
 #include "rpc_service.h"
 #include "zorv_sdk/common/zorv_exception.h"
 #include "zorv_sdk/rpc/rpc_client.h"
@@ -19,6 +24,7 @@ using fake_controller::RpcReply;
 using fake_controller::RpcService;
 using fake_controller::RpcServiceOptions;
 using kovo::common_interface::ZorvException;
+using kovo::jsonrpc_client::JsonRpcClient;
 using kovo::zorv_sdk::RpcClient;
 using namespace zorv_test;
 
@@ -422,6 +428,151 @@ TEST(ClientHandler, CopiesMadeWhileItIsDestroyedStartNoSecondTeardown)
     kept.reset();
     EXPECT_EQ(inHandler.size(), 2u) << "no further event";
     EXPECT_EQ(service.connections(), 1u);
+}
+
+// One interface object of each kind that a client hands out, taken from the
+// client, with one of its calls (its result as an int) and that call's mock
+// value.
+struct Held
+{
+    const char *kind;
+    std::function<std::function<int()>(RpcClient &)> take;
+    int mock;
+};
+
+#define ZORV_HELD(kind, object, call, mock)                          \
+    Held{kind,                                                       \
+         [](RpcClient &c) -> std::function<int()> {                  \
+             auto held = c.object;                                   \
+             return [held] { return static_cast<int>(held->call); }; \
+         },                                                          \
+         mock}
+const std::vector<Held> kHeld = {
+    ZORV_HELD("Math", getMath(), poseEqual({}, {}, 0.0), 1),
+    ZORV_HELD("Socket", getSocket(), socketClose("s"), 0),
+    ZORV_HELD("Serial", getSerial(), serialClose("s"), 0),
+    ZORV_HELD("SystemInfo", getSystemInfo(), getControlSoftwareVersionCode(), 0),
+    ZORV_HELD("RuntimeMachine", getRuntimeMachine(), abort(), 0),
+    ZORV_HELD("RegisterControl", getRegisterControl(), modbusDeleteAllSignals(), 0),
+    ZORV_HELD("GripperInterface", getGripperInterface(), gripperDelete("g"), 0),
+    ZORV_HELD("RobotConfig", getRobotInterface("rob1")->getRobotConfig(), getCollisionLevel(), 0),
+    ZORV_HELD("MotionControl", getRobotInterface("rob1")->getMotionControl(), clearPath(), 0),
+    ZORV_HELD("ForceControl", getRobotInterface("rob1")->getForceControl(), fcDisable(), 0),
+    ZORV_HELD("IoControl", getRobotInterface("rob1")->getIoControl(), getConfigurableDigitalInputNum(), 0),
+    ZORV_HELD("SyncMove", getRobotInterface("rob1")->getSyncMove(), frameDeleteAll(), 0),
+    ZORV_HELD("RobotAlgorithm", getRobotInterface("rob1")->getRobotAlgorithm(), payloadCalculateFinished(), 0),
+    ZORV_HELD("RobotManage", getRobotInterface("rob1")->getRobotManage(), poweron(), 0),
+    ZORV_HELD("RobotState", getRobotInterface("rob1")->getRobotState(), getMasterBoardFirmwareVersion(), 0),
+    ZORV_HELD("Trace", getRobotInterface("rob1")->getTrace(), textmsg("t"), 0),
+    ZORV_HELD("RobotInterface, its getter after the client", getRobotInterface("rob2"), getRobotManage()->poweroff(), 0),
+    ZORV_HELD("AxisInterface", getAxisInterface("ax1"), clearAxisError(), 0),
+    ZORV_HELD("the axis's SyncMove", getSyncMove("ax1"), frameDeleteAll(), 0),
+    ZORV_HELD("the axis's Trace", getTrace("ax1"), textmsg("t"), 0),
+};
+#undef ZORV_HELD
+
+// A call refused for a client that is gone: the closed link's code and text,
+// or in exception-free mode the mock value; the thread's last error is -1.
+void expectNotConnected(const std::function<int()> &call, bool exceptionFree, int mock)
+{
+    JsonRpcClient::setErrorCode(0);
+    if (exceptionFree) {
+        EXPECT_EQ(call(), mock);
+    } else {
+        try {
+            call();
+            ADD_FAILURE() << "the call did not fail";
+        } catch (const ZorvException &e) {
+            EXPECT_EQ(e.code(), -1);
+            EXPECT_STREQ(e.what(), "RPC client has not connected");
+        }
+    }
+    EXPECT_EQ(JsonRpcClient::errorCode(), -1);
+}
+
+RpcClient *loggedInClient(const RpcService &service, LogCapture &log)
+{
+    RpcClient *client = clientLoggingTo(log);
+    EXPECT_EQ(client->connect("127.0.0.1", service.port()), 0);
+    EXPECT_EQ(client->login("u", "p"), 0);
+    return client;
+}
+
+TEST(HeldInterfaces, FailAsNotConnectedOnceTheirClientIsGone)
+{
+    RpcService service(twoRobots());
+    LogCapture log;
+    for (const bool exceptionFree : {false, true}) {
+        for (const Held &held : kHeld) {
+            SCOPED_TRACE(std::string(held.kind) + (exceptionFree ? ", exception-free" : ""));
+            RpcClient *client = loggedInClient(service, log);
+            const std::function<int()> call = held.take(*client);
+            // The mode of the moment the client goes counts.
+            client->setExceptionFree(exceptionFree);
+            destroyRpcClient(client);
+            const size_t requests = service.received().size();
+            expectNotConnected(call, exceptionFree, held.mock);
+            EXPECT_EQ(service.received().size(), requests);
+        }
+    }
+}
+
+// A worker calls through a held object while the client is destroyed. The
+// destruction waits for the call under way (the controller has it, and its
+// reply comes later than a disconnect would wait for the link), which ends
+// with its reply; every call after it is refused as not connected.
+TEST(HeldInterfaces, CallsUnderWayWhileTheClientIsDestroyed)
+{
+    const std::string kMethod = "rob1.RobotManage.poweron";
+    for (const bool exceptionFree : {false, true}) {
+        SCOPED_TRACE(exceptionFree ? "exception-free" : "throwing");
+        RpcService service;
+        RpcReply late = RpcReply::withResult(7);
+        late.delay = std::chrono::milliseconds(250);  // within the request time-out
+        service.on(kMethod, late);
+        LogCapture log;
+        RpcClient *client = loggedInClient(service, log);
+        client->setExceptionFree(exceptionFree);
+        const auto manage = client->getRobotInterface("rob1")->getRobotManage();
+
+        Collector<std::string> results;
+        std::atomic<bool> stop{false};
+        std::thread worker([&] {
+            while (!stop) {
+                JsonRpcClient::setErrorCode(0);
+                std::string result;
+                try {
+                    result = std::to_string(manage->poweron());
+                } catch (const ZorvException &e) {
+                    result = e.what();
+                }
+                results.add(result + " " + std::to_string(JsonRpcClient::errorCode()));
+            }
+        });
+        struct Joiner
+        {
+            std::atomic<bool> &stop;
+            std::thread &thread;
+            ~Joiner()
+            {
+                stop = true;
+                thread.join();
+            }
+        } joiner{stop, worker};
+
+        ASSERT_TRUE(eventually([&] { return countOf(service.received(), kMethod) >= 1; }));
+        ASSERT_TRUE(finishesWithin([&] { destroyRpcClient(client); })) << "hangs";
+        ASSERT_TRUE(results.waitFor(results.size() + 3));
+        stop = true;
+        // Answered calls, then refused ones only.
+        const std::string refused = exceptionFree ? "0 -1" : "RPC client has not connected -1";
+        const std::vector<std::string> all = results.all();
+        const auto firstRefused = std::find_if(all.begin(), all.end(), [](const std::string &r) { return r != "7 0"; });
+        EXPECT_GE(firstRefused - all.begin(), 1);
+        for (auto it = firstRefused; it != all.end(); ++it) {
+            EXPECT_EQ(*it, refused) << "call " << (it - all.begin());
+        }
+    }
 }
 
 TEST(ClientLocalSocket, EmptyHostAndPortZero)
