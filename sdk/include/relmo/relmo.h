@@ -59,6 +59,13 @@ public:
     /// disconnected first (and the loss is reported, unless it was), so that
     /// all three connect and log in anew. Returns 0 (and emits
     /// connected(ip, port)) or the last failing client's code.
+    ///
+    /// Connects run one at a time: one started while another is under way
+    /// (a second nonblock_connect, or connect beside one) waits until that
+    /// one has ended, then connects only what is still missing. After a
+    /// successful one it finds all three connected, returns 0 and emits
+    /// connected() too. It returns -8 when the Relmo is destroyed while it
+    /// waits.
     int connect(const QString &ip, int port);
     /// connect() on a background thread; 0 at once. The callback (when set)
     /// gets result == 0 on that thread, unless the Relmo is gone by then.

@@ -125,6 +125,10 @@ bool Relmo::Private::detach()
     {
         std::unique_lock<std::mutex> lock(gateMutex);
         q = nullptr;
+        {
+            std::lock_guard<std::mutex> turn(connectMutex);  // a connect waiting for its turn gives up
+        }
+        connectTurnFree.notify_all();
         // Frames on this thread are the ones destroying the Relmo: they see
         // `q` gone when the emission returns.
         gateChanged.wait(lock, [&] { return inside.empty() || (inside.size() == 1 && inside.begin()->first == self); });
@@ -193,7 +197,55 @@ int Relmo::Private::robotIndex() const
 // ---------------------------------------------------------------------------
 // Private: connection and login
 
+Relmo::Private::ConnectTurn::ConnectTurn(Private &d) : d_(d)
+{
+    const std::thread::id self = std::this_thread::get_id();
+    std::unique_lock<std::mutex> lock(d_.connectMutex);
+    if (d_.connecting == self) {
+        granted_ = true;  // called back inside this thread's connect
+        return;
+    }
+    d_.connectTurnFree.wait(lock, [this] { return d_.connecting == std::thread::id() || !d_.alive(); });
+    if (d_.connecting != std::thread::id()) {
+        return;  // the Relmo is being destroyed
+    }
+    d_.connecting = self;
+    granted_ = taken_ = true;
+}
+
+Relmo::Private::ConnectTurn::~ConnectTurn()
+{
+    if (!taken_) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(d_.connectMutex);
+        d_.connecting = std::thread::id();
+    }
+    d_.connectTurnFree.notify_all();
+}
+
 int Relmo::Private::connect(const QString &ip, int port)
+{
+    // A connect waits for the one under way, so that two never try the same
+    // client at once (and one reports a failure of the other's attempt):
+    // then it finds connected what that one connected.
+    int result = common_interface::error_code::kConnectFailed;
+    {
+        const ConnectTurn turn(*this);
+        if (!turn) {
+            return result;
+        }
+        result = connectClients(ip, port);
+    }
+    // Out of the turn: a receiver may connect again, or destroy the Relmo.
+    if (result == 0) {
+        signal([&](Relmo *relmo) { emit relmo->connected(ip, port); });
+    }
+    return result;
+}
+
+int Relmo::Private::connectClients(const QString &ip, int port)
 {
     // A client still logged in from an earlier login cannot log in again.
     // When a link of that login was lost, those that outlived it are closed
@@ -257,9 +309,6 @@ int Relmo::Private::connect(const QString &ip, int port)
         } else {
             qInfo().noquote().nospace() << "Connected to SCRIPT Server " << ip << ":" << port + kScriptOffset;
         }
-    }
-    if (result == 0) {
-        signal([&](Relmo *relmo) { emit relmo->connected(ip, port); });
     }
     return result;
 }

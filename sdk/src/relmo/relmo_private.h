@@ -87,7 +87,28 @@ public:
     void releaseClients();
 
     // --- Connection, login, selection (relmo.cpp) ------------------------------
+    /// One connect at a time: a connect's turn, waited for while another
+    /// thread's connect is under way. A handler called back inside this
+    /// thread's own connect needs none. False when the wait ended because
+    /// the Relmo is being destroyed.
+    class ConnectTurn
+    {
+    public:
+        explicit ConnectTurn(Private &d);
+        ~ConnectTurn();
+        ConnectTurn(const ConnectTurn &) = delete;
+        ConnectTurn &operator=(const ConnectTurn &) = delete;
+        explicit operator bool() const { return granted_; }
+
+    private:
+        Private &d_;
+        bool granted_ = false;
+        bool taken_ = false;  // this frame holds the turn
+    };
     int connect(const QString &ip, int port);
+    /// connect()'s work, done in its turn; connect() emits connected()
+    /// after the turn is over.
+    int connectClients(const QString &ip, int port);
     int login(const QString &user, const QString &password);
     int disconnectFromServer();
     /// Disconnects the three clients. The RPC client's result.
@@ -145,6 +166,10 @@ public:
     } pnTable;
 
 private:
+    std::mutex connectMutex;
+    std::condition_variable connectTurnFree;
+    std::thread::id connecting;  // the thread whose connect has the turn
+
     std::mutex gateMutex;
     std::condition_variable gateChanged;
     std::map<std::thread::id, int> inside;

@@ -410,6 +410,56 @@ private slots:
         QCOMPARE(signals_.count("scriptError1"), 0);
     }
 
+    // A second connect started while one is under way (a double click, or a
+    // blocking connect beside a background one) waits for it and then finds
+    // the clients connected: both succeed, each link is made once and no
+    // failure is logged. The version query is slow, so that they overlap.
+    void connectsAtOnce_data()
+    {
+        QTest::addColumn<bool>("blocking");
+        QTest::newRow("two nonblock_connect2") << false;
+        QTest::newRow("connect beside nonblock_connect") << true;
+    }
+
+    void connectsAtOnce()
+    {
+        QFETCH(bool, blocking);
+        Controller controller(controllerOptions(15));
+        RpcReply slowVersion = RpcReply::withResult(26000);
+        slowVersion.delay = std::chrono::milliseconds(200);
+        controller.rpc().on("SystemInfo.getInterfaceVersionCode", slowVersion);
+        LogCapture log;
+        Relmo relmo;
+        relmo.getRpcClient()->setRequestTimeout(2000);
+        SignalRecorder signals_(&relmo);
+        std::mutex mutex;
+        std::vector<int> results;
+        auto add = [&](int result) {
+            std::lock_guard<std::mutex> lock(mutex);
+            results.push_back(result);
+        };
+        if (blocking) {
+            QCOMPARE(relmo.nonblock_connect(ip(controller), kBasePort, [&](bool ok) { add(ok ? 0 : -1); }), 0);
+            QVERIFY(waitUntil([&] { return controller.rpc().connections() == 1; }));
+            add(relmo.connect(ip(controller), kBasePort));
+        } else {
+            QCOMPARE(relmo.nonblock_connect2(ip(controller), kBasePort, add), 0);
+            QCOMPARE(relmo.nonblock_connect2(ip(controller), kBasePort, add), 0);
+        }
+        QVERIFY(waitUntil([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return results.size() == 2;
+        }));
+        QCOMPARE(QString::number(results[0]) + ' ' + QString::number(results[1]), QStringLiteral("0 0"));
+        QVERIFY2(!log.dump().contains(QLatin1String("FAILED")), qPrintable(log.dump()));
+        QCOMPARE(log.count(QtInfoMsg, "Connected to RTDE Server "), 1);
+        QCOMPARE(int(controller.rpc().connections()), 1);
+        QCOMPARE(controller.rtde().connections(), 1);
+        QVERIFY(relmo.hasConnected());
+        QCOMPARE(relmo.login("user", "password"), 0);
+        QCOMPARE(relmo.selectRobot(0), 0);
+    }
+
     void nonBlockingConnects()
     {
         Controller controller(controllerOptions(13));
