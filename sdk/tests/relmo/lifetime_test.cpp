@@ -1,16 +1,20 @@
-// Destroying a Relmo while its callbacks run, and from receivers of its own
-// signals on every thread that emits them.
+// Destroying a Relmo while its callbacks run, from receivers of its own
+// signals on every thread that emits them, and while the program still holds
+// (and calls) the interface objects that it handed out.
 
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
 #include "relmo_test_support.h"
 #include "silent_listener.h"
+#include "zorv_sdk/common/zorv_exception.h"
 
 using fake_controller::Controller;
+using kovo::common_interface::ZorvException;
 using nlohmann::json;
 using namespace relmo_test;
 
@@ -262,6 +266,120 @@ private slots:
         QVERIFY(closed);
         QCOMPARE(callbacks->load(), 0);
         QCOMPARE(silent.attempts(), 0);
+    }
+
+    // One object of each of the Relmo's getters, held past the Relmo: each
+    // call fails as on a closed link, or answers its mock value in
+    // exception-free mode, and none reaches the controller.
+    void heldInterfacesAfterTheRelmo_data()
+    {
+        QTest::addColumn<bool>("exceptionFree");
+        QTest::newRow("throwing") << false;
+        QTest::newRow("exception-free") << true;
+    }
+
+    void heldInterfacesAfterTheRelmo()
+    {
+        QFETCH(bool, exceptionFree);
+        Controller controller(controllerOptions(181));
+        auto relmo = std::make_unique<Relmo>();
+        QVERIFY(connectAndLogin(*relmo, controller));
+        QCOMPARE(relmo->selectRobot(0), 0);
+        struct Held
+        {
+            const char *getter;
+            std::function<int()> call;
+        };
+        Relmo &r = *relmo;
+        const std::vector<Held> held = {
+            {"getSystemInfo", [o = r.getSystemInfo()] { return o->getControlSoftwareVersionCode(); }},
+            {"getRuntimeMachine", [o = r.getRuntimeMachine()] { return o->abort(); }},
+            {"getRegisterControl", [o = r.getRegisterControl()] { return o->modbusDeleteAllSignals(); }},
+            {"getGripperInterface", [o = r.getGripperInterface()] { return o->gripperDelete("g"); }},
+            {"getRobotConfig", [o = r.getRobotConfig()] { return o->getCollisionLevel(); }},
+            {"getMotionControl", [o = r.getMotionControl()] { return o->clearPath(); }},
+            {"getForceControl", [o = r.getForceControl()] { return o->fcDisable(); }},
+            {"getIoControl", [o = r.getIoControl()] { return o->getConfigurableDigitalInputNum(); }},
+            {"getSyncMove", [o = r.getSyncMove()] { return o->frameDeleteAll(); }},
+            {"getRobotAlgorithm", [o = r.getRobotAlgorithm()] { return o->payloadCalculateFinished(); }},
+            {"getRobotManage", [o = r.getRobotManage()] { return o->poweron(); }},
+            {"getRobotState", [o = r.getRobotState()] { return o->getMasterBoardFirmwareVersion(); }},
+            {"getTrace", [o = r.getTrace()] { return o->textmsg("t"); }},
+            {"getRobotInterface", [o = r.getRobotInterface("rob1")] { return o->getRobotManage()->poweroff(); }},
+        };
+        r.getRpcClient()->setExceptionFree(exceptionFree);
+        relmo.reset();
+        QVERIFY(clientsGone(controller));
+        const size_t calls = controller.calls().size();
+        for (const Held &h : held) {
+            try {
+                const int result = h.call();
+                QVERIFY2(exceptionFree, h.getter);
+                QCOMPARE(result, 0);
+            } catch (const ZorvException &e) {
+                QVERIFY2(!exceptionFree, h.getter);
+                QCOMPARE(e.code(), -1);
+                QCOMPARE(e.what(), "RPC client has not connected");
+            }
+        }
+        QCOMPARE(kovo::zorv_sdk::RpcClient().errorCode(), -1);
+        QCOMPARE(controller.calls().size(), calls);
+    }
+
+    // A worker calls through an object of the Relmo while the test thread
+    // deletes it (a window closes while a worker still works): nothing
+    // crashes, and every call made after the deletion fails as on a closed
+    // link.
+    void workerCallsWhileTheRelmoIsDeleted()
+    {
+        Controller controller(controllerOptions(182));
+        auto *relmo = new Relmo;
+        QVERIFY(connectAndLogin(*relmo, controller));
+        QCOMPARE(relmo->selectRobot(0), 0);
+        const auto manage = relmo->getRobotManage();
+        std::atomic<bool> deleted{false};
+        std::atomic<int> calls{0};
+        std::mutex mutex;
+        QStringList afterwards;  // what the calls begun after the deletion gave
+        std::thread worker([&] {
+            for (;;) {
+                const bool after = deleted;
+                QString result;
+                try {
+                    result = QString::number(manage->poweron());
+                } catch (const ZorvException &e) {
+                    result = QString::number(e.code()) + QLatin1Char(' ') + QString::fromUtf8(e.what());
+                }
+                ++calls;
+                if (after) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    afterwards << result;
+                    if (afterwards.size() == 3) {
+                        return;
+                    }
+                }
+            }
+        });
+        struct Joiner
+        {
+            std::atomic<bool> &deleted;
+            std::thread &thread;
+            ~Joiner()
+            {
+                deleted = true;  // a failed check leaves the Relmo; the calls then count as "after"
+                thread.join();
+            }
+        } joiner{deleted, worker};
+        QVERIFY(waitUntil([&] { return calls >= 3; }));
+        delete relmo;
+        deleted = true;
+        QVERIFY(waitUntil([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return afterwards.size() == 3;
+        }));
+        std::lock_guard<std::mutex> lock(mutex);
+        const QString refused = QStringLiteral("-1 RPC client has not connected");
+        QCOMPARE(afterwards, (QStringList{refused, refused, refused}));
     }
 
 private:
