@@ -520,20 +520,34 @@ TEST(HeldInterfaces, FailAsNotConnectedOnceTheirClientIsGone)
 // A worker calls through a held object while the client is destroyed. The
 // destruction waits for the call under way (the controller has it, and its
 // reply comes later than a disconnect would wait for the link), which ends
-// with its reply; every call after it is refused as not connected.
+// with its reply; every call after it is refused as not connected. The
+// destruction comes from the test thread, or from the event handler of
+// another client, called back inside a call of that client (whose call is
+// not one to wait for).
 TEST(HeldInterfaces, CallsUnderWayWhileTheClientIsDestroyed)
 {
     const std::string kMethod = "rob1.RobotManage.poweron";
-    for (const bool exceptionFree : {false, true}) {
-        SCOPED_TRACE(exceptionFree ? "exception-free" : "throwing");
+    const std::string kOtherCall = "SystemInfo.getControlSoftwareVersionCode";
+    struct Case
+    {
+        bool exceptionFree;
+        bool fromOtherHandler;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::string(c.exceptionFree ? "exception-free" : "throwing") +
+                     (c.fromOtherHandler ? ", from another client's handler" : ""));
         RpcService service;
         RpcReply late = RpcReply::withResult(7);
         late.delay = std::chrono::milliseconds(250);  // within the request time-out
         service.on(kMethod, late);
         LogCapture log;
         RpcClient *client = loggedInClient(service, log);
-        client->setExceptionFree(exceptionFree);
+        client->setExceptionFree(c.exceptionFree);
         const auto manage = client->getRobotInterface("rob1")->getRobotManage();
+        std::atomic<RpcClient *> doomed{client};
+        const auto destroy = [&] { destroyRpcClient(doomed.exchange(nullptr)); };
+        std::unique_ptr<RpcClient, void (*)(RpcClient *)> other(loggedInClient(service, log), destroyRpcClient);
+        other->setEventHandler([&](int) { destroy(); });
 
         Collector<std::string> results;
         std::atomic<bool> stop{false};
@@ -560,19 +574,54 @@ TEST(HeldInterfaces, CallsUnderWayWhileTheClientIsDestroyed)
             }
         } joiner{stop, worker};
 
-        ASSERT_TRUE(eventually([&] { return countOf(service.received(), kMethod) >= 1; }));
-        ASSERT_TRUE(finishesWithin([&] { destroyRpcClient(client); })) << "hangs";
+        // The second call is under way: one has ended before it.
+        ASSERT_TRUE(eventually([&] { return countOf(service.received(), kMethod) >= 2; }));
+        ASSERT_TRUE(finishesWithin([&] {
+            if (c.fromOtherHandler) {
+                service.once(kOtherCall, RpcReply::resetConnection());
+                EXPECT_THROW(other->getSystemInfo()->getControlSoftwareVersionCode(), ZorvException);
+            } else {
+                destroy();
+            }
+        })) << "hangs";
+        ASSERT_EQ(doomed, nullptr);
         ASSERT_TRUE(results.waitFor(results.size() + 3));
         stop = true;
         // Answered calls, then refused ones only.
-        const std::string refused = exceptionFree ? "0 -1" : "RPC client has not connected -1";
+        const std::string refused = c.exceptionFree ? "0 -1" : "RPC client has not connected -1";
         const std::vector<std::string> all = results.all();
         const auto firstRefused = std::find_if(all.begin(), all.end(), [](const std::string &r) { return r != "7 0"; });
-        EXPECT_GE(firstRefused - all.begin(), 1);
+        EXPECT_GE(firstRefused - all.begin(), 2);
         for (auto it = firstRefused; it != all.end(); ++it) {
             EXPECT_EQ(*it, refused) << "call " << (it - all.begin());
         }
     }
+}
+
+// The destruction comes from a handler two calls deep on the destroying
+// thread: a call fails and its handler reconnects and calls again, that call
+// fails too and its handler destroys the client. Neither call is waited for.
+TEST(HeldInterfaces, DestroyedFromAHandlerTwoCallsDeep)
+{
+    RpcService service;
+    LogCapture log;
+    RpcClient *client = loggedInClient(service, log);
+    const auto manage = client->getRobotInterface("rob1")->getRobotManage();
+    int events = 0;
+    client->setEventHandler([&](int) {
+        if (++events == 1) {
+            EXPECT_EQ(client->connect("127.0.0.1", service.port()), 0);
+            EXPECT_EQ(client->login("u", "p"), 0);
+            service.once("rob1.RobotManage.poweroff", RpcReply::resetConnection());
+            EXPECT_THROW(manage->poweroff(), ZorvException);
+        } else {
+            destroyRpcClient(client);
+        }
+    });
+    service.once("rob1.RobotManage.poweron", RpcReply::resetConnection());
+    ASSERT_TRUE(finishesWithin([&] { EXPECT_THROW(manage->poweron(), ZorvException); })) << "hangs";
+    EXPECT_EQ(events, 2);
+    expectNotConnected([&] { return manage->poweron(); }, false, 0);
 }
 
 TEST(ClientLocalSocket, EmptyHostAndPortZero)
