@@ -140,5 +140,22 @@ TEST(InterfaceRecords, MockClientRecordAnswersWithoutItsLink)
     EXPECT_EQ(axisRecord->getTrace()->alarm(TraceLevel::FATAL, 1, {}), 0);
 }
 
+// Objects held past their record call nothing: they fail as on a closed link.
+TEST(InterfaceRecords, ObjectsHeldPastTheirRecordFailAsNotConnected)
+{
+    std::shared_ptr<SystemInfo> info;
+    {
+        ZorvApiImpl record(std::make_shared<NoLink>(), false);
+        info = record.getSystemInfo();
+    }
+    try {
+        info->getControlSoftwareVersionCode();
+        ADD_FAILURE() << "the call did not fail";
+    } catch (const ZorvException &e) {
+        EXPECT_EQ(e.code(), -1);
+        EXPECT_STREQ(e.what(), "RPC client has not connected");
+    }
+}
+
 }  // namespace
 }  // namespace facade_test
