@@ -424,7 +424,7 @@ private slots:
     void connectsAtOnce()
     {
         QFETCH(bool, blocking);
-        Controller controller(controllerOptions(15));
+        Controller controller(controllerOptions(20));
         RpcReply slowVersion = RpcReply::withResult(26000);
         slowVersion.delay = std::chrono::milliseconds(200);
         controller.rpc().on("SystemInfo.getInterfaceVersionCode", slowVersion);

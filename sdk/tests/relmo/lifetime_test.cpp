@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -266,6 +267,42 @@ private slots:
         QVERIFY(closed);
         QCOMPARE(callbacks->load(), 0);
         QCOMPARE(silent.attempts(), 0);
+    }
+
+    // Two connects at once; the one with the turn reports the lost script
+    // link of the last session, and a receiver of that report destroys the
+    // Relmo while the other connect waits for its turn: that one gives up.
+    void destroyWhileAConnectWaitsForItsTurn()
+    {
+        Controller controller(controllerOptions(183));
+        HeapRelmo h(controller);
+        QVERIFY(h.ok);
+        // The receiver waits until both connects were asked for, so that the
+        // test thread does not ask a destroyed Relmo.
+        std::mutex mutex;
+        std::condition_variable asked;
+        bool bothAsked = false;
+        connectDirect(h.relmo, &Relmo::disconnected, [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            asked.wait_for(lock, std::chrono::milliseconds(kWaitMs), [&] { return bothAsked; });
+            lock.unlock();
+            h.destroy();
+        });
+        controller.drop(Controller::Channel::Script);
+        QVERIFY(controller.script().waitForClosed(1, std::chrono::milliseconds(kWaitMs)));
+        std::atomic<int> callbacks{0};
+        const QString ip = QString::fromStdString(controller.address());
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(h.relmo->nonblock_connect2(ip, kBasePort, [&](int) { ++callbacks; }), 0);
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            bothAsked = true;
+        }
+        asked.notify_all();
+        QVERIFY(waitUntil([&] { return h.deleted.load(); }));
+        QVERIFY(clientsGone(controller));
+        QCOMPARE(callbacks.load(), 0);
     }
 
     // One object of each of the Relmo's getters, held past the Relmo: each
