@@ -64,8 +64,7 @@ public:
     /// (a second nonblock_connect, or connect beside one) waits until that
     /// one has ended, then connects only what is still missing. After a
     /// successful one it finds all three connected, returns 0 and emits
-    /// connected() too. It returns -8 when the Relmo is destroyed while it
-    /// waits.
+    /// connected() too.
     int connect(const QString &ip, int port);
     /// connect() on a background thread; 0 at once. The callback (when set)
     /// gets result == 0 on that thread, unless the Relmo is gone by then.
@@ -104,6 +103,8 @@ public:
     std::vector<std::vector<uint8_t>> getPnAddressData();
 
     // --- Interface objects ------------------------------------------------------------
+    // The RPC client's own objects (see RpcClient): kept past the Relmo and
+    // its RPC client, their calls fail as on a closed link (-1).
     std::shared_ptr<common_interface::SystemInfo> getSystemInfo();
     std::shared_ptr<common_interface::RuntimeMachine> getRuntimeMachine();
     std::shared_ptr<common_interface::RegisterControl> getRegisterControl();

@@ -230,11 +230,11 @@ int Relmo::Private::connect(const QString &ip, int port)
     // A connect waits for the one under way, so that two never try the same
     // client at once (and one reports a failure of the other's attempt):
     // then it finds connected what that one connected.
-    int result = common_interface::error_code::kConnectFailed;
+    int result = 0;
     {
         const ConnectTurn turn(*this);
         if (!turn) {
-            return result;
+            return common_interface::error_code::kConnectFailed;  // the Relmo is going: nobody gets it
         }
         result = connectClients(ip, port);
     }

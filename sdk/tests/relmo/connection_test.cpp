@@ -460,6 +460,26 @@ private slots:
         QCOMPARE(relmo.selectRobot(0), 0);
     }
 
+    // A connect reports the lost script link of the last session, and a
+    // receiver of that report connects again: inside the first connect, on
+    // its thread, it needs no turn of its own.
+    void reconnectFromTheReportOfALostLink()
+    {
+        Controller controller(controllerOptions(21));
+        Relmo relmo;
+        QVERIFY(connectAndLogin(relmo, controller));
+        QCOMPARE(relmo.selectRobot(0), 0);
+        controller.drop(Controller::Channel::Script);
+        QVERIFY(controller.script().waitForClosed(1, std::chrono::milliseconds(kWaitMs)));
+        std::vector<int> inReceiver;
+        connectDirect(&relmo, &Relmo::disconnected,
+                      [&] { inReceiver.push_back(relmo.connect(ip(controller), kBasePort)); });
+        QCOMPARE(relmo.connect(ip(controller), kBasePort), 0);
+        QCOMPARE(inReceiver, std::vector<int>{0});
+        QVERIFY(relmo.hasConnected());
+        QCOMPARE(relmo.login("user", "password"), 0);
+    }
+
     void nonBlockingConnects()
     {
         Controller controller(controllerOptions(13));

@@ -14,6 +14,13 @@ namespace zorv_sdk {
 /// disconnects. Any number of threads may share one client: remote calls
 /// run one at a time, and a caller that waits more than 100 ms for its turn
 /// gets ZorvException -4.
+///
+/// The interface objects it hands out may be kept past it, but they work only
+/// while it lives: afterwards each call fails with ZorvException -1 "RPC
+/// client has not connected" (in exception-free mode: the mock value, and -1
+/// as the thread's last error). The last handle lets the calls of those
+/// objects that are under way on other threads end first (each within its
+/// request time-out) before it closes the link.
 class ZORV_SDK_EXPORT RpcClient : public common_interface::ZorvApi
 {
 public:
