@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them; each prints its figures
 # against a baseline measured in the same run.
-#   scripts/bench.sh [rpc|rtde|research|nuvra|exam ...]   (default: all)
+#   scripts/bench.sh [rpc|rtde|research|nuvra|exam|reports ...]   (default: all)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
@@ -9,16 +9,19 @@ BENCH_DIR="${BENCH_DIR:-$ROOT/build/bench}"
 export CCACHE_BASEDIR="$ROOT"
 
 which=("$@")
-[ ${#which[@]} -gt 0 ] || which=(rpc rtde research nuvra exam)
+[ ${#which[@]} -gt 0 ] || which=(rpc rtde research nuvra exam reports)
 # The exam benchmark needs tovex, and so Qt.
 gui=OFF
 for b in "${which[@]}"; do if [ "$b" = exam ]; then gui=ON; fi; done
+# The report page benchmark needs tovex too.
+for b in "${which[@]}"; do if [ "$b" = reports ]; then gui=ON; fi; done
 
 cmake -S "$ROOT" -B "$BENCH_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_GUI=$gui
 targets=()
 for b in "${which[@]}"; do
   case "$b" in
+    reports) targets+=(bench_reports) ;;
     rpc) targets+=(bench_rpc) ;;
     rtde) targets+=(bench_rtde) ;;
     research) targets+=(bench_research) ;;
@@ -32,6 +35,7 @@ cmake --build "$BENCH_DIR" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 for b in "${which[@]}"; do
   echo "== $b"
   case "$b" in
+    reports) "$BENCH_DIR/tovex/bin/bench_reports" ;;
     rpc) "$BENCH_DIR/bench/rpc/bench_rpc" ;;
     rtde) "$BENCH_DIR/bench/rtde/bench_rtde" ;;
     research) "$BENCH_DIR/bench/research/bench_research" ;;
