@@ -76,6 +76,26 @@ QPushButton* exitButton(ProgressMessageBox* box)
     return box->findChild<QPushButton*>(QStringLiteral("pbn_exit"));
 }
 
+// Every field of every entry, one line each.
+QStringList described(const QList<ReportData>& reports)
+{
+    QStringList lines;
+    for (const ReportData& r : reports) {
+        lines << QStringLiteral("%1 status %2 task %3 retries %4").arg(r.filePath).arg(r.uploadStatus).arg(r.taskId).arg(r.retryCount);
+    }
+    return lines;
+}
+
+// Rows of the table that are selected.
+QList<int> selectedRows(LazyTableWidget* table)
+{
+    QList<int> rows;
+    for (const QModelIndex& index : table->table()->selectionModel()->selectedRows()) {
+        rows << index.row();
+    }
+    return rows;
+}
+
 QStringList shownNames(LazyTableWidget* table)
 {
     QStringList names;
@@ -204,19 +224,118 @@ private slots:
         QVERIFY(table.updateReportData(copy));
         QCOMPARE(table.getReportData(report(QStringLiteral("re_rob_A1.txt"))).taskId, 7);
 
-        // At 1000 entries a new one pushes the first out.
+        // At 1000 entries a new one pushes the first out; every entry is
+        // still found and written at its own place.
         QList<ReportData> many;
         for (int i = 0; i < LazyTableWidget::kMaxReports; ++i) {
             ReportData data;
             data.filePath = QStringLiteral("/r/re_%1.txt").arg(i);
+            data.taskId = i;
             many << data;
         }
         table.setReports(many);
-        table.getReportData(QStringLiteral("/r/new.txt"));
-        const QList<ReportData> after = table.reports();
+        QCOMPARE(table.getReportData(QStringLiteral("/r/new.txt")).taskId, -1);
+        QList<ReportData> after = table.reports();
         QCOMPARE(after.size(), LazyTableWidget::kMaxReports);
         QCOMPARE(after.first().filePath, QStringLiteral("/r/re_1.txt"));
         QCOMPARE(after.last().filePath, QStringLiteral("/r/new.txt"));
+        QVERIFY(!table.findReportData(QStringLiteral("/r/re_0.txt")));
+        QCOMPARE(table.getReportData(QStringLiteral("/r/re_500.txt")).taskId, 500);
+        ReportData last = table.getReportData(QStringLiteral("/r/new.txt"));
+        last.taskId = 5000;
+        QVERIFY(table.updateReportData(last));
+        after = table.reports();
+        QCOMPARE(after.size(), LazyTableWidget::kMaxReports);
+        QCOMPARE(after.last().taskId, 5000);
+        QCOMPARE(after.at(after.size() - 2).taskId, LazyTableWidget::kMaxReports - 1);
+        ReportData gone;
+        gone.filePath = QStringLiteral("/r/re_0.txt");
+        QVERIFY(!table.updateReportData(gone));
+        QCOMPARE(table.reports().size(), LazyTableWidget::kMaxReports);
+
+        // Of two entries with one path, the first is the one found.
+        QList<ReportData> twice{many.at(1), many.at(2), many.at(1)};
+        twice[2].taskId = 99;
+        table.setReports(twice);
+        QCOMPARE(table.getReportData(many.at(1).filePath).taskId, 1);
+        QCOMPARE(table.findReportData(many.at(1).filePath)->taskId, 1);
+    }
+
+    // Only the names of the listing count, exactly as written; a report
+    // that the listing no longer names is not uploaded any more.
+    void listingMarksExactlyTheNamedReports()
+    {
+        LazyTableWidget table(nullptr);
+        const QStringList paths{QStringLiteral("/r/re_rob_A1.txt"), QStringLiteral("/s/re_rob_A1.txt"),
+                                QStringLiteral("/r/re_rob_a1.txt"), QStringLiteral("/r/re_box_B1.txt"),
+                                QStringLiteral("/r/re_box_B2.txt"), QStringLiteral("/r/re_box_B3.txt")};
+        QList<ReportData> reports;
+        for (const QString& path : paths) {
+            ReportData data;
+            data.filePath = path;
+            data.uploadStatus = ReportData::kUploaded;
+            reports << data;
+        }
+        table.setReports(reports);
+        table.onUploadedFilenamesFinished({QStringLiteral("re_rob_A1.txt"), QStringLiteral("RE_BOX_B1.txt"),
+                                           QStringLiteral("re_box_B2"), QStringLiteral("/r/re_box_B3.txt"),
+                                           QStringLiteral("re_rob_A1.txt"), QStringLiteral("re_other.txt")});
+        QList<int> states;
+        for (const ReportData& data : table.reports()) {
+            states << data.uploadStatus;
+        }
+        const int up = ReportData::kUploaded;
+        const int not_up = ReportData::kNotUploaded;
+        QCOMPARE(states, (QList<int>{up, up, not_up, not_up, not_up, not_up}));
+        table.onUploadedFilenamesFinished({});
+        QCOMPARE(table.reports().first().uploadStatus, not_up);
+    }
+
+    // The highlight stays with the report it was given to, whatever row
+    // shows that report now.
+    void selectionFollowsItsReport()
+    {
+        LazyTableWidget table(nullptr);
+        table.resize(600, 400);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QList<ReportData> reports;
+        for (int i = 1; i <= 25; ++i) {
+            ReportData data;
+            data.filePath = QStringLiteral("/r/re_%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+            reports << data;
+        }
+        table.setReports(reports);
+        QTableWidget* rows = table.table();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          rows->visualRect(rows->model()->index(3, 0)).center());
+        QCOMPARE(selectedRows(&table), QList<int>{3});
+        QCOMPARE(rows->item(3, 0)->text(), QStringLiteral("re_04"));
+
+        table.scrollBar()->setValue(2);
+        QCOMPARE(selectedRows(&table), QList<int>{1});
+        QCOMPARE(rows->item(1, 0)->text(), QStringLiteral("re_04"));
+        QWheelEvent down(QPointF(10, 10), table.mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&table, &down);
+        QCOMPARE(table.scrollBar()->value(), 12);
+        QCOMPARE(selectedRows(&table), QList<int>{});
+        QVERIFY(!rows->currentIndex().isValid());
+        // A new list with the report elsewhere: it is found there.
+        reports.move(3, 20);
+        table.setReports(reports);
+        QCOMPARE(selectedRows(&table), QList<int>{8});
+        QCOMPARE(rows->item(8, 0)->text(), QStringLiteral("re_04"));
+        table.scrollBar()->setValue(0);
+        QCOMPARE(selectedRows(&table), QList<int>{});
+
+        // Once the operator takes the highlight away, no row gets it back.
+        table.scrollBar()->setValue(12);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          rows->visualRect(rows->model()->index(8, 0)).center());
+        QCOMPARE(selectedRows(&table), QList<int>{});
+        table.scrollBar()->setValue(11);
+        QCOMPARE(selectedRows(&table), QList<int>{});
     }
 
     void pageListsReportFolder()
@@ -246,6 +365,55 @@ private slots:
         QCOMPARE(page.table()->reports().at(1).uploadStatus, ReportData::kUploaded);
         QVERIFY(QFile::remove(report(QStringLiteral("re_box_B1.txt"))));
         QTRY_COMPARE(page.table()->reports().size(), 3);
+    }
+
+    // After a change the list holds the entries whose files remain, in
+    // their order and with their state, then the new files in the folder's
+    // order.
+    void folderChangeKeepsOrderAndState()
+    {
+        QStringList names;
+        for (int i = 0; i < 12; ++i) {
+            names << QStringLiteral("re_rob_%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+            writeReport(report(names.last()));
+        }
+        StandIn stand;
+        ReportForm page;
+        QTRY_VERIFY(page.table()->reports().size() == names.size() && !page.table()->isListingPending());
+        // The page's order need not be the folder's.
+        QList<ReportData> before;
+        for (int i = names.size() - 1; i >= 0; --i) {
+            ReportData data;
+            data.filePath = report(names.at(i));
+            data.uploadStatus = i % 2 == 0 ? ReportData::kUploaded : ReportData::kNotUploaded;
+            data.taskId = 100 + i;
+            data.retryCount = i % 4;
+            before << data;
+        }
+        page.table()->setReports(before);
+
+        QList<ReportData> expected;
+        for (const ReportData& data : before) {
+            if (!data.filePath.endsWith(QStringLiteral("_00.txt")) && !data.filePath.endsWith(QStringLiteral("_05.txt")) &&
+                !data.filePath.endsWith(QStringLiteral("_11.txt"))) {
+                expected << data;
+            }
+        }
+        // New files by name, case ignored; any file counts.
+        for (const char* name : {"a_note.log", "re_rob_05a.txt", "RE_X.txt"}) {
+            ReportData data;
+            data.filePath = report(QString::fromLatin1(name));
+            expected << data;
+        }
+        for (const QString& name : {names.at(0), names.at(5), names.at(11)}) {
+            QVERIFY(QFile::remove(report(name)));
+        }
+        for (const char* name : {"RE_X.txt", "re_rob_05a.txt", "a_note.log"}) {
+            writeReport(report(QString::fromLatin1(name)), "not a report");
+        }
+        QTRY_COMPARE(described(page.table()->reports()), described(expected));
+        page.onReportDirectoryChanged(QString());
+        QCOMPARE(described(page.table()->reports()), described(expected));
     }
 
     void deleteAllAsksFirst()
@@ -312,6 +480,54 @@ private slots:
         QVERIFY(!page.timeoutTimer()->isActive());
         for (const ReportData& data : page.table()->reports()) {
             QCOMPARE(data.uploadStatus, ReportData::kUploaded);
+        }
+    }
+
+    // Every result of a long run reaches its own report.
+    void uploadRunOverManyReports()
+    {
+        constexpr int kReports = 40;
+        constexpr int kOnDrive = 10;
+        QByteArray listing;
+        for (int i = 0; i < kReports; ++i) {
+            const QString name = QStringLiteral("re_rob_%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+            writeReport(report(name));
+            if (i % (kReports / kOnDrive) == 0) {
+                listing += "{\"fileName\": \"" + name.toUtf8() + "\"}\n";
+            }
+        }
+        StandIn stand(listing);
+        QWidget window;
+        window.resize(1000, 700);
+        ReportForm page(&window);
+        QVERIFY(page.uploader()->isNetworkAccess());
+        window.show();
+        QTRY_COMPARE(page.table()->reports().size(), kReports);
+        // The listing of the first scan may have come before the network check.
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_refresh")), Qt::LeftButton);
+        QTRY_VERIFY(!page.table()->isListingPending());
+        int onDrive = 0;
+        for (const ReportData& data : page.table()->reports()) {
+            onDrive += data.uploadStatus == ReportData::kUploaded ? 1 : 0;
+        }
+        QCOMPARE(onDrive, kOnDrive);
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
+        ProgressMessageBox* box = page.progressBox();
+        QTRY_VERIFY_WITH_TIMEOUT(exitButton(box)->isVisible(), 60000);
+        const QStringList lines = boxLines(box);
+        constexpr int kUploads = kReports - kOnDrive;
+        QCOMPARE(lines.value(2 + kUploads), QStringLiteral("Total: %1, Uploaded: %1, Failed: 0.").arg(kUploads));
+        QSet<QString> completed;
+        for (int i = 1; i <= kUploads; ++i) {
+            const QString prefix = QStringLiteral("Upload complete(%1/%2): ").arg(i).arg(kUploads);
+            QVERIFY2(lines.value(1 + i).startsWith(prefix), qPrintable(lines.join('\n')));
+            completed.insert(lines.value(1 + i).mid(prefix.size()));
+        }
+        QCOMPARE(completed.size(), kUploads);
+        QCOMPARE(stand.uploads(), kUploads);
+        for (const ReportData& data : page.table()->reports()) {
+            QCOMPARE(data.uploadStatus, ReportData::kUploaded);
+            QCOMPARE(data.taskId, -1);
         }
     }
 

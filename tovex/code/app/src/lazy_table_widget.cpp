@@ -11,6 +11,7 @@
 #include <QMutexLocker>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextStream>
 #include <QWheelEvent>
 
@@ -92,6 +93,8 @@ LazyTableWidget::LazyTableWidget(std::shared_ptr<UploadData> uploader, QWidget* 
     layout->addWidget(table_);
     layout->addWidget(scrollBar_);
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int) { fillRows(); });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &LazyTableWidget::onSelectionChanged);
 
     loadingLabel_->setFixedSize(70, 70);
     loadingLabel_->setScaledContents(true);
@@ -117,6 +120,7 @@ void LazyTableWidget::setReports(const QList<ReportData>& reports)
         QMutexLocker locker(&lock_);
         if (!reports_.isSharedWith(reports)) {
             reports_ = reports;
+            indexReports();
         }
     }
     refreshIfVisible();
@@ -134,17 +138,18 @@ ReportData LazyTableWidget::getReportData(const QString& path)
 {
     {
         QMutexLocker locker(&lock_);
-        for (const ReportData& report : qAsConst(reports_)) {
-            if (report.filePath == path) {
-                return report;
-            }
+        const auto found = positions_.constFind(path);
+        if (found != positions_.cend()) {
+            return reports_.at(*found);
         }
         if (reports_.size() >= kMaxReports) {
             reports_.removeFirst();
+            indexReports();
         }
         ReportData added;
         added.filePath = path;
         reports_.append(added);
+        positions_.insert(path, reports_.size() - 1);
     }
     refreshIfVisible();
     ReportData added;
@@ -152,16 +157,35 @@ ReportData LazyTableWidget::getReportData(const QString& path)
     return added;
 }
 
+std::optional<ReportData> LazyTableWidget::findReportData(const QString& path) const
+{
+    QMutexLocker locker(&lock_);
+    const auto found = positions_.constFind(path);
+    if (found == positions_.cend()) {
+        return std::nullopt;
+    }
+    return reports_.at(*found);
+}
+
 bool LazyTableWidget::updateReportData(const ReportData& data)
 {
     QMutexLocker locker(&lock_);
-    for (ReportData& report : reports_) {
-        if (report.filePath == data.filePath) {
-            report = data;
-            return true;
-        }
+    const auto found = positions_.constFind(data.filePath);
+    if (found == positions_.cend()) {
+        return false;
     }
-    return false;
+    reports_[*found] = data;
+    return true;
+}
+
+void LazyTableWidget::indexReports()
+{
+    positions_.clear();
+    positions_.reserve(reports_.size());
+    // Backwards, so that the first of equal paths stays.
+    for (int i = reports_.size() - 1; i >= 0; --i) {
+        positions_.insert(reports_.at(i).filePath, i);
+    }
 }
 
 void LazyTableWidget::setStatusFilter(int filter)
@@ -199,9 +223,10 @@ void LazyTableWidget::updateUploadedFilenames()
 void LazyTableWidget::onUploadedFilenamesFinished(QStringList uploaded_filenames)
 {
     {
+        const QSet<QString> uploaded(uploaded_filenames.cbegin(), uploaded_filenames.cend());
         QMutexLocker locker(&lock_);
         for (ReportData& report : reports_) {
-            report.uploadStatus = uploaded_filenames.contains(QFileInfo(report.filePath).fileName())
+            report.uploadStatus = uploaded.contains(QFileInfo(report.filePath).fileName())
                                       ? ReportData::kUploaded
                                       : ReportData::kNotUploaded;
         }
@@ -284,16 +309,39 @@ void LazyTableWidget::fillRows()
             }
         }
     }
+    filling_ = true;
     if (table_->rowCount() > visibleRows_ + 1) {
         table_->setRowCount(visibleRows_ + 1);
     }
     table_->setRowCount(visibleRows_ + 1);
+    int selectedRow = -1;
     for (int row = 0; row < rows.size(); ++row) {
         fillRow(row, rows.at(row));
+        if (!selectedPath_.isEmpty() && rows.at(row).filePath == selectedPath_) {
+            selectedRow = row;
+        }
     }
     if (rows.size() < table_->rowCount()) {
         table_->setRowCount(rows.size());
     }
+    // The selected report keeps its highlight wherever it is shown now, and
+    // no other report gets it.
+    if (selectedRow != -1) {
+        table_->selectRow(selectedRow);
+    } else {
+        table_->selectionModel()->clear();
+    }
+    filling_ = false;
+}
+
+void LazyTableWidget::onSelectionChanged()
+{
+    if (filling_) {
+        return;
+    }
+    const QModelIndexList rows = table_->selectionModel()->selectedRows(kColumnAction);
+    const QTableWidgetItem* action = rows.isEmpty() ? nullptr : table_->item(rows.first().row(), kColumnAction);
+    selectedPath_ = action ? action->data(Qt::UserRole).value<ReportData>().filePath : QString();
 }
 
 void LazyTableWidget::fillRow(int row, const ReportData& report)

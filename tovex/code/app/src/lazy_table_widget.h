@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QMutex>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMovie;
@@ -78,6 +80,8 @@ public:
     // A copy of the entry for `path`; a missing one is first appended
     // (the oldest entry goes when the list holds kMaxReports).
     ReportData getReportData(const QString& path);
+    // A copy of the entry for `path`, or none; the list stays as it is.
+    std::optional<ReportData> findReportData(const QString& path) const;
     // Writes `data` over the entry with the same path; false when there is
     // none (the list changed meanwhile).
     bool updateReportData(const ReportData& data);
@@ -111,6 +115,9 @@ private:
     void fillRows();
     void fillRow(int row, const ReportData& report);
     void setLoading(bool loading);
+    // Rebuilds positions_ from reports_; the lock is held.
+    void indexReports();
+    void onSelectionChanged();
 
     TableWidget* table_;
     QScrollBar* scrollBar_;
@@ -121,6 +128,13 @@ private:
     mutable QMutex lock_;
     QList<ReportData> reports_;
     QList<int> filtered_; // positions in reports_
+    // Path of each report: its first position in reports_, so that finding
+    // an entry costs the same however long the list is.
+    QHash<QString, int> positions_;
+    // The selection belongs to a report, not to a row: the rows are refilled
+    // as the list scrolls or changes.
+    QString selectedPath_;
+    bool filling_ = false;
     int statusFilter_ = 0;
     int typeFilter_ = 0;
     int pendingListing_ = -1;

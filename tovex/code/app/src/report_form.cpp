@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QPushButton>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -102,17 +103,20 @@ void ReportForm::initialScan()
 void ReportForm::onReportDirectoryChanged(QString /*filepath*/)
 {
     const QStringList files = listFiles();
+    const QSet<QString> present(files.cbegin(), files.cend());
     const QList<ReportData> current = table_->reports();
+    QSet<QString> known;
+    known.reserve(current.size());
     QList<ReportData> updated;
+    updated.reserve(files.size());
     for (const ReportData& report : current) {
-        if (files.contains(report.filePath)) {
+        known.insert(report.filePath);
+        if (present.contains(report.filePath)) {
             updated << report;
         }
     }
     for (const QString& path : files) {
-        const bool known = std::any_of(current.begin(), current.end(),
-                                       [&path](const ReportData& report) { return report.filePath == path; });
-        if (!known) {
+        if (!known.contains(path)) {
             ReportData data;
             data.filePath = path;
             updated << data;
@@ -259,6 +263,7 @@ bool ReportForm::startUpload(ReportData& data)
         data.taskId = uploader_->uploadDingDing(data.filePath);
         ++data.retryCount;
         if (data.taskId != -1) {
+            taskPaths_.insert(data.taskId, data.filePath);
             return true;
         }
     }
@@ -291,13 +296,17 @@ void ReportForm::countUploaded(const QString& path)
 void ReportForm::onUploadDingDingFinished(int task_id, bool success)
 {
     qDebug() << "UploadData::sigUploadDingDingFinished" << task_id << success << uploaded_;
+    const QString path = taskPaths_.take(task_id);
     if (!running_) {
         return;
     }
-    const QList<ReportData> current = table_->reports();
-    const auto found = std::find_if(current.begin(), current.end(),
-                                    [task_id](const ReportData& report) { return report.taskId == task_id; });
-    if (found != current.end()) {
+    // The entry that holds the task, unless the list has lost it or it has
+    // been replaced since.
+    std::optional<ReportData> found = table_->findReportData(path);
+    if (found && found->taskId != task_id) {
+        found.reset();
+    }
+    if (found) {
         ReportData data = *found;
         if (success) {
             data.uploadStatus = ReportData::kUploaded;

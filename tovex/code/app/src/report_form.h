@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -84,6 +85,9 @@ private:
     // The error of the last task that failed: a failed upload's result
     // comes right after its error.
     QString lastError_;
+    // The report of each upload task under way, so that a result finds its
+    // entry without searching the list.
+    QHash<int, QString> taskPaths_;
 };
 
 } // namespace tovex
