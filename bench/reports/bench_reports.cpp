@@ -3,7 +3,8 @@
 // folders of growing size, made from the report fixtures and named as tovex
 // names them (an exam every 72 minutes, a robot and a control-box report
 // each). For each size:
-//   floor     the folder listing alone, as the page lists it
+//   floor     the folder listing alone: the names of its plain files, as
+//             the folder gives them (what any look at the folder costs)
 //   saved     a report written into the folder, until the page's list ends
 //             with it (through the folder watcher)
 //   listing   a drive listing that names every report, applied to the page
@@ -13,13 +14,16 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -78,16 +82,14 @@ struct Figures
     double listingMs = 0;
 };
 
-// The listing the page makes of its folder, and nothing else.
 qint64 listFolder(const QString& folder)
 {
     QElapsedTimer timer;
     timer.start();
-    QStringList paths;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& info : files) {
-        paths << info.absoluteFilePath();
+    QStringList names;
+    for (QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot); it.hasNext();) {
+        it.next();
+        names << it.fileName();
     }
     return timer.nsecsElapsed();
 }
@@ -131,13 +133,15 @@ bool measure(int size, const QByteArray& robot, const QByteArray& box, Figures* 
         floor.push_back(listFolder(folder));
 
         // The page's own handler is connected first and so has run when
-        // this one looks at the list.
+        // this one looks at the page; the shown page's scroll range grows
+        // with the list.
         const QString path = folder + QLatin1Char('/') + reportName(true, examTime(size + round));
+        const int range = table->scrollBar()->maximum();
         QEventLoop loop;
         QElapsedTimer timer;
         qint64 reached = -1;
         const auto seen = QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
-            if (reached < 0 && table->reports().last().filePath == path) {
+            if (reached < 0 && table->scrollBar()->maximum() > range) {
                 reached = timer.nsecsElapsed();
                 loop.quit();
             }
@@ -149,8 +153,8 @@ bool measure(int size, const QByteArray& robot, const QByteArray& box, Figures* 
         }
         loop.exec();
         QObject::disconnect(seen);
-        if (reached < 0) {
-            std::fprintf(stderr, "bench_reports: the saved report did not reach the page\n");
+        if (reached < 0 || table->reports().last().filePath != path) {
+            std::fprintf(stderr, "bench_reports: the saved report did not reach the end of the page's list\n");
             return false;
         }
         saved.push_back(reached);
@@ -191,7 +195,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // The program's own log would bury the figures.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
-    LogManager::instance()->setLogFilePath(QString());
+    // The program's log file goes where the reports go.
+    QTemporaryDir logDir;
+    LogManager::instance()->setLogFilePath(logDir.filePath(QStringLiteral("tovex.log")));
 
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) {

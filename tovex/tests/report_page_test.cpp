@@ -81,7 +81,11 @@ QStringList described(const QList<ReportData>& reports)
 {
     QStringList lines;
     for (const ReportData& r : reports) {
-        lines << QStringLiteral("%1 status %2 task %3 retries %4").arg(r.filePath).arg(r.uploadStatus).arg(r.taskId).arg(r.retryCount);
+        lines << QStringLiteral("%1 status %2 task %3 retries %4")
+                     .arg(r.filePath)
+                     .arg(r.uploadStatus)
+                     .arg(r.taskId)
+                     .arg(r.retryCount);
     }
     return lines;
 }
@@ -392,23 +396,23 @@ private slots:
         }
         page.table()->setReports(before);
 
+        const QStringList removed{names.at(0), names.at(5), names.at(11)};
         QList<ReportData> expected;
         for (const ReportData& data : before) {
-            if (!data.filePath.endsWith(QStringLiteral("_00.txt")) && !data.filePath.endsWith(QStringLiteral("_05.txt")) &&
-                !data.filePath.endsWith(QStringLiteral("_11.txt"))) {
+            if (!removed.contains(QFileInfo(data.filePath).fileName())) {
                 expected << data;
             }
         }
         // New files by name, case ignored; any file counts.
-        for (const char* name : {"a_note.log", "re_rob_05a.txt", "RE_X.txt"}) {
+        for (const char* name : {"a_note.log", "B_note.log", "re_rob_05a.txt", "re_rob_99.txt", "RE_X.txt", "zz.txt"}) {
             ReportData data;
             data.filePath = report(QString::fromLatin1(name));
             expected << data;
         }
-        for (const QString& name : {names.at(0), names.at(5), names.at(11)}) {
+        for (const QString& name : removed) {
             QVERIFY(QFile::remove(report(name)));
         }
-        for (const char* name : {"RE_X.txt", "re_rob_05a.txt", "a_note.log"}) {
+        for (const char* name : {"re_rob_99.txt", "a_note.log", "zz.txt", "RE_X.txt", "B_note.log", "re_rob_05a.txt"}) {
             writeReport(report(QString::fromLatin1(name)), "not a report");
         }
         QTRY_COMPARE(described(page.table()->reports()), described(expected));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -11,6 +12,8 @@
 #include <QSet>
 #include <QThread>
 #include <QTimer>
+#include <utility>
+#include <vector>
 
 #include "lazy_table_widget.h"
 #include "message_box.h"
@@ -102,25 +105,38 @@ void ReportForm::initialScan()
 
 void ReportForm::onReportDirectoryChanged(QString /*filepath*/)
 {
-    const QStringList files = listFiles();
-    const QSet<QString> present(files.cbegin(), files.cend());
+    // Only the new files need the folder's order, so the folder is read
+    // unsorted and just they are sorted.
+    const QString folder = QDir(reportDir()).absolutePath() + QLatin1Char('/');
+    QSet<QString> present;
+    for (QDirIterator it(reportDir(), QDir::Files | QDir::NoDotAndDotDot); it.hasNext();) {
+        it.next();
+        present.insert(folder + it.fileName());
+    }
     const QList<ReportData> current = table_->reports();
     QSet<QString> known;
     known.reserve(current.size());
     QList<ReportData> updated;
-    updated.reserve(files.size());
+    updated.reserve(present.size());
     for (const ReportData& report : current) {
         known.insert(report.filePath);
         if (present.contains(report.filePath)) {
             updated << report;
         }
     }
-    for (const QString& path : files) {
+    // By name, case ignored, as the folder lists them; the folder part is
+    // the same for all.
+    std::vector<std::pair<QString, QString>> added;
+    for (const QString& path : qAsConst(present)) {
         if (!known.contains(path)) {
-            ReportData data;
-            data.filePath = path;
-            updated << data;
+            added.emplace_back(path.toLower(), path);
         }
+    }
+    std::sort(added.begin(), added.end());
+    for (const auto& file : added) {
+        ReportData data;
+        data.filePath = file.second;
+        updated << data;
     }
     table_->setReports(updated);
 }
@@ -302,11 +318,8 @@ void ReportForm::onUploadDingDingFinished(int task_id, bool success)
     }
     // The entry that holds the task, unless the list has lost it or it has
     // been replaced since.
-    std::optional<ReportData> found = table_->findReportData(path);
-    if (found && found->taskId != task_id) {
-        found.reset();
-    }
-    if (found) {
+    const std::optional<ReportData> found = table_->findReportData(path);
+    if (found && found->taskId == task_id) {
         ReportData data = *found;
         if (success) {
             data.uploadStatus = ReportData::kUploaded;
