@@ -13,6 +13,9 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 #include "lazy_table_widget.h"
 #include "progress_message_box.h"
 #include "report_form.h"
@@ -60,6 +63,15 @@ public:
             n += tovex_test::readAll(file.filePath()).contains("\"upload\"") ? 1 : 0;
         }
         return n;
+    }
+
+    // Ends the runs that are still going, so that their tasks need not be
+    // waited for.
+    void killRuns() const
+    {
+        for (const QFileInfo& file : QDir(dir_.path()).entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
+            ::kill(static_cast<pid_t>(file.baseName().toLongLong()), SIGKILL);
+        }
     }
 
 private:
@@ -175,6 +187,10 @@ private slots:
         QCOMPARE(table.table()->rowCount(), 5);
         QVERIFY(table.scrollBar()->isHidden());
         QCOMPARE(table.table()->item(0, 0)->text(), QStringLiteral("re_01"));
+        // An entry fetched for a path the list lacks is appended and shown.
+        const ReportData added = table.getReportData(QStringLiteral("/r/re_x.txt"));
+        QCOMPARE(described({added}), QStringList{QStringLiteral("/r/re_x.txt status 2 task -1 retries 0")});
+        QCOMPARE(shownNames(&table).last(), QStringLiteral("re_x"));
 
         for (int i = 6; i <= 25; ++i) {
             ReportData data;
@@ -569,6 +585,57 @@ private slots:
         QCOMPARE(lines.size(), 7);
         QCOMPARE(box->findChild<QProgressBar*>()->value(), 100);
         QCOMPARE(stand.uploads(), 8);
+        for (const ReportData& data : page.table()->reports()) {
+            QCOMPARE(data.uploadStatus, ReportData::kNotUploaded);
+            QCOMPARE(data.taskId, -1);
+        }
+    }
+
+    // A result whose report has left the list, or has come back as a new
+    // entry, counts for nothing; the run then ends at its time-out.
+    void uploadResultOfALostReport_data()
+    {
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("removed") << false;
+        QTest::newRow("new entry") << true;
+    }
+    void uploadResultOfALostReport()
+    {
+        QFETCH(bool, comesBack);
+        const QString a1 = report(QStringLiteral("re_rob_A1.txt"));
+        const QString a2 = report(QStringLiteral("re_rob_A2.txt"));
+        writeReport(a1);
+        writeReport(a2);
+        StandIn stand;
+        QWidget window;
+        ReportForm page(&window);
+        QVERIFY(page.uploader()->isNetworkAccess());
+        window.show();
+        QTRY_VERIFY(page.table()->reports().size() == 2 && !page.table()->isListingPending());
+        // The uploads never end by themselves: the results below are the
+        // only ones.
+        qputenv("STAND_IN_SLEEP_MS", "60000");
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("pbn_complete_all")), Qt::LeftButton);
+        QTRY_COMPARE(stand.uploads(), 2);
+        const ReportData first = page.table()->getReportData(a1);
+        const ReportData second = page.table()->getReportData(a2);
+        QVERIFY(first.taskId != -1 && second.taskId != -1);
+        ReportData fresh;
+        fresh.filePath = a1;
+        page.table()->setReports(comesBack ? QList<ReportData>{fresh, second} : QList<ReportData>{second});
+        emit page.uploader()->sigUploadDingDingFinished(first.taskId, true);
+        emit page.uploader()->sigUploadDingDingFinished(second.taskId, true);
+        ProgressMessageBox* box = page.progressBox();
+        QTRY_COMPARE(boxLines(box).value(2), QStringLiteral("Upload complete(1/2): ") + a2);
+        QCOMPARE(boxLines(box).size(), 3);
+        QVERIFY(!exitButton(box)->isVisible());
+        QCOMPARE(page.table()->findReportData(a1).has_value(), comesBack);
+        if (comesBack) {
+            QCOMPARE(described({*page.table()->findReportData(a1)}), described({fresh}));
+        }
+        QMetaObject::invokeMethod(page.timeoutTimer(), "timeout", Qt::DirectConnection);
+        QCOMPARE(boxLines(box).value(3), QStringLiteral("Total: 2, Uploaded: 1, Failed: 0."));
+        stand.killRuns();
     }
 
     // Without a network the run ends at once and says why.
