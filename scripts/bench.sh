@@ -35,7 +35,9 @@ cmake --build "$BENCH_DIR" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 for b in "${which[@]}"; do
   echo "== $b"
   case "$b" in
-    reports) "$BENCH_DIR/tovex/bin/bench_reports" ;;
+    reports)
+      echo "(tovex's log echo: $BENCH_DIR/bench_reports.log)"
+      "$BENCH_DIR/tovex/bin/bench_reports" >"$BENCH_DIR/bench_reports.log" ;;
     rpc) "$BENCH_DIR/bench/rpc/bench_rpc" ;;
     rtde) "$BENCH_DIR/bench/rtde/bench_rtde" ;;
     research) "$BENCH_DIR/bench/research/bench_research" ;;

@@ -9,7 +9,9 @@
 //             with it (through the folder watcher)
 //   listing   a drive listing that names every report, applied to the page
 // Each figure is the median of its rounds; the growth from one size to the
-// next shows whether a cost follows the folder or its square.
+// next shows whether a cost follows the folder or its square. The program
+// logs as it does by default; the figures go to standard error, the
+// program's own echo to standard output.
 //   bench_reports [sizes...]   (default 1000 10000 50000)
 #include <QApplication>
 #include <QDateTime>
@@ -19,7 +21,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileSystemWatcher>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -174,9 +175,8 @@ bool measure(int size, const QByteArray& robot, const QByteArray& box, Figures* 
                 return false;
             }
         }
-        std::printf("  %6d reports, round %d: floor %8.1f ms, saved %8.1f ms, listing %8.1f ms\n", size, round + 1,
-                    floor.back() / 1e6, saved.back() / 1e6, listing.back() / 1e6);
-        std::fflush(stdout);
+        std::fprintf(stderr, "  %6d reports, round %d: floor %8.1f ms, saved %8.1f ms, listing %8.1f ms\n", size,
+                     round + 1, floor.back() / 1e6, saved.back() / 1e6, listing.back() / 1e6);
     }
     out->size = size;
     out->floorMs = medianMs(floor);
@@ -193,8 +193,6 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    // The program's own log would bury the figures.
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
     // The program's log file goes where the reports go.
     QTemporaryDir logDir;
     LogManager::instance()->setLogFilePath(logDir.filePath(QStringLiteral("tovex.log")));
@@ -220,18 +218,17 @@ int main(int argc, char* argv[])
             return 1;
         }
         all.push_back(figures);
-        std::printf("%6d reports (median of %d): floor %.1f ms, saved report %.1f ms, drive listing %.1f ms; "
-                    "bound 4 x floor + 250 ms = %.1f ms\n",
-                    size, kRounds, figures.floorMs, figures.savedMs, figures.listingMs, 4 * figures.floorMs + 250);
-        std::fflush(stdout);
+        std::fprintf(stderr, "%6d reports (median of %d): floor %.1f ms, saved report %.1f ms, drive listing %.1f ms; "
+                     "bound 4 x floor + 250 ms = %.1f ms\n",
+                     size, kRounds, figures.floorMs, figures.savedMs, figures.listingMs, 4 * figures.floorMs + 250);
     }
     for (size_t i = 1; i < all.size(); ++i) {
         const Figures& a = all[i - 1];
         const Figures& b = all[i];
-        std::printf("growth from %d to %d reports (%.1f times the reports): floor %.1fx, saved report %.1fx, "
-                    "drive listing %.1fx\n",
-                    a.size, b.size, double(b.size) / a.size, b.floorMs / a.floorMs, b.savedMs / a.savedMs,
-                    b.listingMs / a.listingMs);
+        std::fprintf(stderr, "growth from %d to %d reports (%.1f times the reports): floor %.1fx, saved report %.1fx, "
+                     "drive listing %.1fx\n",
+                     a.size, b.size, double(b.size) / a.size, b.floorMs / a.floorMs, b.savedMs / a.savedMs,
+                     b.listingMs / a.listingMs);
     }
     return 0;
 }
