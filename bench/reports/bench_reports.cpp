@@ -44,7 +44,7 @@ using namespace kovo::tovex;
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr int kExamEveryMinutes = 72;
 constexpr int kWaitMs = 600000;
 // A write raises more than one change of the folder; the next round starts

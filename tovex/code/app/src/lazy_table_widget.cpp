@@ -120,7 +120,7 @@ void LazyTableWidget::setReports(const QList<ReportData>& reports)
         QMutexLocker locker(&lock_);
         if (!reports_.isSharedWith(reports)) {
             reports_ = reports;
-            indexReports();
+            indexed_ = false;
         }
     }
     refreshIfVisible();
@@ -129,27 +129,29 @@ void LazyTableWidget::setReports(const QList<ReportData>& reports)
 QList<ReportData> LazyTableWidget::reports() const
 {
     QMutexLocker locker(&lock_);
-    QList<ReportData> copy = reports_;
-    copy.detach();
-    return copy;
+    // Shared until one side changes: a writer copies the list then, under
+    // the lock.
+    return reports_;
 }
 
 ReportData LazyTableWidget::getReportData(const QString& path)
 {
     {
         QMutexLocker locker(&lock_);
-        const auto found = positions_.constFind(path);
-        if (found != positions_.cend()) {
-            return reports_.at(*found);
+        const int found = positionOf(path);
+        if (found != -1) {
+            return reports_.at(found);
         }
         if (reports_.size() >= kMaxReports) {
             reports_.removeFirst();
-            indexReports();
+            indexed_ = false;
         }
         ReportData added;
         added.filePath = path;
         reports_.append(added);
-        positions_.insert(path, reports_.size() - 1);
+        if (indexed_) {
+            positions_.insert(path, reports_.size() - 1);
+        }
     }
     refreshIfVisible();
     ReportData added;
@@ -160,32 +162,36 @@ ReportData LazyTableWidget::getReportData(const QString& path)
 std::optional<ReportData> LazyTableWidget::findReportData(const QString& path) const
 {
     QMutexLocker locker(&lock_);
-    const auto found = positions_.constFind(path);
-    if (found == positions_.cend()) {
+    const int found = positionOf(path);
+    if (found == -1) {
         return std::nullopt;
     }
-    return reports_.at(*found);
+    return reports_.at(found);
 }
 
 bool LazyTableWidget::updateReportData(const ReportData& data)
 {
     QMutexLocker locker(&lock_);
-    const auto found = positions_.constFind(data.filePath);
-    if (found == positions_.cend()) {
+    const int found = positionOf(data.filePath);
+    if (found == -1) {
         return false;
     }
-    reports_[*found] = data;
+    reports_[found] = data;
     return true;
 }
 
-void LazyTableWidget::indexReports()
+int LazyTableWidget::positionOf(const QString& path) const
 {
-    positions_.clear();
-    positions_.reserve(reports_.size());
-    // Backwards, so that the first of equal paths stays.
-    for (int i = reports_.size() - 1; i >= 0; --i) {
-        positions_.insert(reports_.at(i).filePath, i);
+    if (!indexed_) {
+        positions_.clear();
+        positions_.reserve(reports_.size());
+        // Backwards, so that the first of equal paths stays.
+        for (int i = reports_.size() - 1; i >= 0; --i) {
+            positions_.insert(reports_.at(i).filePath, i);
+        }
+        indexed_ = true;
     }
+    return positions_.value(path, -1);
 }
 
 void LazyTableWidget::setStatusFilter(int filter)

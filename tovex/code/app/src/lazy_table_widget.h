@@ -115,8 +115,8 @@ private:
     void fillRows();
     void fillRow(int row, const ReportData& report);
     void setLoading(bool loading);
-    // Rebuilds positions_ from reports_; the lock is held.
-    void indexReports();
+    // The first position of `path` in reports_, or -1; the lock is held.
+    int positionOf(const QString& path) const;
     void onSelectionChanged();
 
     TableWidget* table_;
@@ -129,8 +129,10 @@ private:
     QList<ReportData> reports_;
     QList<int> filtered_; // positions in reports_
     // Path of each report: its first position in reports_, so that finding
-    // an entry costs the same however long the list is.
-    QHash<QString, int> positions_;
+    // an entry costs the same however long the list is. Built at the first
+    // look after the list changed.
+    mutable QHash<QString, int> positions_;
+    mutable bool indexed_ = false;
     // The selection belongs to a report, not to a row: the rows are refilled
     // as the list scrolls or changes.
     QString selectedPath_;

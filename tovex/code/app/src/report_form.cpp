@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QPushButton>
-#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <utility>
@@ -107,29 +106,29 @@ void ReportForm::onReportDirectoryChanged(QString /*filepath*/)
 {
     // Only the new files need the folder's order, so the folder is read
     // unsorted and just they are sorted.
+    // Each file of the folder, and whether an entry of the list has it.
     const QString folder = QDir(reportDir()).absolutePath() + QLatin1Char('/');
-    QSet<QString> present;
+    QHash<QString, bool> present;
     for (QDirIterator it(reportDir(), QDir::Files | QDir::NoDotAndDotDot); it.hasNext();) {
         it.next();
-        present.insert(folder + it.fileName());
+        present.insert(folder + it.fileName(), false);
     }
     const QList<ReportData> current = table_->reports();
-    QSet<QString> known;
-    known.reserve(current.size());
     QList<ReportData> updated;
     updated.reserve(present.size());
     for (const ReportData& report : current) {
-        known.insert(report.filePath);
-        if (present.contains(report.filePath)) {
+        const auto file = present.find(report.filePath);
+        if (file != present.end()) {
+            *file = true;
             updated << report;
         }
     }
     // By name, case ignored, as the folder lists them; the folder part is
     // the same for all.
     std::vector<std::pair<QString, QString>> added;
-    for (const QString& path : qAsConst(present)) {
-        if (!known.contains(path)) {
-            added.emplace_back(path.toLower(), path);
+    for (auto file = present.cbegin(); file != present.cend(); ++file) {
+        if (!*file) {
+            added.emplace_back(file.key().toLower(), file.key());
         }
     }
     std::sort(added.begin(), added.end());
