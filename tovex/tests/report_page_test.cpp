@@ -191,6 +191,13 @@ private slots:
         const ReportData added = table.getReportData(QStringLiteral("/r/re_x.txt"));
         QCOMPARE(described({added}), QStringList{QStringLiteral("/r/re_x.txt status 2 task -1 retries 0")});
         QCOMPARE(shownNames(&table).last(), QStringLiteral("re_x"));
+        // Found again, not appended twice, and written at its own place.
+        ReportData again = table.getReportData(QStringLiteral("/r/re_x.txt"));
+        again.taskId = 3;
+        QVERIFY(table.updateReportData(again));
+        QCOMPARE(described(table.reports()).mid(4),
+                 (QStringList{QStringLiteral("/r/re_05.txt status 2 task -1 retries 0"),
+                              QStringLiteral("/r/re_x.txt status 2 task 3 retries 0")}));
 
         for (int i = 6; i <= 25; ++i) {
             ReportData data;
