@@ -10,11 +10,9 @@ export CCACHE_BASEDIR="$ROOT"
 
 which=("$@")
 [ ${#which[@]} -gt 0 ] || which=(rpc rtde research nuvra exam reports)
-# The exam benchmark needs tovex, and so Qt.
+# The exam and report page benchmarks need tovex, and so Qt.
 gui=OFF
-for b in "${which[@]}"; do if [ "$b" = exam ]; then gui=ON; fi; done
-# The report page benchmark needs tovex too.
-for b in "${which[@]}"; do if [ "$b" = reports ]; then gui=ON; fi; done
+for b in "${which[@]}"; do if [ "$b" = exam ] || [ "$b" = reports ]; then gui=ON; fi; done
 
 cmake -S "$ROOT" -B "$BENCH_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZORV_BUILD_BENCH=ON -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_GUI=$gui

@@ -231,10 +231,16 @@ void LazyTableWidget::onUploadedFilenamesFinished(QStringList uploaded_filenames
     {
         const QSet<QString> uploaded(uploaded_filenames.cbegin(), uploaded_filenames.cend());
         QMutexLocker locker(&lock_);
-        for (ReportData& report : reports_) {
-            report.uploadStatus = uploaded.contains(QFileInfo(report.filePath).fileName())
-                                      ? ReportData::kUploaded
-                                      : ReportData::kNotUploaded;
+        for (int i = 0; i < reports_.size(); ++i) {
+            const QString& path = reports_.at(i).filePath;
+            // The name after the last separator, as QFileInfo gives it, without its cost per report.
+            const int status = uploaded.contains(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1))
+                                   ? ReportData::kUploaded
+                                   : ReportData::kNotUploaded;
+            // Written only where it changes: a list shared with a reader is then copied only when needed.
+            if (reports_.at(i).uploadStatus != status) {
+                reports_[i].uploadStatus = status;
+            }
         }
     }
     setLoading(false);
