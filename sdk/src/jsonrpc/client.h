@@ -4,6 +4,7 @@
 
 #include "jsonrpc/client_connector.h"
 #include "jsonrpc/common.h"
+#include "jsonrpc/result.h"
 
 namespace jsonrpccxx {
 
@@ -25,7 +26,7 @@ public:
     template <typename T>
     T CallMethodNamed(const std::string &id, const std::string &name, const named_parameter &params = {})
     {
-        return CallMethodNamed(id, name, params).get<T>();
+        return readResult<T>(CallMethodNamed(id, name, params));
     }
 
     /// The request text: compact JSON with the members "id", "jsonrpc",

@@ -63,7 +63,7 @@ public:
     {
         const Hold hold(owner_);
         try {
-            return roundTrip(id, method, params).template get<T>();
+            return jsonrpccxx::readResult<T>(roundTrip(id, method, params));
         } catch (...) {
             throwFailure(method);
         }

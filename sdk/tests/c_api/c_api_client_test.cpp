@@ -149,6 +149,51 @@ TEST_F(CApiTest, FailedCallGivesTheMockValueOrTheCode)
     EXPECT_EQ(getDynamicModel(force).m[0], 0.0);
 }
 
+// A number outside the range of the result's type cannot be read as it: the
+// call fails with -14, as an answer of the wrong type does, and the thread's
+// last error says so. One that fits is read, a fraction cut toward zero.
+TEST_F(CApiTest, AnswersOutsideTheirTypesRangeAreUnreadable)
+{
+    ASSERT_EQ(rpc_set_exception_free(client, false), 0);
+    std::vector<int> versions(ZORV_C_MAX_JOINTS, 7);
+    const struct
+    {
+        const char *method;
+        json answer;
+        std::function<json()> call;
+        json expected;  // what the C function returned
+        int code;       // rpc_errorCode after it
+    } rows[] = {
+        {"rob1.RobotConfig.getCollisionLevel", -1e300, [&] { return json(getCollisionLevel(config)); }, -14, -14},
+        {"rob1.RobotConfig.getCollisionLevel", 4294967297u, [&] { return json(getCollisionLevel(config)); }, -14,
+         -14},
+        {"rob1.RobotConfig.getDof", 2.7, [&] { return json(getDof(config)); }, 2, 0},
+        {"rob1.IoControl.getStandardDigitalInputs", 4294967296u,
+         [&] { return json(getStandardDigitalInputs(io)); }, 0, -14},
+        {"rob1.IoControl.getStandardDigitalInputs", 4294967295u,
+         [&] { return json(getStandardDigitalInputs(io)); }, 4294967295u, 0},
+        {"SystemInfo.getControlSystemTime", -1, [&] { return json(getControlSystemTime(info)); }, 0, -14},
+        {"RegisterControl.getInt16Register", 32768, [&] { return json(getInt16Register(registers, 0)); }, -14, -14},
+        {"RegisterControl.getInt16Register", -32768.5, [&] { return json(getInt16Register(registers, 0)); },
+         -32768, 0},
+        {"RegisterControl.getFloatInput", 1e39, [&] { return json(getFloatInput(registers, 0)); }, 0.0, -14},
+        {"rob1.RobotState.getJointFirmwareVersions", json::array({1, 2, 3, 4, 5, 1e10}),
+         [&] { return json(getJointFirmwareVersions(state, versions.data())); }, -14, -14},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.method) + " answering " + row.answer.dump());
+        service.once(row.method, RpcReply::withResult(row.answer));
+        EXPECT_EQ(row.call(), row.expected);
+        EXPECT_EQ(rpc_errorCode(client), row.code);
+    }
+    EXPECT_EQ(versions, std::vector<int>(ZORV_C_MAX_JOINTS, 7)) << "nothing written";
+    // Exception-free: the mock value, and the code for rpc_errorCode.
+    ASSERT_EQ(rpc_set_exception_free(client, true), 0);
+    service.once("rob1.RobotConfig.getCollisionLevel", RpcReply::withResult(-1e300));
+    EXPECT_EQ(getCollisionLevel(config), 0);
+    EXPECT_EQ(rpc_errorCode(client), -14);
+}
+
 TEST_F(CApiTest, PointersThatAreNotLiveAreRefusedWithoutARequest)
 {
     const size_t before = sent();
