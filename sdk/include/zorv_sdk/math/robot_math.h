@@ -14,7 +14,8 @@
 // list, false or a negative code, as documented per function.
 //
 // Nothing here is exported from a library: every library that needs these
-// functions carries its own copy, so all declarations are hidden.
+// functions carries its own copy, so all declarations are hidden, and the
+// header is not installed with the SDK's public headers.
 
 #include <array>
 #include <cmath>
