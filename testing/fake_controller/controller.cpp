@@ -293,9 +293,9 @@ json Controller::robotMessage(int code, const std::vector<std::string> &args, co
     return json{{"timestamp", timestamp}, {"level", level}, {"code", code}, {"source", source}, {"args", args}};
 }
 
-int Controller::messageChanel()
+int Controller::messageChanel(int connection)
 {
-    for (const auto &topic : rtde().topics()) {
+    for (const auto &topic : rtde().topics(connection)) {
         const json &segments = topic.second.value("segments", json::array());
         if (!topic.first.first && segments == json::array({"R1_message"})) {
             return topic.first.second;
@@ -311,14 +311,21 @@ bool Controller::pushRobotMessages(const json &messages)
 
 bool Controller::pushRobotMessageValue(const json &value)
 {
-    const int chanel = messageChanel();
-    return chanel >= 0 && rtde().sendPayload(json::array({chanel, value}));
+    // Each client on the chanel it registered the topic on.
+    bool sent = false;
+    for (const int connection : rtde().liveConnections()) {
+        const int chanel = messageChanel(connection);
+        if (chanel >= 0 && rtde().sendPayload(json::array({chanel, value}), connection)) {
+            sent = true;
+        }
+    }
+    return sent;
 }
 
 bool Controller::waitForMessageTopic(std::chrono::milliseconds timeout)
 {
     const auto end = Clock::now() + timeout;
-    while (messageChanel() < 0) {
+    while (messageChanel(RtdeService::kEveryConnection) < 0) {
         if (Clock::now() >= end) {
             return false;
         }

@@ -132,13 +132,13 @@ public:
     static nlohmann::json robotMessage(int code, const std::vector<std::string> &args,
                                        const std::string &level = "INFO", const std::string &source = "rob1",
                                        uint64_t timestamp = 0);
-    /// Sends one frame carrying the list on the client's "R1_message" topic
-    /// (which otherwise carries empty lists at its rate); false when the
-    /// client has not registered that topic.
+    /// Sends one frame carrying the list on each client's "R1_message" topic
+    /// (which otherwise carries empty lists at its rate); false when no
+    /// client has registered that topic.
     bool pushRobotMessages(const nlohmann::json &messages);
     /// Sends a frame with a raw value in place of the message list.
     bool pushRobotMessageValue(const nlohmann::json &value);
-    /// Waits until the client has registered the robot message topic.
+    /// Waits until a client has registered the robot message topic.
     bool waitForMessageTopic(std::chrono::milliseconds timeout);
 
     // --- Robot model ------------------------------------------------------------
@@ -226,7 +226,7 @@ private:
     nlohmann::json topicValue(const std::string &name);
     std::string modeNow(int robot) const;  // under mutex_
     int robotIndex(const std::string &name) const;
-    int messageChanel();
+    int messageChanel(int connection);  // -1: not registered there
 
     ControllerOptions options_;
 

@@ -401,13 +401,19 @@ void RpcService::setVersionCode(int code)
 std::vector<std::string> RpcService::received() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return received_;
+    return std::vector<std::string>(received_.begin(), received_.end());
 }
 
 bool RpcService::waitForRequests(size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] { return received_.size() >= count; });
+    return changed_.wait_for(lock, timeout, [&] { return receivedCount_ >= count; });
+}
+
+std::set<std::string> RpcService::unknownMethods() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unknownMethods_;
 }
 
 size_t RpcService::connections() const
@@ -438,7 +444,11 @@ void RpcService::record(const std::string &payload)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (received_.size() == kKeptRequests) {
+            received_.pop_front();
+        }
         received_.push_back(payload);
+        ++receivedCount_;
     }
     changed_.notify_all();
 }
@@ -571,6 +581,9 @@ RpcReply RpcService::plan(const std::string &payload, std::string &bytes)
             } else if (method == "getAxisNames") {
                 reply = RpcReply::withResult(options_.axes);
             } else {
+                if (unknownMethods_.size() < kKeptRequests) {
+                    unknownMethods_.insert(method);
+                }
                 reply = RpcReply::withError(-32601, "Method not found");
             }
         }

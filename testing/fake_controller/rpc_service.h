@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,10 +130,19 @@ public:
     using Handler = std::function<std::optional<RpcReply>(const std::string &method, const nlohmann::json &params)>;
     void setHandler(Handler handler);
 
-    /// Every payload received, in arrival order.
+    /// How many of the newest payloads received() keeps: a program run
+    /// against the service for hours holds no more than these.
+    static constexpr size_t kKeptRequests = 10000;
+
+    /// The payloads received, in arrival order: every one, or the newest
+    /// kKeptRequests once more have come.
     std::vector<std::string> received() const;
-    /// Waits until at least `count` payloads have arrived in all.
+    /// Waits until at least `count` payloads have arrived in all (also those
+    /// received() no longer keeps).
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
+    /// The methods of the JSON-RPC requests that nothing answered, so that
+    /// they got the built-in -32601 "Method not found".
+    std::set<std::string> unknownMethods() const;
     /// Waits until at least `count` replies have been written out in all.
     bool waitForReplies(size_t count, std::chrono::milliseconds timeout) const;
     /// Connections accepted so far.
@@ -175,7 +185,9 @@ private:
     std::map<std::string, std::deque<RpcReply>> onceReplies_;
     Handler handler_;
     std::map<std::string, Handler> handlers_;  // handle(): always an answer
-    std::vector<std::string> received_;
+    std::deque<std::string> received_;  // the newest kKeptRequests
+    size_t receivedCount_ = 0;          // all payloads received
+    std::set<std::string> unknownMethods_;
     size_t repliesSent_ = 0;
     std::vector<std::shared_ptr<Session>> sessions_;  // kept until the service ends
     size_t accepted_ = 0;

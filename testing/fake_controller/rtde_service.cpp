@@ -99,11 +99,17 @@ bool writeAll(int fd, const uint8_t *data, size_t size, const std::atomic<bool> 
 
 struct RtdeService::Connection
 {
-    int fd = -1;
-    int number = 0;  // from 1, in the order of acceptance; under the service's mutex_
+    int fd = -1;                      // stream transports
+    std::vector<uint8_t> udpAddress;  // UDP: sockaddr bytes of the client
     std::mutex writeMutex;
     std::atomic<bool> closing{false};
     std::thread reader;
+
+    // Under the service's mutex_.
+    int number = 0;  // from 1, in the order of acceptance
+    std::map<int, Schedule> schedules;  // output topics being pushed
+    std::map<std::pair<bool, int>, json> topics;
+    std::optional<RtdeFaults> faults;  // its own, in place of the service's
 };
 
 RtdeService::RtdeService(RtdeServiceOptions options) : options_(std::move(options))
@@ -123,11 +129,9 @@ RtdeService::RtdeService(RtdeServiceOptions options) : options_(std::move(option
 
 RtdeService::~RtdeService()
 {
-    std::shared_ptr<Connection> current;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
-        current = current_;
     }
     changed_.notify_all();
     const char byte = 'x';
@@ -136,11 +140,10 @@ RtdeService::~RtdeService()
         ioThread_.join();
     if (pushThread_.joinable())
         pushThread_.join();
-    if (current)
-        dropConnection(current, false);
     std::vector<std::shared_ptr<Connection>> all;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        served_.clear();
         all.swap(all_);
     }
     for (auto &connection : all)
@@ -207,6 +210,15 @@ void RtdeService::bindToAddress()
     port_ = ntohs(addr.sin_port);
 }
 
+std::vector<int> RtdeService::liveConnections() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<int> numbers;
+    for (const auto &connection : served_)
+        numbers.push_back(connection->number);
+    return numbers;
+}
+
 uint16_t RtdeService::clientPort() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -254,19 +266,45 @@ void RtdeService::setValueFunction(const std::string &name, RtdeValueFunction fu
     valueFunctions_[name] = std::move(function);
 }
 
-void RtdeService::setFaults(const RtdeFaults &faults)
+void RtdeService::setFaults(const RtdeFaults &faults, int connection)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        faults_ = faults;
+        if (connection == kEveryConnection) {
+            faults_ = faults;
+            for (auto &each : served_)
+                each->faults.reset();
+        } else {
+            for (auto &each : targets(connection))
+                each->faults = faults;
+        }
     }
     changed_.notify_all();
 }
 
-RtdeFaults RtdeService::faults() const
+RtdeFaults RtdeService::faults(int connection) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (connection != kEveryConnection)
+        for (const auto &each : targets(connection))
+            return faultsOf(*each);
     return faults_;
+}
+
+std::vector<std::shared_ptr<RtdeService::Connection>> RtdeService::targets(int connection) const
+{
+    if (connection == kEveryConnection)
+        return served_;
+    std::vector<std::shared_ptr<Connection>> named;
+    for (const auto &each : served_)
+        if (each->number == connection)
+            named.push_back(each);
+    return named;
+}
+
+const RtdeFaults &RtdeService::faultsOf(const Connection &connection) const
+{
+    return connection.faults ? *connection.faults : faults_;
 }
 
 // ---------------------------------------------------------------------------
@@ -293,7 +331,6 @@ void RtdeService::acceptLoop()
         // The reader starts before anyone else can see the connection.
         connection->reader = std::thread([this, connection] { readLoop(connection); });
 
-        std::shared_ptr<Connection> previous;
         std::string info;
         bool silent;
         RtdeWriteStyle style;
@@ -302,22 +339,15 @@ void RtdeService::acceptLoop()
         std::unique_lock<std::mutex> firstWrite(connection->writeMutex);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_) {
-                all_.push_back(connection);  // joined by the destructor
+            all_.push_back(connection);  // joined by the destructor
+            if (stopping_)
                 return;
-            }
-            previous = current_;
-            current_ = connection;
-            all_.push_back(connection);
+            served_.push_back(connection);
             connection->number = ++connections_;
-            schedules_.clear();
-            topics_.clear();
             silent = faults_.silent;
             style = faults_.style;
             info = connectInfoText(true);
         }
-        if (previous)
-            dropConnection(previous, false);
         if (!silent) {
             const auto *data = reinterpret_cast<const uint8_t *>(info.data());
             if (style == RtdeWriteStyle::ByteByByte) {
@@ -335,7 +365,14 @@ void RtdeService::acceptLoop()
 void RtdeService::readLoop(std::shared_ptr<Connection> connection)
 {
     RtdeStreamReader reader(
-        [this, connection](uint8_t, const std::vector<uint8_t> &payload) { onPayload(payload, connection.get()); },
+        [this, connection](uint8_t, const std::vector<uint8_t> &payload) {
+            int number;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                number = connection->number;
+            }
+            onPayload(payload, connection.get(), number);
+        },
         [this] {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -348,7 +385,7 @@ void RtdeService::readLoop(std::shared_ptr<Connection> connection)
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return !faults_.stopReading || stopping_ || connection->closing; });
+            changed_.wait(lock, [&] { return !faultsOf(*connection).stopReading || stopping_ || connection->closing; });
             if (stopping_ || connection->closing)
                 break;
         }
@@ -375,10 +412,7 @@ void RtdeService::readLoop(std::shared_ptr<Connection> connection)
         std::lock_guard<std::mutex> lock(mutex_);
         if (peerClosed)
             ++disconnects_;
-        if (current_ == connection) {
-            current_.reset();
-            schedules_.clear();
-        }
+        served_.erase(std::remove(served_.begin(), served_.end(), connection), served_.end());
     }
     changed_.notify_all();
 }
@@ -410,27 +444,29 @@ void RtdeService::dropConnection(const std::shared_ptr<Connection> &connection, 
     }
 }
 
-void RtdeService::closeClient()
+void RtdeService::closeClient(int connection)
 {
-    dropClient(false);
+    dropClients(false, connection);
 }
 
-void RtdeService::resetClient()
+void RtdeService::resetClient(int connection)
 {
-    dropClient(true);
+    dropClients(true, connection);
 }
 
-void RtdeService::dropClient(bool abortive)
+void RtdeService::dropClients(bool abortive, int connection)
 {
-    std::shared_ptr<Connection> connection;
+    if (options_.transport == RtdeTransport::Udp)
+        return;  // nothing to close
+    std::vector<std::shared_ptr<Connection>> dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        connection = current_;
-        current_.reset();
-        schedules_.clear();
+        dropped = targets(connection);
+        for (const auto &each : dropped)
+            served_.erase(std::remove(served_.begin(), served_.end(), each), served_.end());
     }
-    if (connection)
-        dropConnection(connection, abortive);
+    for (const auto &each : dropped)
+        dropConnection(each, abortive);
 }
 
 // ---------------------------------------------------------------------------
@@ -442,13 +478,16 @@ void RtdeService::udpLoop()
     RtdeStreamReader reader(
         [this, &sender](uint8_t, const std::vector<uint8_t> &payload) {
             int number = 0;
+            std::shared_ptr<Connection> client;  // its topics are the ones recipes change
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 auto found = udpNumbers_.find(sender);
                 if (found != udpNumbers_.end())
                     number = found->second;
+                if (!served_.empty())
+                    client = served_.front();
             }
-            onPayload(payload, number);
+            onPayload(payload, client.get(), number);
         },
         nullptr);
     std::vector<uint8_t> buffer(65536);
@@ -479,9 +518,11 @@ void RtdeService::udpLoop()
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 udpClient_.assign(reinterpret_cast<uint8_t *>(&from), reinterpret_cast<uint8_t *>(&from) + fromLength);
-                udpNumbers_[udpClient_] = ++connections_;
-                schedules_.clear();
-                topics_.clear();
+                auto client = std::make_shared<Connection>();
+                client->udpAddress = udpClient_;
+                client->number = ++connections_;
+                udpNumbers_[udpClient_] = client->number;
+                served_.assign(1, client);
                 silent = faults_.silent;
                 info = connectInfoText(false);
             }
@@ -500,17 +541,7 @@ void RtdeService::udpLoop()
 // ---------------------------------------------------------------------------
 // Payloads from the client
 
-void RtdeService::onPayload(const std::vector<uint8_t> &payload, const Connection *connection)
-{
-    int number = 0;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        number = connection->number;
-    }
-    onPayload(payload, number);
-}
-
-void RtdeService::onPayload(const std::vector<uint8_t> &payload, int connection)
+void RtdeService::onPayload(const std::vector<uint8_t> &payload, Connection *tables, int number)
 {
     json value = json::from_cbor(payload, true, false);
     if (value.is_discarded())
@@ -527,12 +558,14 @@ void RtdeService::onPayload(const std::vector<uint8_t> &payload, int connection)
             const double frequency = recipe.value("frequency", 0.0);
             const bool removal = recipe.value("segments", json::array()).empty() && frequency == 0.0;
             const auto key = std::make_pair(toServer, chanel);
-            if (removal) {
-                topics_.erase(key);
+            if (!tables) {
+                // A recipe from no client served: recorded, nothing pushed.
+            } else if (removal) {
+                tables->topics.erase(key);
                 if (!toServer)
-                    schedules_.erase(chanel);
+                    tables->schedules.erase(chanel);
             } else {
-                topics_[key] = recipe;
+                tables->topics[key] = recipe;
                 if (!toServer) {
                     Schedule schedule;
                     schedule.recipe = recipe;
@@ -541,12 +574,12 @@ void RtdeService::onPayload(const std::vector<uint8_t> &payload, int connection)
                             std::chrono::duration<double>(1.0 / frequency));
                     }
                     schedule.next = Clock::now() + schedule.period;
-                    schedules_[chanel] = schedule;
+                    tables->schedules[chanel] = schedule;
                 }
             }
         } else {
             inputs_[value[0].get<int>()].push_back(value);
-            inputConnections_[value[0].get<int>()].push_back(connection);
+            inputConnections_[value[0].get<int>()].push_back(number);
         }
     }
     changed_.notify_all();
@@ -585,19 +618,12 @@ std::vector<uint8_t> RtdeService::encode(const std::vector<json> &arrays, const 
     return out;
 }
 
-bool RtdeService::writeToClient(const std::vector<uint8_t> &bytes, RtdeWriteStyle style)
+bool RtdeService::writeTo(Connection &connection, const std::vector<uint8_t> &bytes, RtdeWriteStyle style)
 {
     if (options_.transport == RtdeTransport::Udp) {
-        std::vector<uint8_t> client;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            client = udpClient_;
-        }
-        if (client.empty())
-            return false;
         std::lock_guard<std::mutex> write(udpWriteMutex_);
-        const auto *to = reinterpret_cast<const sockaddr *>(client.data());
-        const auto toLength = static_cast<socklen_t>(client.size());
+        const auto *to = reinterpret_cast<const sockaddr *>(connection.udpAddress.data());
+        const auto toLength = static_cast<socklen_t>(connection.udpAddress.size());
         if (style == RtdeWriteStyle::ByteByByte) {
             for (uint8_t byte : bytes)
                 ::sendto(listenFd_, &byte, 1, 0, to, toLength);
@@ -605,93 +631,120 @@ bool RtdeService::writeToClient(const std::vector<uint8_t> &bytes, RtdeWriteStyl
         }
         return ::sendto(listenFd_, bytes.data(), bytes.size(), 0, to, toLength) == static_cast<ssize_t>(bytes.size());
     }
-    std::shared_ptr<Connection> connection;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        connection = current_;
-    }
-    if (!connection)
-        return false;
-    std::lock_guard<std::mutex> write(connection->writeMutex);
-    if (connection->fd < 0)
+    std::lock_guard<std::mutex> write(connection.writeMutex);
+    if (connection.fd < 0)
         return false;
     if (style == RtdeWriteStyle::ByteByByte) {
         for (size_t i = 0; i < bytes.size(); ++i)
-            if (!writeAll(connection->fd, bytes.data() + i, 1, connection->closing))
+            if (!writeAll(connection.fd, bytes.data() + i, 1, connection.closing))
                 return false;
         return true;
     }
-    return writeAll(connection->fd, bytes.data(), bytes.size(), connection->closing);
+    return writeAll(connection.fd, bytes.data(), bytes.size(), connection.closing);
 }
 
-bool RtdeService::writeArrays(const std::vector<json> &arrays, const RtdeFaults &faults)
+bool RtdeService::writeArrays(Connection &connection, const std::vector<json> &arrays, const RtdeFaults &faults)
 {
     if (faults.style == RtdeWriteStyle::Whole) {
         for (const auto &array : arrays)
-            if (!writeToClient(encode({array}, faults), faults.style))
+            if (!writeTo(connection, encode({array}, faults), faults.style))
                 return false;
         return true;
     }
-    return writeToClient(encode(arrays, faults), faults.style);
+    return writeTo(connection, encode(arrays, faults), faults.style);
 }
 
-bool RtdeService::sendPayloads(const std::vector<json> &arrays)
+bool RtdeService::writeToTargets(int connection, const std::function<bool(Connection &, const RtdeFaults &)> &write)
 {
-    return writeArrays(arrays, faults());
+    std::vector<std::pair<std::shared_ptr<Connection>, RtdeFaults>> to;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto &each : targets(connection))
+            to.emplace_back(each, faultsOf(*each));
+    }
+    bool written = false;
+    for (const auto &each : to)
+        written = write(*each.first, each.second) || written;
+    return written;
 }
 
-bool RtdeService::sendFrame(uint8_t mode, const std::vector<uint8_t> &payload)
+bool RtdeService::sendPayloads(const std::vector<json> &arrays, int connection)
 {
-    return writeToClient(rtdeFrame(mode, payload), RtdeWriteStyle::Whole);
+    return writeToTargets(connection, [&](Connection &to, const RtdeFaults &faults) {
+        return writeArrays(to, arrays, faults);
+    });
 }
 
-bool RtdeService::sendRaw(const std::vector<uint8_t> &bytes)
+bool RtdeService::sendFrame(uint8_t mode, const std::vector<uint8_t> &payload, int connection)
 {
-    return writeToClient(bytes, RtdeWriteStyle::Whole);
+    const auto frame = rtdeFrame(mode, payload);
+    return writeToTargets(connection,
+                          [&](Connection &to, const RtdeFaults &) { return writeTo(to, frame, RtdeWriteStyle::Whole); });
 }
 
-int RtdeService::sendBurst(int chanel, int count, std::chrono::milliseconds window)
+bool RtdeService::sendRaw(const std::vector<uint8_t> &bytes, int connection)
 {
+    return writeToTargets(connection,
+                          [&](Connection &to, const RtdeFaults &) { return writeTo(to, bytes, RtdeWriteStyle::Whole); });
+}
+
+int RtdeService::sendBurst(int chanel, int count, std::chrono::milliseconds window, int connection)
+{
+    struct Frame
+    {
+        std::shared_ptr<Connection> to;
+        json array;
+        RtdeFaults faults;
+    };
     const auto start = Clock::now();
     int written = 0;
     for (int i = 0; i < count; ++i) {
         const auto due = start + window * i / std::max(count, 1);
         std::this_thread::sleep_until(due);
-        json array;
-        RtdeFaults faults;
+        std::vector<Frame> frames;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            auto topic = topics_.find(std::make_pair(false, chanel));
-            if (topic == topics_.end())
-                break;
-            Schedule schedule;
-            schedule.recipe = topic->second;
-            schedule.seq = static_cast<uint64_t>(i);
-            schedule.next = due;
-            array = frameFor(chanel, schedule);
-            faults = faults_;
+            for (const auto &each : targets(connection)) {
+                auto topic = each->topics.find(std::make_pair(false, chanel));
+                if (topic == each->topics.end())
+                    continue;
+                Schedule schedule;
+                schedule.recipe = topic->second;
+                schedule.seq = static_cast<uint64_t>(i);
+                schedule.next = due;
+                frames.push_back(Frame{each, frameFor(chanel, schedule), faultsOf(*each)});
+            }
         }
-        if (!writeArrays({array}, faults))
+        int out = 0;
+        for (const Frame &frame : frames)
+            out += writeArrays(*frame.to, {frame.array}, frame.faults) ? 1 : 0;
+        if (out == 0)
             break;
         ++written;
         std::lock_guard<std::mutex> lock(mutex_);
-        ++framesPushed_;
+        framesPushed_ += out;
     }
     return written;
 }
 
 void RtdeService::pushLoop()
 {
+    struct Batch
+    {
+        std::shared_ptr<Connection> to;
+        std::vector<json> arrays;
+        RtdeFaults faults;
+    };
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
-        if (!faults_.pushOutputs) {
-            changed_.wait(lock);
-            continue;
-        }
         auto due = Clock::time_point::max();
-        for (const auto &entry : schedules_)
-            if (entry.second.period.count() > 0)
-                due = std::min(due, entry.second.next);
+        for (const auto &connection : served_) {
+            if (!faultsOf(*connection).pushOutputs)
+                continue;
+            for (const auto &entry : connection->schedules)
+                if (entry.second.period.count() > 0)
+                    due = std::min(due, entry.second.next);
+        }
         if (due == Clock::time_point::max()) {
             changed_.wait(lock);
             continue;
@@ -704,28 +757,37 @@ void RtdeService::pushLoop()
             lock.lock();
             continue;
         }
-        std::vector<json> arrays;
+        std::vector<Batch> batches;
         const auto now = Clock::now();
-        for (auto &entry : schedules_) {
-            Schedule &schedule = entry.second;
-            if (schedule.period.count() <= 0 || schedule.next > now)
+        for (const auto &connection : served_) {
+            const RtdeFaults &faults = faultsOf(*connection);
+            if (!faults.pushOutputs)
                 continue;
-            if (faults_.mutedOutputs.count(entry.first))
-                ++schedule.seq;  // the frame is due but left out
-            else
-                arrays.push_back(frameFor(entry.first, schedule));
-            schedule.next += schedule.period;
-            if (now - schedule.next > std::chrono::seconds(1))
-                schedule.next = now + schedule.period;  // fell far behind: no catch-up burst
+            Batch batch{connection, {}, faults};
+            for (auto &entry : connection->schedules) {
+                Schedule &schedule = entry.second;
+                if (schedule.period.count() <= 0 || schedule.next > now)
+                    continue;
+                if (faults.mutedOutputs.count(entry.first))
+                    ++schedule.seq;  // the frame is due but left out
+                else
+                    batch.arrays.push_back(frameFor(entry.first, schedule));
+                schedule.next += schedule.period;
+                if (now - schedule.next > std::chrono::seconds(1))
+                    schedule.next = now + schedule.period;  // fell far behind: no catch-up burst
+            }
+            if (!batch.arrays.empty())  // else every due frame was muted
+                batches.push_back(std::move(batch));
         }
-        if (arrays.empty())
-            continue;  // every due frame was muted
-        const RtdeFaults faults = faults_;
+        if (batches.empty())
+            continue;
         lock.unlock();
-        const bool written = writeArrays(arrays, faults);
+        int written = 0;
+        for (const Batch &batch : batches)
+            if (writeArrays(*batch.to, batch.arrays, batch.faults))
+                written += static_cast<int>(batch.arrays.size());
         lock.lock();
-        if (written)
-            framesPushed_ += static_cast<int>(arrays.size());
+        framesPushed_ += written;
     }
 }
 
@@ -738,10 +800,14 @@ std::vector<json> RtdeService::recipes() const
     return recipes_;
 }
 
-std::map<std::pair<bool, int>, json> RtdeService::topics() const
+std::map<std::pair<bool, int>, json> RtdeService::topics(int connection) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return topics_;
+    std::map<std::pair<bool, int>, json> all;
+    for (const auto &each : targets(connection))  // oldest first: the newer one's entry stays
+        for (const auto &topic : each->topics)
+            all[topic.first] = topic.second;
+    return all;
 }
 
 std::vector<json> RtdeService::inputs(int chanel) const

@@ -1,9 +1,9 @@
 #pragma once
 
-// The fake controller's real-time data exchange service: serves one client at
-// a time over TCP, UDP or a local stream socket, records what the client
-// registers and sends, pushes scripted values on the output topics the client
-// registers, and can misbehave in the ways the tests need.
+// The fake controller's real-time data exchange service: serves its clients
+// over TCP, UDP or a local stream socket, records what they register and
+// send, pushes scripted values on the output topics each registers, and can
+// misbehave in the ways the tests need.
 
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -66,9 +67,18 @@ struct RtdeFaults
     RtdeWriteStyle style = RtdeWriteStyle::Whole;
 };
 
+/// Several clients at once on TCP and the local socket, each connection with
+/// its own topics and push schedule, as a controller serves them; on UDP the
+/// sender of the latest map request (a UDP client that leaves says nothing).
+/// Connections are numbered from 1 in the order they were accepted (UDP: map
+/// requests). The faults and injections act on every connection served, or
+/// on the one a test names by its number.
 class RtdeService
 {
 public:
+    /// The connection argument that means every connection being served.
+    static constexpr int kEveryConnection = 0;
+
     /// Listening (or bound, for UDP) when the constructor returns.
     explicit RtdeService(RtdeServiceOptions options = RtdeServiceOptions());
     ~RtdeService();
@@ -81,6 +91,8 @@ public:
     const std::string &socketPath() const { return socketPath_; }
     /// The UDP port the last map request came from (0 before one came).
     uint16_t clientPort() const;
+    /// The numbers of the connections being served, oldest first.
+    std::vector<int> liveConnections() const;
 
     // --- Connect information -------------------------------------------
     /// The JSON text the service sends as connect information (without the
@@ -96,31 +108,44 @@ public:
     void setValueFunction(const std::string &name, RtdeValueFunction function);
 
     // --- Faults ------------------------------------------------------------
-    void setFaults(const RtdeFaults &faults);
-    RtdeFaults faults() const;
+    /// For every connection (those with faults of their own included), or
+    /// for the one named only.
+    void setFaults(const RtdeFaults &faults, int connection = kEveryConnection);
+    /// The faults every connection has, or those the named one has.
+    RtdeFaults faults(int connection = kEveryConnection) const;
 
-    // --- Injection to the current client ------------------------------------
-    /// Frames (by the current faults' mode, coding and style) and writes the
-    /// arrays. False when no client is there.
-    bool sendPayloads(const std::vector<nlohmann::json> &arrays);
-    bool sendPayload(const nlohmann::json &array) { return sendPayloads({array}); }
+    // --- Injection -------------------------------------------------------------
+    // To every connection served, or to the one named. A send is true when
+    // the bytes went out on at least one connection, false when none is
+    // there (or has the topic) or every write failed.
+    /// Frames (by each connection's faults' mode, coding and style) and
+    /// writes the arrays.
+    bool sendPayloads(const std::vector<nlohmann::json> &arrays, int connection = kEveryConnection);
+    bool sendPayload(const nlohmann::json &array, int connection = kEveryConnection)
+    {
+        return sendPayloads({array}, connection);
+    }
     /// Writes a frame around raw payload bytes.
-    bool sendFrame(uint8_t mode, const std::vector<uint8_t> &payload);
+    bool sendFrame(uint8_t mode, const std::vector<uint8_t> &payload, int connection = kEveryConnection);
     /// Writes bytes as they are (one write or datagram).
-    bool sendRaw(const std::vector<uint8_t> &bytes);
-    /// Sends exactly `count` frames of the registered output topic `chanel`,
-    /// evenly spread over `window`; returns the number written.
-    int sendBurst(int chanel, int count, std::chrono::milliseconds window);
-    /// End of stream: the service closes its side in order (FIN).
-    void closeClient();
+    bool sendRaw(const std::vector<uint8_t> &bytes, int connection = kEveryConnection);
+    /// Sends exactly `count` frames of the registered output topic `chanel`
+    /// to each connection that registered it, evenly spread over `window`;
+    /// returns the number of frames that went out on at least one.
+    int sendBurst(int chanel, int count, std::chrono::milliseconds window, int connection = kEveryConnection);
+    /// End of stream: the service closes its side in order (FIN). Stream
+    /// transports only.
+    void closeClient(int connection = kEveryConnection);
     /// Abortive close: the client sees a connection reset.
-    void resetClient();
+    void resetClient(int connection = kEveryConnection);
 
     // --- Records -------------------------------------------------------------
     /// Every recipe message (element 1 of payloads on chanel 100), in order.
     std::vector<nlohmann::json> recipes() const;
-    /// Topics registered now, keyed by (to_server, chanel).
-    std::map<std::pair<bool, int>, nlohmann::json> topics() const;
+    /// Topics registered now, keyed by (to_server, chanel): those of the
+    /// named connection, or of every connection served (where two have the
+    /// same key, the newer connection's).
+    std::map<std::pair<bool, int>, nlohmann::json> topics(int connection = kEveryConnection) const;
     /// Data arrays the client sent on a chanel other than 100, in order.
     std::vector<nlohmann::json> inputs(int chanel) const;
     /// The same, each with the number of the connection it came on: from 1,
@@ -160,17 +185,25 @@ private:
     void readLoop(std::shared_ptr<Connection> connection);
     void udpLoop();
     void pushLoop();
-    void onPayload(const std::vector<uint8_t> &payload, const Connection *connection);
-    void onPayload(const std::vector<uint8_t> &payload, int connection);
+    /// `tables`: the connection whose topics a recipe changes (null: none);
+    /// `number`: the connection the inputs are recorded under.
+    void onPayload(const std::vector<uint8_t> &payload, Connection *tables, int number);
     std::string connectInfoText(bool stream) const;
     nlohmann::json frameFor(int chanel, Schedule &schedule);
     std::vector<uint8_t> encode(const std::vector<nlohmann::json> &arrays, const RtdeFaults &faults) const;
-    bool writeToClient(const std::vector<uint8_t> &bytes, RtdeWriteStyle style);
+    /// Under mutex_: the connections served, or the named one.
+    std::vector<std::shared_ptr<Connection>> targets(int connection) const;
+    /// Under mutex_: the faults a connection has.
+    const RtdeFaults &faultsOf(const Connection &connection) const;
+    bool writeTo(Connection &connection, const std::vector<uint8_t> &bytes, RtdeWriteStyle style);
     /// Frames and writes the arrays by the faults' style; stops at the first failed write.
-    bool writeArrays(const std::vector<nlohmann::json> &arrays, const RtdeFaults &faults);
+    bool writeArrays(Connection &connection, const std::vector<nlohmann::json> &arrays, const RtdeFaults &faults);
+    /// `write` for every target with its faults; true when one took it.
+    bool writeToTargets(int connection,
+                        const std::function<bool(Connection &, const RtdeFaults &)> &write);
     void dropConnection(const std::shared_ptr<Connection> &connection, bool abortive);
-    /// Forgets the current connection and drops it.
-    void dropClient(bool abortive);
+    /// Stops serving the connections (every one, or the named one) and drops them.
+    void dropClients(bool abortive, int connection);
     bool waitUntil(std::chrono::milliseconds timeout, const std::function<bool()> &done) const;
 
     RtdeServiceOptions options_;
@@ -187,12 +220,10 @@ private:
     bool hasConnectInfoOverride_ = false;
     std::map<std::string, nlohmann::json> values_;
     std::map<std::string, RtdeValueFunction> valueFunctions_;
-    std::shared_ptr<Connection> current_;
+    std::vector<std::shared_ptr<Connection>> served_;  // oldest first; UDP: the latest map request's sender
     std::vector<std::shared_ptr<Connection>> all_;  // every accepted connection, joined at the end
-    std::vector<uint8_t> udpClient_;  // sockaddr bytes of the UDP client
-    std::map<int, Schedule> schedules_;  // output topics being pushed
+    std::vector<uint8_t> udpClient_;  // sockaddr bytes of the latest UDP map request
     std::vector<nlohmann::json> recipes_;
-    std::map<std::pair<bool, int>, nlohmann::json> topics_;
     std::map<int, std::vector<nlohmann::json>> inputs_;
     std::map<int, std::vector<int>> inputConnections_;  // beside inputs_: the connection of each
     std::map<std::vector<uint8_t>, int> udpNumbers_;      // UDP sender address -> its map request's number
