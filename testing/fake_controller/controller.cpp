@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "legacy_controller.h"
 #include "scenario.h"
 
 namespace fake_controller {
@@ -40,7 +41,6 @@ const std::map<std::string, json> &robotDefaults()
         {"RobotConfig.getJointMaxSpeeds", json({3.1, 3.1, 3.1, 3.1, 3.1, 3.1})},
         {"RobotConfig.getJointMaxAccelerations", json({31.0, 31.0, 31.0, 31.0, 31.0, 31.0})},
         {"RobotConfig.getGravity", json({0.0, 0.0, -9.81})},
-        {"RobotConfig.getTcpOffset", zeros(6)},  // no tool
         // Nothing to compensate, at any temperature.
         {"RobotConfig.getKinematicsCompensate",
          json{{"alpha", zeros(6)}, {"a", zeros(6)}, {"d", zeros(6)}, {"theta", zeros(6)}}},
@@ -79,8 +79,109 @@ const std::map<std::string, json> &robotDefaults()
         {"RobotManage.poweroff", 0},
         {"RobotManage.poweron", 0},
         {"RobotManage.startup", 0},
+        // What the legacy interface asks besides: accepted settings and
+        // commands (moves that arrive at once), and plain values of a robot
+        // standing still.
+        {"RobotConfig.setPayload", 0},
+        {"RobotConfig.setToolInertial", 0},
+        {"RobotConfig.setCollisionLevel", 0},
+        {"RobotConfig.getCollisionLevel", 6},
+        {"RobotConfig.setCollisionStopType", 0},
+        {"RobotConfig.confirmSafetyParameters", 0},
+        {"RobotConfig.firmwareUpdate", 0},
+        {"RobotManage.releaseRobotBrake", 0},
+        {"RobotManage.lockRobotBrake", 0},
+        {"RobotManage.freedrive", 0},
+        {"RobotManage.setSim", 0},
+        {"RobotManage.isSimulationEnabled", false},
+        {"RobotManage.setUnlockProtectiveStop", 0},
+        {"RobotManage.setOperationalMode", 0},
+        {"ForceControl.fcEnable", 0},
+        {"ForceControl.fcDisable", 0},
+        {"MotionControl.moveLine", 0},
+        {"MotionControl.moveSpline", 0},
+        {"MotionControl.moveCircle", 0},
+        {"MotionControl.getExecId", -1},
+        {"MotionControl.getTrajectoryQueueSize", 0},
+        {"MotionControl.followJoint", 0},
+        {"MotionControl.servoJoint", 0},
+        {"MotionControl.speedJoint", 0},
+        {"MotionControl.speedLine", 0},
+        {"MotionControl.stopJoint", 0},
+        {"MotionControl.stopLine", 0},
+        {"MotionControl.setEndPath", 0},
+        {"MotionControl.setSpeedFraction", 0},
+        {"MotionControl.pathBufferAlloc", 0},
+        {"MotionControl.pathBufferAppend", 0},
+        {"MotionControl.pathBufferEval", 0},
+        {"MotionControl.pathBufferValid", true},
+        {"MotionControl.movePathBuffer", 0},
+        {"MotionControl.pathBufferFree", 0},
+        {"MotionControl.pathOffsetEnable", 0},
+        {"MotionControl.pathOffsetSet", 0},
+        {"MotionControl.pathOffsetDisable", 0},
+        {"IoControl.getStandardDigitalInput", false},
+        {"IoControl.getStandardDigitalOutput", false},
+        {"IoControl.setStandardDigitalOutput", 0},
+        {"IoControl.setStandardDigitalOutputPulse", 0},
+        {"IoControl.getStandardAnalogInput", 0.0},
+        {"IoControl.getStandardAnalogOutput", 0.0},
+        {"IoControl.setStandardAnalogOutput", 0},
+        {"IoControl.getConfigurableDigitalInputs", 0},
+        {"IoControl.getConfigurableDigitalOutputs", 0},
+        {"IoControl.getStaticLinkInputs", 0},
+        {"IoControl.getStaticLinkOutputs", 0},
+        {"IoControl.isToolIoInput", true},
+        {"IoControl.setToolIoInput", 0},
+        {"IoControl.getToolDigitalInput", false},
+        {"IoControl.setToolDigitalOutput", 0},
+        {"IoControl.setToolDigitalOutputPulse", 0},
+        {"IoControl.getToolAnalogInput", 0.0},
+        {"IoControl.getToolVoltageOutputDomain", 0},
+        {"IoControl.setToolVoltageOutputDomain", 0},
+        {"RobotState.getTcpPose", zeros(6)},
+        {"RobotState.getTcpForceSensors", zeros(6)},
+        {"RobotState.getJointSpeeds", zeros(kJoints)},
+        {"RobotState.getJointTargetSpeeds", zeros(kJoints)},
+        {"RobotState.getJointTargetCurrents", zeros(kJoints)},
+        {"RobotState.getJointTemperatures", json(std::vector<double>(kJoints, 35.0))},
+        {"RobotState.getJointServoMode", json(std::vector<std::string>(kJoints, "Position"))},
+        {"RobotState.getJointCurrents", zeros(kJoints)},
+        {"RobotState.getJointVoltages", json(std::vector<double>(kJoints, 48.0))},
+        {"RobotState.getRobotVoltage", 48.0},
+        {"RobotState.getControlBoxTemperature", 35.0},
+        {"RobotState.getRobotCurrent", 1.0},
+        {"RobotAlgorithm.forwardKinematics", json::array({zeros(6), 0})},
+        {"RobotAlgorithm.inverseKinematics", json::array({zeros(kJoints), 0})},
+        {"RobotAlgorithm.inverseToolKinematics", json::array({zeros(kJoints), 0})},
+        {"RobotAlgorithm.inverseToolKinematicsAll", json::array({json::array({zeros(kJoints)}), 0})},
     };
     return defaults;
+}
+
+// The runtime state each program command leaves.
+const std::map<std::string, std::string> &runtimeCommands()
+{
+    static const std::map<std::string, std::string> commands = {
+        {"RuntimeMachine.start", "Running"},
+        {"RuntimeMachine.resume", "Running"},
+        {"RuntimeMachine.pause", "Paused"},
+        {"RuntimeMachine.stop", "Stopped"},
+        {"RuntimeMachine.abort", "Stopped"},
+    };
+    return commands;
+}
+
+std::vector<double> doubles(const json &params, const char *key)
+{
+    const json value = params.is_object() ? params.value(key, json()) : json();
+    std::vector<double> out;
+    if (value.is_array()) {
+        for (const json &element : value) {
+            out.push_back(element.is_number() ? element.get<double>() : 0.0);
+        }
+    }
+    return out;
 }
 
 json kinematics(bool real)
@@ -163,6 +264,7 @@ Controller::Controller(ControllerOptions options) : options_(std::move(options))
         phases_.push_back({Phase{options_.initialMode, now}});
         safety_.push_back("Normal");
         joints_.push_back(zeros(kJoints));
+        tcpOffsets_.push_back(std::vector<double>(6, 0.0));  // no tool
     }
     for (const auto &parameter : options_.customParameters) {
         setCustomParameter(parameter.first, parameter.second);
@@ -453,6 +555,32 @@ std::optional<RpcReply> Controller::answer(const std::string &method, const json
         std::lock_guard<std::mutex> lock(mutex_);
         return RpcReply::withResult(runtimeState_);
     }
+    if (const auto command = runtimeCommands().find(method); command != runtimeCommands().end()) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        runtimeState_ = command->second;
+        return RpcReply::withResult(0);
+    }
+    if (method == "Math.tcpOffsetIdentify") {
+        return RpcReply::withResult(json::array({zeros(6), 0}));
+    }
+    // The pose arithmetic the legacy interface has the controller do.
+    if (method == "Math.poseTrans") {
+        return RpcReply::withResult(
+            LegacyController::poseTrans(doubles(params, "pose_from"), doubles(params, "pose_from_to")));
+    }
+    if (method == "Math.rpyToQuaternion") {
+        return RpcReply::withResult(LegacyController::rpyToQuaternion(doubles(params, "rpy")));
+    }
+    if (method == "Math.quaternionToRpy") {
+        return RpcReply::withResult(LegacyController::quaternionToRpy(doubles(params, "quant")));
+    }
+    if (method == "RuntimeMachine.getExecutionStatus") {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return RpcReply::withResult(executionStatus_);
+    }
+    if (method == "RuntimeMachine.getAdvancePtr" || method == "RuntimeMachine.getMainPtr") {
+        return RpcReply::withResult(-1);
+    }
     if (method == "RegisterControl.modbusGetSignalNames") {
         return RpcReply::withResult(json::array());
     }
@@ -484,6 +612,15 @@ std::optional<RpcReply> Controller::answer(const std::string &method, const json
                                     : param == "joints_model_type_str"    ? "M1,M1,M2,M3,M3,M3"
                                                                           : "");
     }
+    if (call == "RobotConfig.setTcpOffset") {
+        std::lock_guard<std::mutex> lock(mutex_);
+        tcpOffsets_.at(static_cast<size_t>(robot)) = doubles(params, "offset");
+        executionStatus_ = json::array({"setTcpOffset", "FINISHED"});
+        return RpcReply::withResult(0);
+    }
+    if (call == "RobotAlgorithm.pathMovej") {
+        return RpcReply::withResult(json::array({doubles(params, "q1"), doubles(params, "q2")}));
+    }
     if (call == "MotionControl.moveJoint") {
         const json q = params.value("q", json());
         const bool valid = q.is_array() && q.size() == kJoints &&
@@ -512,8 +649,11 @@ std::optional<json> Controller::robotAnswer(int robot, const std::string &call)
     if (call == "RobotState.getSafetyModeType") {
         return json(safety_.at(static_cast<size_t>(robot)));
     }
-    if (call == "RobotState.getJointPositions") {
+    if (call == "RobotState.getJointPositions" || call == "RobotState.getJointTargetPositions") {
         return joints_.at(static_cast<size_t>(robot));
+    }
+    if (call == "RobotConfig.getTcpOffset") {
+        return json(tcpOffsets_.at(static_cast<size_t>(robot)));
     }
     if (call == "RobotManage.poweron") {
         phases = {Phase{"PowerOn", now}, Phase{"Idle", now + options_.modeDelay}};

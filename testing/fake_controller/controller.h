@@ -84,8 +84,15 @@ struct ControllerOptions
 ///   "<robot>.RobotState.getJointPositions" and topics "R<n>_actual_q" show
 ///   them.
 /// - plain answers for the robot information reads (types, versions, ids,
-///   IO counts, limits, kinematics and its compensation, the TCP offset); a
-///   method scripted on the RPC service (on/once) wins over the model.
+///   IO counts, limits, kinematics and its compensation, the TCP offset set
+///   last, none at first); a method scripted on the RPC service (on/once)
+///   wins over the model.
+/// - what the legacy interface asks besides (its start-up, power, brakes
+///   and every other rs_ function): settings and commands answer 0, moves
+///   other than moveJoint arrive at once without moving the joints, the
+///   program commands set the runtime state, the pose arithmetic
+///   (Math.poseTrans and the quaternion conversions) is computed, and
+///   queries without a model answer the values of a robot standing still.
 /// - controller registers for RegisterControl.getBool and getInt32.
 /// - what an exam reads: the controller software's version (full text
 ///   "0.33.0-rc.5", code 33000, hash "5f1c0a7"; above every minimum version
@@ -234,6 +241,8 @@ private:
     std::vector<std::vector<Phase>> phases_;  // per robot, in time order
     std::vector<std::string> safety_;
     std::vector<nlohmann::json> joints_;  // per robot
+    std::vector<std::vector<double>> tcpOffsets_;  // per robot
+    nlohmann::json executionStatus_ = nlohmann::json::array({"", "IDLE"});  // of the latest command
     std::string runtimeState_ = "Stopped";
     std::map<std::string, nlohmann::json> topicValues_;
     std::map<std::string, nlohmann::json> registers_;

@@ -9,10 +9,13 @@
 // written in C99.
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <type_traits>
 
+#include "controller.h"
 #include "rs_c_session.h"
 #include "rs_fixture.h"
 #include "rs_layout_list.h"
@@ -139,6 +142,63 @@ TEST_F(RsSweepTest, NullRecordsOnALivingContext)
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     bool status = true;
     EXPECT_EQ(rs_get_login_status(handle, &status), 0) << "the context lives on";
+}
+
+// The robot of the shipped scenario, as a program of the legacy C functions
+// meets it: logged in, it starts up (payload, collision class, power, brakes)
+// to Running, and every request any rs_ function sends then gets an answer:
+// none is a method the fake does not know.
+TEST_F(RsSweepTest, TheShippedHealthyRobotAnswersEveryFunction)
+{
+    std::ifstream file(std::string(FAKE_CONTROLLER_SCENARIOS) + "/healthy_robot.json");
+    const json scenario = json::parse(file);
+    std::unique_ptr<fake_controller::Controller> controllerOnItsAddress;
+    for (int k = 0; k < 254 && !controllerOnItsAddress; ++k) {
+        json options = scenario.at("controller");
+        options["address"] = "127.0.12." + std::to_string((addressHint() - 1 + k) % 254 + 1);
+        try {
+            controllerOnItsAddress =
+                std::make_unique<fake_controller::Controller>(fake_controller::ControllerOptions::fromJson(options));
+        } catch (const std::exception &) {
+            // taken by another copy of this test: the next address
+        }
+    }
+    ASSERT_TRUE(controllerOnItsAddress);
+    fake_controller::Controller &healthy = *controllerOnItsAddress;
+    const RsHandle handle = create();
+    ASSERT_EQ(rs_login(handle, healthy.address().c_str(), healthy.basePort()), 0);
+    // The start-up reads the robot mode that the real-time updates bring.
+    ASSERT_TRUE(zorv_test::eventually([&] {
+        auto &d = ServiceInterfaceAccess::impl(service(handle));
+        std::lock_guard<std::mutex> lock(d.callbackMutex);
+        return d.lastRobotMode != -1;
+    }));
+    ToolDynamicsParam tool{};
+    tool.payloadMass = 1.5;
+    int state = -1;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(rs_robot_startup(handle, &tool, 6, true, true, 1000, &state), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Robot mode is Running\n");
+    EXPECT_EQ(state, ROBOT_SERVICE_RUNNING);
+    EXPECT_EQ(healthy.robotMode(0), "Running");
+    EXPECT_TRUE(healthy.rpc().unknownMethods().empty()) << ::testing::PrintToString(healthy.rpc().unknownMethods());
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (const Swept &f : allFunctions()) {
+        const std::string name = f.name;
+        if (name == "rs_login" || name == "rs_logout" || name == "rs_destory_context")
+            continue;
+        Memory memory(0);
+        f.call(handle, memory, false);
+    }
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(healthy.rpc().unknownMethods().empty()) << ::testing::PrintToString(healthy.rpc().unknownMethods());
+    bool status = false;
+    EXPECT_EQ(rs_get_login_status(handle, &status), 0);
+    EXPECT_TRUE(status);
+    EXPECT_EQ(rs_logout(handle), 0);
 }
 
 TEST(RsHeaderTest, RecordsAsCLaysThemOut)
