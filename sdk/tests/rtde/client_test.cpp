@@ -409,6 +409,50 @@ TEST_P(RtdeClientTest, PublishFromASubscriberTimesOutWithoutHanging)
     }
 }
 
+// The event handler runs where the connection ended: on the program's thread
+// for its disconnect, on the polling thread for a lost link. A topic set up
+// anew from there answers -1, as its send cannot complete on that thread,
+// yet its recipe goes out once the handler returns and its frames come.
+TEST_P(RtdeClientTest, TopicSetUpFromTheHandlerOfALostLink)
+{
+    if (udp())
+        GTEST_SKIP() << "UDP has no connection to lose";
+    auto service = startService();
+    service->setValue("out_flag", true);
+    Inbox inbox;
+    zorv_test::Collector<std::string> where;
+    zorv_test::Collector<int> results;
+    std::atomic<bool> reconnect{false};
+    auto client = connectedClient(*service);
+    RtdeInternalAccess::connector(*client).timings.sendWait = 100ms;
+    const auto program = std::this_thread::get_id();
+    client->setEventHandler([&](int) {
+        where.add(std::this_thread::get_id() == program                     ? "program"
+                  : RtdeInternalAccess::connector(*client).onPollingThread() ? "polling"
+                                                                              : "other");
+        if (!reconnect)
+            return;
+        results.add(client->connect("127.0.0.1", service->port()));
+        results.add(client->login("u", "p"));
+        results.add(client->setTopic(false, {"out_flag"}, 100, 3));
+    });
+    ASSERT_EQ(client->disconnect(), 0);
+    ASSERT_EQ(client->connect("127.0.0.1", service->port()), 0);
+    ASSERT_EQ(client->login("u", "p"), 0);
+    reconnect = true;
+    const size_t recipes = service->recipes().size();
+    service->closeClient();
+    ASSERT_TRUE(results.waitFor(3));
+    EXPECT_EQ(where.all(), (std::vector<std::string>{"program", "polling"}));
+    EXPECT_EQ(results.all(), (std::vector<int>{0, 0, -1}));
+    EXPECT_EQ(log.count("RTDE send TIMEOUT"), 1);
+    ASSERT_TRUE(service->waitForRecipes(recipes + 1, 2000ms));
+    EXPECT_EQ(client->getRegisteredOutputRecipe().count(3), 1u);
+    client->subscribe(3, [&](InputParser &p) { inbox.add(p.popBool()); });
+    EXPECT_TRUE(inbox.waitFor(1));
+    client->setEventHandler(nullptr);
+}
+
 // A logout that lands between publish's own check and the write: the send
 // refuses under the lock, tells the program with nothing locked, and the
 // value never goes out, not even after the next login.

@@ -29,6 +29,29 @@ namespace zorv_sdk {
 ///
 /// Copies share one client; the last one destroyed logs out, disconnects and
 /// stops the polling thread.
+///
+/// Threads. Each client has one polling thread; while the client is logged
+/// in it reads, and every subscriber runs on it, one frame after the other.
+/// The event handler runs on the thread that ends the connection, with no
+/// lock of the client held: the program's own thread for disconnect() (and
+/// for the destruction of the last copy), the polling thread when the link
+/// is lost (the server closed or reset it, or a write failed). The log
+/// handler runs on whichever thread logs the line.
+///
+/// Calling back into the client from a subscriber or handler on the polling
+/// thread: connect, disconnect, logout, subscribe, the getters and the
+/// destruction of the client work as from any thread (a client destroyed
+/// there is freed once the callback has returned, and nothing of it runs
+/// after). login answers at once (0 when connected), and reading starts once
+/// the callback has returned. Every call that sends, publish, setTopic and removeTopic, waits
+/// in vain for its write, which needs the polling thread: after the send
+/// wait (100 ms, ZORV_RTDE_SEND_WAIT_MS) it logs "RTDE send TIMEOUT" and
+/// publish and setTopic return -1, although the message still goes out once
+/// the callback has returned. A chanel that setTopic took there stays taken
+/// and its recipe registered, so its frames will come: subscribe to it
+/// (getRegisteredOutputRecipe() names it), or set topics up on another
+/// thread. A handler that the program's disconnect() called runs on the
+/// program's thread, where every call works.
 class ZORV_SDK_EXPORT RtdeClient
 {
 public:
@@ -37,7 +60,8 @@ public:
     RtdeClient(const RtdeClient &other);
     RtdeClient &operator=(const RtdeClient &other);
 
-    /// An empty handler is ignored and the current one stays.
+    /// An empty handler is ignored and the current one stays. The handler
+    /// runs on the thread that logs: the caller's, or the polling thread.
     void setLogHandler(LogHandler handler);
 
     /// 0 connected, 1 already connected, -1 failure. The local socket client
@@ -67,24 +91,29 @@ public:
     /// Registers a topic and sends its recipe. Returns the chanel taken (the
     /// requested one when free, else the lowest free one of that direction),
     /// -1 (not connected or logged in, a name outside the server's map, or
-    /// the recipe not sent) or -2 (no free chanel).
+    /// the recipe not sent) or -2 (no free chanel). On the polling thread:
+    /// -1 with the chanel taken, see the class comment.
     int setTopic(bool to_server, const std::vector<std::string> &names, double frequency, int chanel);
     /// Frees a chanel (0 to 99) and sends the removal; removing an output
     /// topic also drops its subscriber. 0; 1 not connected or not logged in;
-    /// -1 a chanel outside 0 to 99.
+    /// -1 a chanel outside 0 to 99. On the polling thread the removal goes
+    /// out once the callback has returned.
     int removeTopic(bool to_server, int chanel);
     std::unordered_map<int, common_interface::RtdeRecipe> getRegisteredInputRecipe();
     std::unordered_map<int, common_interface::RtdeRecipe> getRegisteredOutputRecipe();
 
-    /// Files the callback for a chanel, replacing any earlier one. Exceptions
-    /// out of the callback are caught and logged. 0.
+    /// Files the callback for a chanel, replacing any earlier one; it runs on
+    /// the polling thread, once per frame of the chanel. Exceptions out of
+    /// the callback are caught and logged. 0.
     int subscribe(int chanel, std::function<void(InputParser &)> callback);
     /// Builds a message with the callback (on the caller's thread) and sends
     /// it within 100 ms. 0 sent, -1 not sent. Exceptions of the callback pass
-    /// out. Called from a subscriber it times out (-1), as the write needs the
-    /// polling thread.
+    /// out. Called on the polling thread (from a subscriber, or from the
+    /// event handler after a lost link) it times out (-1), as the write needs
+    /// that thread; the message goes out once the callback has returned.
     int publish(int chanel, std::function<void(OutputBuilder &)> callback);
-    /// Event 1: the connection was closed or lost (never on UDP). 0.
+    /// Event 1: the connection was closed or lost (never on UDP). Runs on the
+    /// thread that ended it, see the class comment. 0.
     int setEventHandler(std::function<void(int)> handler);
 
     class Impl;

@@ -21,6 +21,24 @@ namespace zorv_sdk {
 /// address that is not a numeric IPv4 or IPv6 address, a socket option that
 /// cannot be set, a failed close after a failed write, and an empty writer
 /// callback given to send().
+///
+/// Threads. Each client has one receive thread; while the client is logged
+/// in it reads, and the variable-update and script-error callbacks run on
+/// it, one after the other; no reply is read while one of them runs. The
+/// event handler runs on the thread that finds the link closed or lost, with
+/// no lock of the client held: the program's own thread in disconnect(),
+/// hasConnected(), connect(), login(), a sendFile() whose write fails, and
+/// the destruction; the receive thread when a read fails. The log handler
+/// runs on whichever thread logs the line.
+///
+/// Calling back into the client from a callback or handler on the receive
+/// thread: every operation works there. The sends write on the calling
+/// thread and need nothing of the receive thread; disconnect, connect and
+/// login make a new session as anywhere, login answering at once (0 when
+/// connected) and the reading starting once the callback has returned; the
+/// client may be destroyed there, and is freed once the callback has
+/// returned, nothing of it running after. A handler called by the
+/// destruction finds the link closed, and a connect there fails.
 class ZORV_SDK_EXPORT ScriptClient
 {
 public:
@@ -35,6 +53,8 @@ public:
     ScriptClient &operator=(const ScriptClient &) = delete;
 
     /// An empty handler keeps the previous one (the default handler at first).
+    /// The handler runs on the thread that logs: the caller's, or the
+    /// receive thread.
     void setLogHandler(LogHandler handler);
 
     /// Connects to ip (numeric IPv4 or IPv6) and port over TCP; the local
@@ -67,12 +87,14 @@ public:
     int send(const std::string &name, std::function<int(ScriptWriter &)> writer);
 
     /// Each subscription replaces the stored callback of its kind (an empty
-    /// one switches the delivery off); subscribe before login. Return 0.
+    /// one switches the delivery off); subscribe before login. The callbacks
+    /// run on the receive thread. Return 0.
     int subscribeVariableUpdate(std::function<void(const std::string &name, const std::string &value)> callback);
     int subscribeScriptError2(std::function<void(const std::string &data, const std::string &traceback)> callback);
     int subscribeScriptError(std::function<void(const std::string &data)> callback);
 
-    /// Called with 1 each time the link is found closed or lost; returns 0.
+    /// Called with 1 each time the link is found closed or lost, on the
+    /// thread that found it (see the class comment); returns 0.
     int setEventHandler(std::function<void(int)> handler);
 
 private:
