@@ -191,6 +191,27 @@ bool wellFormedId(const std::string &id)
     return true;
 }
 
+// Values built in a program rather than parsed: whole numbers that are kept
+// signed, also where they are not negative, meet the same range test.
+TEST(JsonRpcResult, SignedWholeNumbersMeetTheRangeOfTheType)
+{
+    const auto reads = [](auto sample, std::int64_t number) {
+        try {
+            jsonrpccxx::readResult<decltype(sample)>(json(number));
+            return true;
+        } catch (const json::out_of_range &) {
+            return false;
+        }
+    };
+    EXPECT_TRUE(reads(int(), 2147483647));
+    EXPECT_FALSE(reads(int(), 2147483648));
+    EXPECT_TRUE(reads(0u, 0));
+    EXPECT_TRUE(reads(0u, 4294967295));
+    EXPECT_FALSE(reads(0u, 4294967296));
+    EXPECT_FALSE(reads(0u, -1));
+    EXPECT_TRUE(reads(std::uint64_t(), 9223372036854775807));
+}
+
 TEST(RequestId, WellFormedAndDistinctAcrossThreads)
 {
     constexpr int kThreads = 4;

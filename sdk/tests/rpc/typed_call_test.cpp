@@ -179,6 +179,7 @@ TEST_F(TypedCall, ResultConversions)
         {-1, as(uint64_t()), "-14"},
         {-0.5, as(uint64_t()), "0"},
         {3.4e38, as(float()), "3.3999999521443642e+38"},
+        {3.4028234663852886e38, as(float()), "3.4028234663852886e+38"},  // the largest float
         {-3.5e38, as(float()), "-14"},
         {1e39, as(float()), "-14"},
         {false, as(float()), "0.0"},
@@ -203,6 +204,15 @@ TEST_F(TypedCall, ResultConversions)
             EXPECT_TRUE(startsWith(e.what(), "m-[json.exception.")) << e.what();
         }
         EXPECT_EQ(got, c.expected) << c.result.dump();
+    }
+    // The failure of a number out of range names the number and the range.
+    const std::vector<std::pair<json, Call>> outOfRange = {{4294967297u, as(int())}, {1e39, as(float())}};
+    const std::vector<std::string> texts = {
+        "m-[json.exception.out_of_range.406] number overflow: 4294967297 is outside -2147483648 to 2147483647",
+        "m-[json.exception.out_of_range.406] number overflow: 1e+39 is outside -3.40282347e+38 to 3.40282347e+38"};
+    for (size_t i = 0; i < outOfRange.size(); ++i) {
+        service.once("m", RpcReply::withResult(outOfRange[i].first));
+        EXPECT_EQ(failure([&] { outOfRange[i].second(); }).what(), texts[i]);
     }
 }
 
