@@ -199,7 +199,7 @@ TEST(ControllerClients, RobotMessagesReachEveryClient)
     Controller controller(options);
     std::vector<std::unique_ptr<RtdeClient>> clients;
     std::vector<std::unique_ptr<Collector<std::string>>> heard;
-    for (int chanel : {2, 5}) {
+    for (int chanel : {0, 5}) {
         auto client = std::make_unique<RtdeClient>(0);
         client->setLogHandler([](int, const char *, int, const std::string &) {});
         auto messages = std::make_unique<Collector<std::string>>();
