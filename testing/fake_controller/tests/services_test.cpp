@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "rpc_frames.h"
 #include "rpc_service.h"
 #include "rtde_service.h"
+#include "zorv_sdk/rpc/rpc_client.h"
 #include "zorv_sdk/rtde/rtde_client.h"
 #include "zorv_test_support.h"
 
@@ -30,6 +32,7 @@ using fake_controller::Controller;
 using fake_controller::RpcService;
 using fake_controller::RtdeService;
 using kovo::zorv_sdk::InputParser;
+using kovo::common_interface::RuntimeState;
 using kovo::zorv_sdk::RtdeClient;
 using nlohmann::json;
 using zorv_test::Collector;
@@ -222,6 +225,41 @@ TEST(ControllerClients, RobotMessagesReachEveryClient)
         ASSERT_TRUE(messages->waitFor(1));
         EXPECT_EQ(messages->all(), std::vector<std::string>{"hello"});
     }
+}
+
+// What the healthy model keeps for the legacy interface: the TCP offset set
+// last, the finished command that the legacy set-up waits for, the runtime
+// state of the program commands, and the pose arithmetic computed.
+TEST(ControllerModel, KeepsWhatTheLegacyInterfaceSets)
+{
+    fake_controller::ControllerOptions options;
+    options.address = "127.0.11.7";
+    Controller controller(options);
+    kovo::zorv_sdk::RpcClient rpc;
+    rpc.setLogHandler([](int, const char *, int, const std::string &) {});
+    rpc.setRequestTimeout(5000);
+    ASSERT_EQ(rpc.connect(options.address, options.basePort + Controller::kRpcOffset), 0);
+    ASSERT_EQ(rpc.login("u", "p"), 0);
+    auto config = rpc.getRobotInterface("rob1")->getRobotConfig();
+    auto runtime = rpc.getRuntimeMachine();
+    EXPECT_EQ(config->getTcpOffset(), std::vector<double>(6, 0.0));
+    EXPECT_EQ(runtime->getExecutionStatus(), std::make_tuple(std::string(), std::string("IDLE")));
+    const std::vector<double> tool{0, 0, 0.1, 0, 0, 0};
+    EXPECT_EQ(config->setTcpOffset(tool), 0);
+    EXPECT_EQ(config->getTcpOffset(), tool);
+    EXPECT_EQ(runtime->getExecutionStatus(), std::make_tuple(std::string("setTcpOffset"), std::string("FINISHED")));
+    for (const auto &[command, state] : std::vector<std::pair<std::function<int()>, RuntimeState>>{
+             {[&] { return runtime->start(); }, RuntimeState::Running},
+             {[&] { return runtime->pause(); }, RuntimeState::Paused},
+             {[&] { return runtime->resume(); }, RuntimeState::Running},
+             {[&] { return runtime->stop(); }, RuntimeState::Stopped},
+             {[&] { return runtime->start(); }, RuntimeState::Running},
+             {[&] { return runtime->abort(); }, RuntimeState::Stopped}}) {
+        EXPECT_EQ(command(), 0);
+        EXPECT_EQ(runtime->getStatus(), state);
+    }
+    const std::vector<double> pose{1, 2, 3, 0, 0, 0};
+    EXPECT_EQ(rpc.getMath()->poseTrans(pose, pose), (std::vector<double>{2, 4, 6, 0, 0, 0}));
 }
 
 }  // namespace
