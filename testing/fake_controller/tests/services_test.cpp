@@ -188,8 +188,12 @@ TEST(RtdeServiceClients, FaultsForOneConnectionOrForEvery)
     ASSERT_TRUE(second.values.waitFor(pushedAt + 5));
     EXPECT_EQ(first.values.size(), mutedAt);
 
+    service.setFaults(muted);
+    EXPECT_EQ(service.faults().mutedOutputs, std::set<int>{1});
+    EXPECT_EQ(service.faults(2).mutedOutputs, std::set<int>{1});
     service.setFaults(fake_controller::RtdeFaults());
     EXPECT_TRUE(service.faults(1).mutedOutputs.empty());
+    EXPECT_TRUE(service.faults(2).mutedOutputs.empty());
     EXPECT_TRUE(first.values.waitFor(mutedAt + 3));
 }
 
