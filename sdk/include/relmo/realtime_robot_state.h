@@ -135,7 +135,9 @@ class RELMO_EXPORT RealtimeRobotState : public QObject, public std::enable_share
 
 public:
     RealtimeRobotState(std::shared_ptr<RpcClient> rpc, std::shared_ptr<RtdeClient> rtde);
-    /// Logs the shared clients out and disconnects them.
+    /// Logs the shared clients out and disconnects them. An RPC client that
+    /// only the cache still holds does so as it goes, once the calls under
+    /// way on its interface objects have ended (see RpcClient).
     ~RealtimeRobotState() override;
 
     RealtimeRobotState(const RealtimeRobotState &) = delete;

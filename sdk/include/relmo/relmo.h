@@ -104,7 +104,11 @@ public:
 
     // --- Interface objects ------------------------------------------------------------
     // The RPC client's own objects (see RpcClient): kept past the Relmo and
-    // its RPC client, their calls fail as on a closed link (-1).
+    // its RPC client, their calls fail as on a closed link (-1). A call under
+    // way on another thread when the Relmo goes ends first (within its
+    // request time-out). While the program still holds the RPC client itself
+    // (getRpcClient()), the Relmo's end disconnects it instead, and such a
+    // call ends as at any disconnect.
     std::shared_ptr<common_interface::SystemInfo> getSystemInfo();
     std::shared_ptr<common_interface::RuntimeMachine> getRuntimeMachine();
     std::shared_ptr<common_interface::RegisterControl> getRegisterControl();

@@ -63,7 +63,10 @@ RealtimeRobotState::~RealtimeRobotState()
         rtde_client->logout();
         rtde_client->disconnect();
     }
-    if (rpc_client) {
+    // An RPC client held by the cache alone is closed by its own end below,
+    // once the calls under way on its interface objects have ended (a
+    // disconnect here would cut them off); later ones are refused.
+    if (rpc_client.use_count() > 1) {
         rpc_client->logout();
         rpc_client->disconnect();
     }

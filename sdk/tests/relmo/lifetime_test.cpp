@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -365,19 +366,24 @@ private slots:
 
     // A worker calls through an object of the Relmo while the test thread
     // deletes it (a window closes while a worker still works): nothing
-    // crashes, and every call made after the deletion fails as on a closed
-    // link.
+    // crashes, the call under way at the deletion ends first with its reply
+    // (which comes later than a disconnect waits for the link), and every
+    // call made after it fails as on a closed link.
     void workerCallsWhileTheRelmoIsDeleted()
     {
+        const std::string kMethod = "rob1.RobotManage.poweron";
         Controller controller(controllerOptions(182));
+        fake_controller::RpcReply late = fake_controller::RpcReply::withResult(7);
+        late.delay = std::chrono::milliseconds(400);  // within the request time-out
+        controller.rpc().on(kMethod, late);
         auto *relmo = new Relmo;
         QVERIFY(connectAndLogin(*relmo, controller));
         QCOMPARE(relmo->selectRobot(0), 0);
         const auto manage = relmo->getRobotManage();
         std::atomic<bool> deleted{false};
-        std::atomic<int> calls{0};
         std::mutex mutex;
-        QStringList afterwards;  // what the calls begun after the deletion gave
+        QStringList results;  // of every call, in order
+        int afterwards = 0;   // calls begun after the deletion
         std::thread worker([&] {
             for (;;) {
                 const bool after = deleted;
@@ -387,13 +393,10 @@ private slots:
                 } catch (const ZorvException &e) {
                     result = QString::number(e.code()) + QLatin1Char(' ') + QString::fromUtf8(e.what());
                 }
-                ++calls;
-                if (after) {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    afterwards << result;
-                    if (afterwards.size() == 3) {
-                        return;
-                    }
+                std::lock_guard<std::mutex> lock(mutex);
+                results << result;
+                if (after && ++afterwards == 3) {
+                    return;
                 }
             }
         });
@@ -407,16 +410,39 @@ private slots:
                 thread.join();
             }
         } joiner{deleted, worker};
-        QVERIFY(waitUntil([&] { return calls >= 3; }));
+        // The second call is under way: the controller has it, one ended before it.
+        QVERIFY(waitUntil([&] {
+            const auto calls = controller.calls();
+            return std::count(calls.begin(), calls.end(), kMethod) >= 2;
+        }));
         delete relmo;
         deleted = true;
         QVERIFY(waitUntil([&] {
             std::lock_guard<std::mutex> lock(mutex);
-            return afterwards.size() == 3;
+            return afterwards == 3;
         }));
         std::lock_guard<std::mutex> lock(mutex);
-        const QString refused = QStringLiteral("-1 RPC client has not connected");
-        QCOMPARE(afterwards, (QStringList{refused, refused, refused}));
+        // Answered calls, the one under way among them, then refused ones only.
+        const auto firstRefused =
+            std::find_if(results.begin(), results.end(), [](const QString &r) { return r != QLatin1String("7"); });
+        QVERIFY2(firstRefused - results.begin() >= 2, qPrintable(results.join(QStringLiteral(", "))));
+        for (auto it = firstRefused; it != results.end(); ++it) {
+            QCOMPARE(*it, QStringLiteral("-1 RPC client has not connected"));
+        }
+    }
+
+    // The RPC client itself held past the Relmo (a reference from its getter)
+    // lives on, but the Relmo's end logs it out and disconnects it.
+    void heldRpcClientAfterTheRelmo()
+    {
+        Controller controller(controllerOptions(184));
+        auto relmo = std::make_unique<Relmo>();
+        QVERIFY(connectAndLogin(*relmo, controller));
+        const auto rpc = relmo->getRpcClient();
+        relmo.reset();
+        QVERIFY(clientsGone(controller));
+        QVERIFY(!rpc->hasLogined());
+        QVERIFY(!rpc->hasConnected());
     }
 
 private:
