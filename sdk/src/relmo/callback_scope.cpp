@@ -32,16 +32,26 @@ std::shared_ptr<ThreadScopes> &threadScopes()
 class Releaser
 {
 public:
+    // Never freed: a thread may still post while the program exits (a
+    // client's polling thread that ends its callback late). At exit it is
+    // stopped instead.
     static Releaser &instance()
     {
-        static Releaser releaser;
-        return releaser;
+        static Releaser *const releaser = new Releaser;
+        static const StopAtExit stop{*releaser};
+        return *releaser;
     }
 
     void post(std::shared_ptr<ThreadScopes> origin, uint64_t exits, std::vector<std::shared_ptr<void>> held)
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) {
+                // The program ends: kept, as the poster, inside its
+                // callback, may not let them go.
+                kept_.push_back(std::move(held));
+                return;
+            }
             jobs_.push_back(Job{std::move(origin), exits, std::move(held)});
             if (!thread_.joinable()) {
                 thread_ = std::thread([this] { run(); });
@@ -50,7 +60,16 @@ public:
         wake_.notify_all();
     }
 
-    ~Releaser()
+private:
+    struct Job
+    {
+        std::shared_ptr<ThreadScopes> origin;
+        uint64_t exits;
+        std::vector<std::shared_ptr<void>> held;
+    };
+
+    // Lets go of what is waiting at once, and ends the thread.
+    void stop()
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -62,12 +81,10 @@ public:
         }
     }
 
-private:
-    struct Job
+    struct StopAtExit
     {
-        std::shared_ptr<ThreadScopes> origin;
-        uint64_t exits;
-        std::vector<std::shared_ptr<void>> held;
+        Releaser &releaser;
+        ~StopAtExit() { releaser.stop(); }
     };
 
     void run()
@@ -99,6 +116,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
+    std::vector<std::vector<std::shared_ptr<void>>> kept_;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -12,7 +12,8 @@
 //   profinet_test        70 to 89
 //   state_cache_test     90 to 139
 //   information_test     140 to 169
-//   lifetime_test        170 to 199
+//   lifetime_test        170 to 197
+//   exit_test            198 and 199
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
