@@ -71,7 +71,7 @@ RealtimeRobotState::~RealtimeRobotState()
         rpc_client->disconnect();
     }
     qDebug().noquote() << "~RealtimeRobotState()";
-    relmo_detail::releaseOutsideCallbacks({std::move(rtde_client), std::move(rpc_client)});
+    relmo_detail::releaseOutsideCallbacks(std::move(rtde_client), std::move(rpc_client));
 }
 
 void RealtimeRobotState::runUnlocked(std::function<void()> f)

@@ -8,6 +8,7 @@
 // releaser thread, which lets it go once that thread has left the scope.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kovo {
@@ -29,6 +30,17 @@ public:
 /// Lets the references go in order: at once outside a scope, otherwise on
 /// the releaser thread after the calling thread has left its scope.
 void releaseOutsideCallbacks(std::vector<std::shared_ptr<void>> held);
+
+/// The same for references moved in one by one. A braced list would copy
+/// them, and its copies would let go only after the call, last one first.
+template <typename... T>
+void releaseOutsideCallbacks(std::shared_ptr<T> &&...held)
+{
+    std::vector<std::shared_ptr<void>> all;
+    all.reserve(sizeof...(held));
+    (all.push_back(std::move(held)), ...);
+    releaseOutsideCallbacks(std::move(all));
+}
 
 }  // namespace relmo_detail
 }  // namespace zorv_sdk

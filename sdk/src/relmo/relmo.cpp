@@ -90,7 +90,7 @@ void Relmo::Private::releaseClients()
 {
     // The real-time, script and RPC references go first, then the cache,
     // whose destruction logs the clients out and disconnects them.
-    relmo_detail::releaseOutsideCallbacks({std::move(rtde), std::move(script), std::move(rpc), std::move(state)});
+    relmo_detail::releaseOutsideCallbacks(std::move(rtde), std::move(script), std::move(rpc), std::move(state));
 }
 
 Relmo::Private::Entry::Entry(Private &d) : d_(d)

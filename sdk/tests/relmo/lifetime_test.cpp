@@ -445,6 +445,26 @@ private slots:
         QVERIFY(!rpc->hasConnected());
     }
 
+    // The Relmo lets its own references to the clients go before the cache,
+    // so the clients go with the cache and no later: the RPC client closes by
+    // its own end, which lets calls under way end first.
+    void clientsGoWithTheCache()
+    {
+        Controller controller(controllerOptions(185));
+        auto relmo = std::make_unique<Relmo>();
+        QVERIFY(connectAndLogin(*relmo, controller));
+        const std::weak_ptr<kovo::zorv_sdk::RpcClient> rpc = relmo->getRpcClient();
+        const std::weak_ptr<kovo::zorv_sdk::RtdeClient> rtde = relmo->getRtdeClient();
+        // Clients still alive when the cache went; the cache may go on another thread.
+        const auto seen = std::make_shared<std::atomic<int>>(-1);
+        QObject::connect(relmo->getRealTimeState().get(), &QObject::destroyed,
+                         [seen, rpc, rtde] { *seen = int(!rpc.expired()) + int(!rtde.expired()); });
+        relmo.reset();
+        QVERIFY(waitUntil([&] { return *seen >= 0; }));
+        QCOMPARE(seen->load(), 0);
+        QVERIFY(clientsGone(controller));
+    }
+
 private:
     static constexpr int kSilentWaitMs = int(std::chrono::milliseconds(zorv_test::kSilentConnectWait).count());
 };
