@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git python3
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev
   qttranslations5-l10n fonts-wqy-microhei
   libasio-dev nlohmann-json3-dev libeigen3-dev libtomlplusplus-dev libbackward-cpp-dev
