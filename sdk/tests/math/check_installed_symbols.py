@@ -91,14 +91,14 @@ def main():
                    stdout=subprocess.DEVNULL)
     include_dir = os.path.join(args.prefix, "include")
     problems = []
-    libraries = []
+    symbols = set()  # of the libraries named so far
     for entry in args.set:
         folder, patterns = entry.split("=", 1)
         for pattern in patterns.split(","):
             matches = sorted(glob.glob(os.path.join(args.prefix, "lib*", pattern)))
             if not matches:
                 problems.append(f"no library {pattern} under {args.prefix}")
-            libraries += matches
+            symbols |= exported(args.nm, matches)
         headers = sorted(glob.glob(os.path.join(include_dir, folder, "**", "*.h"), recursive=True))
         if not headers:
             problems.append(f"no headers under {include_dir}/{folder}")
@@ -113,7 +113,6 @@ def main():
         if dump.returncode != 0:
             problems.append(f"the headers under {folder} do not compile:\n{dump.stderr}")
             continue
-        symbols = exported(args.nm, libraries)
         wanted = declared(json.loads(dump.stdout), os.path.join(include_dir, folder) + os.sep)
         if not wanted:
             problems.append(f"no function found in the headers under {folder}")
