@@ -90,6 +90,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     const auto* logRows = exam.window->logForm()->findChild<QTableWidget*>(QStringLiteral("tbw_record"));
+    if (logRows == nullptr) {
+        std::fprintf(stderr, "bench_exam: the log page has no table\n");
+        return 1;
+    }
 
     std::fprintf(stderr, "fixed waits: %d ms (power-on settle %d ms, %d pauses of %d ms); the fake robot takes %lld ms "
                  "per mode change; %s\n",
