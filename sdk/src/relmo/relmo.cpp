@@ -206,8 +206,8 @@ Relmo::Private::ConnectTurn::ConnectTurn(Private &d) : d_(d)
         return;
     }
     d_.connectTurnFree.wait(lock, [this] { return d_.connecting == std::thread::id() || !d_.alive(); });
-    if (d_.connecting != std::thread::id()) {
-        return;  // the Relmo is being destroyed
+    if (!d_.alive() || d_.connecting != std::thread::id()) {
+        return;  // the Relmo is being destroyed, also when the turn came free at that moment
     }
     d_.connecting = self;
     granted_ = taken_ = true;
