@@ -137,7 +137,9 @@ public:
     RealtimeRobotState(std::shared_ptr<RpcClient> rpc, std::shared_ptr<RtdeClient> rtde);
     /// Logs the shared clients out and disconnects them. An RPC client that
     /// only the cache still holds does so as it goes, once the calls under
-    /// way on its interface objects have ended (see RpcClient).
+    /// way on its interface objects have ended (see RpcClient); a copy of
+    /// that RpcClient made elsewhere shares its connection, which then stays
+    /// until the copy goes.
     ~RealtimeRobotState() override;
 
     RealtimeRobotState(const RealtimeRobotState &) = delete;

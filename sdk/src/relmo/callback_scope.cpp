@@ -68,7 +68,8 @@ private:
         std::vector<std::shared_ptr<void>> held;
     };
 
-    // Lets go of what is waiting at once, and ends the thread.
+    // Lets go of what is waiting whose poster has left its callback, keeps
+    // the rest, and ends the thread.
     void stop()
     {
         {
@@ -96,9 +97,16 @@ private:
                 return;
             }
             Job &job = jobs_.front();
-            // The thread leaves its scope within its callback; a short poll
-            // is enough and keeps the scopes free of any signalling.
-            if (!stopping_ && job.origin->exits.load() == job.exits) {
+            if (job.origin->exits.load() == job.exits) {
+                if (stopping_) {
+                    // The program ends with the poster still in its callback:
+                    // kept, as what it hands over after the stop.
+                    kept_.push_back(std::move(job.held));
+                    jobs_.pop_front();
+                    continue;
+                }
+                // The thread leaves its scope within its callback; a short
+                // poll is enough and keeps the scopes free of any signalling.
                 wake_.wait_for(lock, std::chrono::milliseconds(2));
                 continue;
             }
